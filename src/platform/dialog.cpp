@@ -1,0 +1,33 @@
+#include "platform/dialog.h"
+
+namespace ocx {
+
+void Dialog::HandleEvent(int controlId, UiEvent event) {
+  if (event == UiEvent::Clicked && controlId == kIdOk) {
+    OnOK();
+    return;
+  }
+  if (event == UiEvent::Clicked && controlId == kIdCancel) {
+    OnCancel();
+    return;
+  }
+  auto list = checkLists_.find(controlId);
+  if (list != checkLists_.end()) {
+    switch (event) {
+      case UiEvent::LButtonDown: list->second->OnLButtonDown(); return;
+      case UiEvent::LButtonDblClk: list->second->OnLButtonDblClk(); return;
+      case UiEvent::KeyDown: list->second->OnKeyDown(); return;
+      default: break;
+    }
+  }
+  for (const Entry& entry : messageMap_) {
+    if (entry.controlId == controlId && entry.event == event) {
+      entry.handler();
+      return;
+    }
+  }
+}
+
+bool Dialog::IsCheckList(int controlId) const { return checkLists_.count(controlId) != 0; }
+
+}  // namespace ocx

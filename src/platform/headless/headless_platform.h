@@ -1,0 +1,22 @@
+// Every headless adapter in one place, and the Platform made of them.
+#pragma once
+
+#include "platform/headless/headless_ports.h"
+#include "platform/headless/headless_ui.h"
+
+namespace ocx {
+
+struct HeadlessPlatform {
+  HeadlessUi ui;
+  HeadlessSystem system;
+  HeadlessControls controls;
+  HeadlessRegistry registry;
+  HeadlessModules modules;
+  HeadlessImages images;
+  HeadlessFiles files;
+  HeadlessShell shell;
+  HeadlessHostWindow hostWindow;
+  Platform platform{ui, system, controls, registry, modules, images, files, shell, hostWindow};
+};
+
+}  // namespace ocx

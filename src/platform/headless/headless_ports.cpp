@@ -1,0 +1,309 @@
+#include "platform/headless/headless_ports.h"
+
+#include <algorithm>
+
+#include "text/gbk.h"
+
+namespace ocx {
+
+// --- registry ---
+
+struct HeadlessRegistry::Node {
+  std::string name;
+  bool hasDefault = false;
+  std::string defaultValue;
+  std::map<std::string, std::string> values;
+  std::vector<std::unique_ptr<Node>> children;  // in creation order
+  bool unopenable = false;
+
+  Node* Child(const std::string& childName) {
+    for (auto& child : children)
+      if (gbk::EqualsNoCase(child->name, childName)) return child.get();
+    return nullptr;
+  }
+};
+
+HeadlessRegistry::HeadlessRegistry()
+    : classesRoot_(std::make_unique<Node>()), currentUser_(std::make_unique<Node>()) {}
+HeadlessRegistry::~HeadlessRegistry() = default;
+
+HeadlessRegistry::Node* HeadlessRegistry::Find(Node* from, const std::string& path, bool create) {
+  Node* node = from;
+  std::size_t start = 0;
+  while (node && start <= path.size()) {
+    std::size_t end = gbk::FindFirst(path, '\\', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    if (!part.empty()) {
+      Node* child = node->Child(part);
+      if (!child && create) {
+        node->children.push_back(std::make_unique<Node>());
+        child = node->children.back().get();
+        child->name = part;
+      }
+      node = child;
+    }
+    start = end + 1;
+  }
+  return node;
+}
+
+static HeadlessRegistry::Node* RootOf(RegistryRoot root, std::unique_ptr<HeadlessRegistry::Node>& cr,
+                                      std::unique_ptr<HeadlessRegistry::Node>& cu) {
+  return root == RegistryRoot::ClassesRoot ? cr.get() : cu.get();
+}
+
+void HeadlessRegistry::SetDefault(RegistryRoot root, const std::string& path, const std::string& value) {
+  Node* node = Find(RootOf(root, classesRoot_, currentUser_), path, true);
+  node->hasDefault = true;
+  node->defaultValue = value;
+}
+
+void HeadlessRegistry::CreateKey(RegistryRoot root, const std::string& path) {
+  Find(RootOf(root, classesRoot_, currentUser_), path, true);
+}
+
+void HeadlessRegistry::SetValue(RegistryRoot root, const std::string& path, const std::string& name,
+                                const std::string& value) {
+  Find(RootOf(root, classesRoot_, currentUser_), path, true)->values[name] = value;
+}
+
+void HeadlessRegistry::DeleteTree(RegistryRoot root, const std::string& path) {
+  std::size_t slash = gbk::FindLast(path, '\\');
+  Node* parent = slash == std::string::npos ? RootOf(root, classesRoot_, currentUser_)
+                                            : Find(RootOf(root, classesRoot_, currentUser_),
+                                                   path.substr(0, slash), false);
+  if (!parent) return;
+  std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto& children = parent->children;
+  children.erase(std::remove_if(children.begin(), children.end(),
+                                [&](const std::unique_ptr<Node>& c) { return gbk::EqualsNoCase(c->name, leaf); }),
+                 children.end());
+}
+
+void HeadlessRegistry::SetUnopenable(RegistryRoot root, const std::string& path) {
+  Find(RootOf(root, classesRoot_, currentUser_), path, true)->unopenable = true;
+}
+
+RegistryKey HeadlessRegistry::OpenKey(RegistryRoot root, RegistryKey parent, const std::string& path) {
+  Node* from = RootOf(root, classesRoot_, currentUser_);
+  if (parent != 0) {
+    auto it = open_.find(parent);
+    if (it == open_.end()) return 0;
+    from = it->second;
+  }
+  Node* node = Find(from, path, false);
+  if (!node || node->unopenable) return 0;
+  RegistryKey key = nextKey_++;
+  open_[key] = node;
+  return key;
+}
+
+void HeadlessRegistry::CloseKey(RegistryKey key) { open_.erase(key); }
+
+bool HeadlessRegistry::EnumKey(RegistryKey key, std::uint32_t index, std::string* name) {
+  auto it = open_.find(key);
+  if (it == open_.end() || index >= it->second->children.size()) return false;
+  *name = it->second->children[index]->name;
+  return true;
+}
+
+bool HeadlessRegistry::QueryDefaultValue(RegistryKey key, const std::string& subkey, std::string* value) {
+  auto it = open_.find(key);
+  if (it == open_.end()) return false;
+  Node* node = subkey.empty() ? it->second : Find(it->second, subkey, false);
+  if (!node || node->unopenable) return false;
+  // RegQueryValue gives an empty text for a key without a default value.
+  *value = node->hasDefault ? node->defaultValue : std::string();
+  return true;
+}
+
+bool HeadlessRegistry::QueryValue(RegistryKey key, const std::string& name, std::size_t maxBytes,
+                                  std::string* value) {
+  auto it = open_.find(key);
+  if (it == open_.end()) return false;
+  auto v = it->second->values.find(name);
+  if (v == it->second->values.end()) return false;
+  if (v->second.size() + 1 > maxBytes) return false;
+  std::size_t nul = v->second.find('\0');
+  *value = v->second.substr(0, nul);
+  return true;
+}
+
+// --- modules ---
+
+static std::string FoldPath(const std::string& path) {
+  std::string folded = path;
+  for (std::size_t pos = 0; pos < folded.size(); pos += gbk::CharLength(folded, pos)) {
+    char& c = folded[pos];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '/') c = '\\';
+  }
+  return folded;
+}
+
+HeadlessModules::Module& HeadlessModules::Add(const std::string& path) { return modules[FoldPath(path)]; }
+
+HeadlessModules::Module* HeadlessModules::Lookup(const std::string& path) {
+  auto it = modules.find(FoldPath(path));
+  return it == modules.end() ? nullptr : &it->second;
+}
+
+ModuleHandle HeadlessModules::LoadModule(const std::string& path) {
+  Module* module = Lookup(path);
+  if (!module) return 0;
+  ++codeLoads;
+  ModuleHandle handle = next_++;
+  loaded_[handle] = module;
+  return handle;
+}
+
+ModuleHandle HeadlessModules::LoadDataFile(const std::string& path) {
+  Module* module = Lookup(path);
+  if (!module) return 0;
+  ++dataLoads;
+  ModuleHandle handle = next_++;
+  loaded_[handle] = module;
+  return handle;
+}
+
+void HeadlessModules::FreeModule(ModuleHandle module) { loaded_.erase(module); }
+
+bool HeadlessModules::CallEntryPoint(ModuleHandle module, const std::string& name, HResult* result) {
+  auto it = loaded_.find(module);
+  if (it == loaded_.end()) return false;
+  auto entry = it->second->entryPoints.find(name);
+  if (entry == it->second->entryPoints.end()) return false;
+  *result = entry->second();
+  return true;
+}
+
+bool HeadlessModules::CallTextFunction(ModuleHandle module, const std::string& name, char* text,
+                                       int number, int* result) {
+  auto it = loaded_.find(module);
+  if (it == loaded_.end()) return false;
+  auto entry = it->second->textFunctions.find(name);
+  if (entry == it->second->textFunctions.end()) return false;
+  *result = entry->second(text, number);
+  return true;
+}
+
+BitmapHandle HeadlessModules::LoadBitmap(ModuleHandle module, int id) {
+  auto it = loaded_.find(module);
+  if (it == loaded_.end()) return 0;
+  auto bitmap = it->second->bitmaps.find(id);
+  if (bitmap == it->second->bitmaps.end()) return 0;
+  BitmapHandle handle = next_++;
+  bitmaps_[handle] = bitmap->second;
+  return handle;
+}
+
+void HeadlessModules::DeleteBitmap(BitmapHandle bitmap) { bitmaps_.erase(bitmap); }
+
+const HeadlessModules::Bitmap* HeadlessModules::BitmapOf(BitmapHandle handle) const {
+  auto it = bitmaps_.find(handle);
+  return it == bitmaps_.end() ? nullptr : &it->second;
+}
+
+// --- image lists ---
+
+ImageListHandle HeadlessImages::CreateFromResource(int bitmapId, int width, int grow, Rgb mask) {
+  ImageListHandle handle = next_++;
+  List& list = lists[handle];
+  list.width = width;
+  list.grow = grow;
+  list.images.push_back(Image{0, bitmapId, mask});
+  return handle;
+}
+
+int HeadlessImages::AddMasked(ImageListHandle list, BitmapHandle bitmap, Rgb mask) {
+  auto it = lists.find(list);
+  if (failAdds || it == lists.end() || bitmap == 0) return -1;
+  it->second.images.push_back(Image{bitmap, 0, mask});
+  return static_cast<int>(it->second.images.size()) - 1;
+}
+
+int HeadlessImages::Count(ImageListHandle list) const {
+  auto it = lists.find(list);
+  return it == lists.end() ? 0 : static_cast<int>(it->second.images.size());
+}
+
+// --- files ---
+
+std::string HeadlessFiles::Fold(const std::string& path) { return FoldPath(path); }
+
+void HeadlessFiles::Put(const std::string& path, const std::string& bytes) {
+  files[Fold(path)] = bytes;
+  originalNames_[Fold(path)] = path;
+}
+
+bool HeadlessFiles::Has(const std::string& path) const { return files.count(Fold(path)) != 0; }
+
+std::string HeadlessFiles::Get(const std::string& path) const {
+  auto it = files.find(Fold(path));
+  return it == files.end() ? std::string() : it->second;
+}
+
+bool HeadlessFiles::Exists(const std::string& path) { return Has(path); }
+
+bool HeadlessFiles::ReadAll(const std::string& path, std::string* bytes) {
+  auto it = files.find(Fold(path));
+  if (it == files.end() || unreadable.count(Fold(path))) return false;
+  *bytes = it->second;
+  return true;
+}
+
+bool HeadlessFiles::ReplaceWith(const std::string& path, const std::string& bytes) {
+  if (failWriteAfter >= 0 && static_cast<long>(bytes.size()) > failWriteAfter) return false;
+  std::size_t slash = gbk::FindLast(path, '\\');
+  if (slash == std::string::npos) return false;  // every path here is a full one
+  Put(path, bytes);
+  return true;
+}
+
+static bool MatchPattern(const std::string& name, const std::string& pattern) {
+  // Enough of the platform's wildcard rules for "*.ext" and "*".
+  if (pattern == "*" || pattern == "*.*") return true;
+  if (pattern.size() >= 2 && pattern[0] == '*') {
+    std::string suffix = pattern.substr(1);
+    return name.size() >= suffix.size() &&
+           gbk::EqualsNoCase(name.substr(name.size() - suffix.size()), suffix);
+  }
+  return gbk::EqualsNoCase(name, pattern);
+}
+
+std::vector<std::string> HeadlessFiles::List(const std::string& pattern) {
+  std::vector<std::string> names;
+  std::size_t slash = gbk::FindLast(pattern, '\\');
+  std::string folder = Fold(slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1));
+  std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  for (const auto& [folded, bytes] : files) {
+    if (folded.compare(0, folder.size(), folder) != 0) continue;
+    std::string rest = folded.substr(folder.size());
+    if (rest.empty() || gbk::Contains(rest, '\\')) continue;
+    std::string original = originalNames_.count(folded) ? originalNames_[folded] : folded;
+    std::string name = original.substr(original.size() - rest.size());
+    if (MatchPattern(name, mask)) names.push_back(name);
+  }
+  return names;
+}
+
+bool HeadlessFiles::Copy(const std::string& from, const std::string& to) {
+  std::string bytes;
+  if (!ReadAll(from, &bytes)) return false;
+  return ReplaceWith(to, bytes);
+}
+
+// --- controls ---
+
+HResult HeadlessControls::ClsidFromString(const std::string& text, Guid* clsid) {
+  return GuidFromString(text, clsid) ? kOk : static_cast<HResult>(0x800401F3u);  // CO_E_CLASSSTRING
+}
+
+HResult HeadlessControls::CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) {
+  auto it = factories.find(GuidToString(clsid));
+  if (it == factories.end()) return static_cast<HResult>(0x80040154u);  // REGDB_E_CLASSNOTREG
+  return it->second(control);
+}
+
+}  // namespace ocx

@@ -1,0 +1,187 @@
+// In-memory stand-ins for the registry, modules, image lists, files, shell,
+// host window and process services, for the native tests and benchmarks.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace ocx {
+
+class HeadlessSystem : public SystemPort {
+ public:
+  bool oleWorks = true;
+  int oleInitialized = 0;
+  std::string exePath = "C:\\Program Files\\ocxwrap\\ocxwrap.exe";
+  bool InitializeOle() override {
+    if (oleWorks) ++oleInitialized;
+    return oleWorks;
+  }
+  void UninitializeOle() override { --oleInitialized; }
+  std::string ExecutablePath() override { return exePath; }
+};
+
+// A registry tree. Paths use '\\'; key names compare without ASCII case.
+class HeadlessRegistry : public RegistryPort {
+ public:
+  HeadlessRegistry();
+  ~HeadlessRegistry() override;
+  // Creates the key (and its parents) and sets its default value.
+  void SetDefault(RegistryRoot root, const std::string& path, const std::string& value);
+  // Creates the key without a default value.
+  void CreateKey(RegistryRoot root, const std::string& path);
+  void SetValue(RegistryRoot root, const std::string& path, const std::string& name,
+                const std::string& value);
+  void DeleteTree(RegistryRoot root, const std::string& path);
+  // Makes a key fail to open (as one without access rights).
+  void SetUnopenable(RegistryRoot root, const std::string& path);
+  int OpenKeyCount() const { return static_cast<int>(open_.size()); }
+
+  RegistryKey OpenKey(RegistryRoot root, RegistryKey parent, const std::string& path) override;
+  void CloseKey(RegistryKey key) override;
+  bool EnumKey(RegistryKey key, std::uint32_t index, std::string* name) override;
+  bool QueryDefaultValue(RegistryKey key, const std::string& subkey, std::string* value) override;
+  bool QueryValue(RegistryKey key, const std::string& name, std::size_t maxBytes,
+                  std::string* value) override;
+
+  struct Node;
+
+ private:
+  Node* Find(Node* from, const std::string& path, bool create);
+  std::unique_ptr<Node> classesRoot_;
+  std::unique_ptr<Node> currentUser_;
+  std::map<RegistryKey, Node*> open_;
+  RegistryKey nextKey_ = 1;
+};
+
+// Modules as data: each path names a fake module with entry points and
+// bitmaps. Loading for code and mapping as data are counted apart.
+class HeadlessModules : public ModulePort {
+ public:
+  struct Bitmap {
+    int width = 16;
+    int height = 16;
+  };
+  struct Module {
+    std::map<std::string, std::function<HResult()>> entryPoints;
+    std::map<std::string, std::function<int(char*, int)>> textFunctions;
+    std::map<int, Bitmap> bitmaps;
+  };
+  // Paths compare without ASCII case, as on Windows.
+  std::map<std::string, Module> modules;
+  Module& Add(const std::string& path);
+
+  int codeLoads = 0;
+  int dataLoads = 0;
+  int OpenModules() const { return static_cast<int>(loaded_.size()); }
+  int LiveBitmaps() const { return static_cast<int>(bitmaps_.size()); }
+  const Bitmap* BitmapOf(BitmapHandle handle) const;
+
+  ModuleHandle LoadModule(const std::string& path) override;
+  ModuleHandle LoadDataFile(const std::string& path) override;
+  void FreeModule(ModuleHandle module) override;
+  bool CallEntryPoint(ModuleHandle module, const std::string& name, HResult* result) override;
+  bool CallTextFunction(ModuleHandle module, const std::string& name, char* text, int number,
+                        int* result) override;
+  BitmapHandle LoadBitmap(ModuleHandle module, int id) override;
+  void DeleteBitmap(BitmapHandle bitmap) override;
+
+ private:
+  Module* Lookup(const std::string& path);
+  std::map<ModuleHandle, Module*> loaded_;
+  std::map<BitmapHandle, Bitmap> bitmaps_;
+  std::uintptr_t next_ = 1;
+};
+
+class HeadlessImages : public ImageListPort {
+ public:
+  struct Image {
+    BitmapHandle bitmap = 0;  // 0 for the built-in resource image
+    int resourceId = 0;
+    Rgb mask;
+  };
+  struct List {
+    int width = 0;
+    int grow = 0;
+    std::vector<Image> images;
+  };
+  bool failAdds = false;
+  std::map<ImageListHandle, List> lists;
+  int LiveLists() const { return static_cast<int>(lists.size()); }
+
+  ImageListHandle CreateFromResource(int bitmapId, int width, int grow, Rgb mask) override;
+  void Destroy(ImageListHandle list) override { lists.erase(list); }
+  int AddMasked(ImageListHandle list, BitmapHandle bitmap, Rgb mask) override;
+  int Count(ImageListHandle list) const override;
+
+ private:
+  ImageListHandle next_ = 1;
+};
+
+// Files in memory. Paths compare without ASCII case; '\\' separates folders.
+class HeadlessFiles : public FileSystemPort {
+ public:
+  std::map<std::string, std::string> files;  // key: path folded to lower case
+  std::set<std::string> unreadable;          // paths that exist but cannot be read
+  // Fails ReplaceWith after writing this many bytes (a full disk); -1: never.
+  long failWriteAfter = -1;
+  void Put(const std::string& path, const std::string& bytes);
+  bool Has(const std::string& path) const;
+  std::string Get(const std::string& path) const;
+  void MakeUnreadable(const std::string& path) { unreadable.insert(Fold(path)); }
+  static std::string Fold(const std::string& path);
+
+  bool Exists(const std::string& path) override;
+  bool ReadAll(const std::string& path, std::string* bytes) override;
+  bool ReplaceWith(const std::string& path, const std::string& bytes) override;
+  std::vector<std::string> List(const std::string& pattern) override;
+  bool Copy(const std::string& from, const std::string& to) override;
+
+ private:
+  std::map<std::string, std::string> originalNames_;  // folded -> as written
+};
+
+class HeadlessShell : public ShellPort {
+ public:
+  std::vector<std::string> opened;      // documents opened through the shell
+  std::vector<std::string> helpOpened;  // help files opened in the viewer
+  std::vector<std::string> helpClosed;
+  bool helpWorks = true;
+  void OpenDocument(const std::string& path) override { opened.push_back(path); }
+  bool OpenHelpContents(const std::string& file) override {
+    helpOpened.push_back(file);
+    return helpWorks;
+  }
+  void CloseHelp(const std::string& file) override { helpClosed.push_back(file); }
+};
+
+class HeadlessHostWindow : public HostWindowPort {
+ public:
+  bool running = false;
+  int closeRequests = 0;
+  bool Find(const std::string& windowClass) override {
+    return running && windowClass == "TolvanNewFrame";
+  }
+  void FlashAndClose() override {
+    ++closeRequests;
+    running = false;
+  }
+};
+
+// Controls as data: a CLSID maps to a function that creates the instance.
+class HeadlessControls : public ControlFactoryPort {
+ public:
+  std::map<std::string, std::function<HResult(RefPtr<ControlObject>*)>> factories;  // by GuidToString
+  void Add(const Guid& clsid, std::function<HResult(RefPtr<ControlObject>*)> factory) {
+    factories[GuidToString(clsid)] = std::move(factory);
+  }
+  HResult ClsidFromString(const std::string& text, Guid* clsid) override;
+  HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) override;
+};
+
+}  // namespace ocx

@@ -1,0 +1,36 @@
+// Owning holder of an intrusively counted object (AddRef / Release), in the
+// spirit of a COM smart pointer: put() releases the old value first.
+#pragma once
+
+#include <utility>
+
+namespace ocx {
+
+template <class T>
+class RefPtr {
+ public:
+  RefPtr() = default;
+  RefPtr(std::nullptr_t) {}
+  // Takes over one reference that the caller already holds.
+  static RefPtr Adopt(T* p) { RefPtr r; r.p_ = p; return r; }
+  // Adds a reference of its own.
+  static RefPtr Share(T* p) { if (p) p->AddRef(); return Adopt(p); }
+
+  RefPtr(const RefPtr& o) : p_(o.p_) { if (p_) p_->AddRef(); }
+  RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+  ~RefPtr() { Reset(); }
+
+  void Reset() { if (T* p = std::exchange(p_, nullptr)) p->Release(); }
+  T** put() { Reset(); return &p_; }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  T& operator*() const { return *p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  T* Detach() { return std::exchange(p_, nullptr); }
+
+ private:
+  T* p_ = nullptr;
+};
+
+}  // namespace ocx

@@ -1,0 +1,156 @@
+// The Automation type-information calls the wizard makes, with plain structs
+// of our own. The Win32 adapter wraps a real ITypeInfo / ITypeLib; the
+// headless one is built in tests. Every Get*Desc / GetTypeAttr that succeeds
+// must be answered by the matching Release* on the same object (the headless
+// adapter counts them); every reference handed out must be Released.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com_types.h"
+#include "platform/ref_ptr.h"
+
+namespace ocx {
+
+using HRefType = std::uint32_t;
+using MemberId = std::int32_t;
+constexpr MemberId kMemberIdNil = -1;
+
+// TYPEDESC: `inner` is set for VT_PTR and VT_SAFEARRAY, `hrefType` for
+// VT_USERDEFINED. VT_CARRAY keeps its element type in `inner` as well.
+struct TypeDesc {
+  std::uint16_t vt = VT_EMPTY;
+  std::shared_ptr<const TypeDesc> inner;
+  HRefType hrefType = 0;
+};
+
+// PARAMFLAG_* values.
+enum : std::uint16_t {
+  kParamFlagIn = 1, kParamFlagOut = 2, kParamFlagLcid = 4, kParamFlagRetval = 8,
+  kParamFlagOpt = 16, kParamFlagHasDefault = 32,
+};
+
+// ELEMDESC with its PARAMDESC; `defaultValue` is meaningful only when
+// `paramFlags` has kParamFlagHasDefault (it is the value VariantCopyInd gives).
+struct ElemDesc {
+  TypeDesc tdesc;
+  std::uint16_t paramFlags = 0;
+  Variant defaultValue;
+};
+
+enum TypeKind : int {
+  TKIND_ENUM = 0, TKIND_RECORD = 1, TKIND_MODULE = 2, TKIND_INTERFACE = 3, TKIND_DISPATCH = 4,
+  TKIND_COCLASS = 5, TKIND_ALIAS = 6, TKIND_UNION = 7,
+};
+enum FuncKind : int { FUNC_VIRTUAL = 0, FUNC_PUREVIRTUAL = 1, FUNC_NONVIRTUAL = 2, FUNC_STATIC = 3, FUNC_DISPATCH = 4 };
+enum InvokeKind : int {
+  INVOKE_FUNC = 1, INVOKE_PROPERTYGET = 2, INVOKE_PROPERTYPUT = 4, INVOKE_PROPERTYPUTREF = 8,
+};
+enum VarKind : int { VAR_PERINSTANCE = 0, VAR_STATIC = 1, VAR_CONST = 2, VAR_DISPATCH = 3 };
+enum : std::uint16_t {
+  FUNCFLAG_FRESTRICTED = 1, FUNCFLAG_FSOURCE = 2, FUNCFLAG_FBINDABLE = 4, FUNCFLAG_FHIDDEN = 64,
+};
+enum : std::uint16_t { VARFLAG_FREADONLY = 1, VARFLAG_FSOURCE = 2, VARFLAG_FHIDDEN = 64, VARFLAG_FRESTRICTED = 128 };
+// IMPLTYPEFLAG_* values (those names are macros in the Windows headers).
+enum : int { kImplTypeDefault = 1, kImplTypeSource = 2, kImplTypeRestricted = 4 };
+
+struct TypeAttr {
+  Guid guid;
+  int typekind = TKIND_DISPATCH;
+  std::uint16_t cFuncs = 0;
+  std::uint16_t cVars = 0;
+  std::uint16_t cImplTypes = 0;
+  TypeDesc tdescAlias;
+};
+
+struct FuncDesc {
+  MemberId memid = 0;
+  int funckind = FUNC_DISPATCH;
+  int invkind = INVOKE_FUNC;
+  std::int16_t cParams = 0;
+  std::int16_t cParamsOpt = 0;
+  std::vector<ElemDesc> params;  // cParams entries (lprgelemdescParam)
+  ElemDesc elemdescFunc;
+  std::uint16_t wFuncFlags = 0;
+};
+
+struct VarDesc {
+  MemberId memid = 0;
+  ElemDesc elemdescVar;
+  std::uint16_t wVarFlags = 0;
+  int varkind = VAR_DISPATCH;
+};
+
+class TypeLib;
+
+class TypeInfo {
+ public:
+  virtual void AddRef() = 0;
+  virtual void Release() = 0;
+
+  virtual HResult GetTypeAttr(TypeAttr* attr) = 0;
+  virtual void ReleaseTypeAttr() = 0;
+  virtual HResult GetFuncDesc(unsigned index, FuncDesc* desc) = 0;
+  virtual void ReleaseFuncDesc() = 0;
+  virtual HResult GetVarDesc(unsigned index, VarDesc* desc) = 0;
+  virtual void ReleaseVarDesc() = 0;
+
+  // Up to `maxNames` names of the member (0: the member, then its
+  // parameters), converted to GBK. `names` is resized to `maxNames`; names
+  // the type information does not hold stay empty.
+  virtual HResult GetNames(MemberId memid, unsigned maxNames, std::vector<std::string>* names) = 0;
+  // Any out pointer may be null. Texts are GBK; a missing text is empty.
+  virtual HResult GetDocumentation(MemberId memid, std::string* name, std::string* docString,
+                                   std::string* helpFile) = 0;
+  virtual HResult GetImplTypeFlags(unsigned index, int* flags) = 0;
+  virtual HResult GetRefTypeOfImplType(unsigned index, HRefType* ref) = 0;
+  virtual HResult GetRefTypeInfo(HRefType ref, RefPtr<TypeInfo>* out) = 0;
+  virtual HResult GetContainingTypeLib(RefPtr<TypeLib>* out) = 0;
+
+ protected:
+  ~TypeInfo() = default;
+};
+
+class TypeLib {
+ public:
+  virtual void AddRef() = 0;
+  virtual void Release() = 0;
+  // memid -1 (kMemberIdNil) documents the library itself.
+  virtual HResult GetDocumentation(MemberId memid, std::string* name, std::string* docString,
+                                   std::string* helpFile) = 0;
+
+ protected:
+  ~TypeLib() = default;
+};
+
+using TypeInfoPtr = RefPtr<TypeInfo>;
+using TypeLibPtr = RefPtr<TypeLib>;
+
+// One created control instance: only read, never activated or shown.
+class ControlObject {
+ public:
+  virtual void AddRef() = 0;
+  virtual void Release() = 0;
+  // IOleObject::GetUserType(USERCLASSTYPE_SHORT); `hasText` false when the
+  // call succeeded but gave no text. The text is GBK.
+  virtual HResult GetShortUserType(std::string* text, bool* hasText) = 0;
+  // QueryInterface(IID_IProvideClassInfo) followed by GetClassInfo.
+  virtual HResult GetClassInfo(TypeInfoPtr* classInfo) = 0;
+
+ protected:
+  ~ControlObject() = default;
+};
+
+class ControlFactoryPort {
+ public:
+  virtual ~ControlFactoryPort() = default;
+  // CLSIDFromString on the text (GBK, converted to UTF-16 by the adapter).
+  virtual HResult ClsidFromString(const std::string& text, Guid* clsid) = 0;
+  // CoCreateInstance(clsid, no outer, context 7, IID_IOleObject).
+  virtual HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) = 0;
+};
+
+}  // namespace ocx

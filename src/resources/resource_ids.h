@@ -1,0 +1,50 @@
+// Ids of the dialog templates, their controls and the built-in bitmap.
+// Shared by the .rc file and the code, so it holds #defines only.
+#ifndef OCXWRAP_RESOURCE_IDS_H
+#define OCXWRAP_RESOURCE_IDS_H
+
+#define IDD_WIZARD 7000
+#define IDD_ITEM_INFO 7006
+#define IDB_OCX 7005
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
+/* Wizard (template 7000). */
+#define IDC_MEMBER_LIST 7000
+#define IDC_COMPONENT_NAME 7001
+#define IDC_COMPONENT_DESCRIPTION 7002
+#define IDC_MEMBER_KIND 7003
+#define IDC_LABEL_COMPONENT_NAME 7005
+#define IDC_LABEL_COMPONENT_DESCRIPTION 7006
+#define IDC_LABEL_MEMBER_KIND 7007
+#define IDC_MEMBER_LIST_HEADING 7008
+#define IDC_LABEL_MEMBER_NAME 7011
+#define IDC_MEMBER_NAME 7012
+#define IDC_LABEL_MEMBER_DESCRIPTION 7015
+#define IDC_MEMBER_DESCRIPTION 7016
+#define IDC_CATALOGUE 7017
+#define IDC_ITEM_INFO 7018
+#define IDC_UNSUPPORTED_NOTICE 7019
+#define IDC_NEXT 7023
+#define IDC_LOAD 7024
+#define IDC_WAITING 7025
+#define IDC_INSTALL 7026
+#define IDC_SELECT_ALL 7029
+#define IDC_SELECT_NONE 7030
+#define IDC_SERVER_PATH 7031
+#define IDC_BUTTON4 4
+#define IDC_BUTTON3 3
+#define IDC_CLOSE 2
+
+/* Parameter and constant dialog (template 7006). */
+#define IDC_INFO_LIST_LABEL 7009
+#define IDC_INFO_LIST 7010
+#define IDC_INFO_NAME_LABEL 7011
+#define IDC_INFO_DESCRIPTION_LABEL 7015
+#define IDC_INFO_NAME 7021
+#define IDC_INFO_DESCRIPTION 7022
+#define IDC_INFO_OK 7024
+
+#endif

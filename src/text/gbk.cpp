@@ -1,0 +1,74 @@
+#include "text/gbk.h"
+
+#include <vector>
+
+namespace ocx::gbk {
+
+std::size_t CharLength(const std::string& text, std::size_t pos) {
+  if (pos + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[pos]))) return 2;
+  return 1;
+}
+
+std::size_t FindFirst(const std::string& text, char c, std::size_t from) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (pos >= from && text[pos] == c) return pos;
+    pos += CharLength(text, pos);
+  }
+  return std::string::npos;
+}
+
+std::size_t FindLast(const std::string& text, char c) {
+  std::size_t found = std::string::npos;
+  for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
+    if (text[pos] == c) found = pos;
+  }
+  return found;
+}
+
+int Count(const std::string& text, char c) {
+  int n = 0;
+  for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
+    if (text[pos] == c) ++n;
+  }
+  return n;
+}
+
+std::string Trim(const std::string& text) {
+  // Leading white space is plain bytes, so it can be skipped directly; at the
+  // end, only bytes that start a character may be dropped.
+  std::size_t begin = 0;
+  while (begin < text.size() && IsSpace(static_cast<unsigned char>(text[begin]))) ++begin;
+  std::size_t end = begin;
+  for (std::size_t pos = begin; pos < text.size();) {
+    std::size_t len = CharLength(text, pos);
+    if (len == 2 || !IsSpace(static_cast<unsigned char>(text[pos]))) end = pos + len;
+    pos += len;
+  }
+  return text.substr(begin, end - begin);
+}
+
+static char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t pos = 0; pos < a.size();) {
+    std::size_t len = CharLength(a, pos);
+    if (len == 2) {
+      if (a[pos] != b[pos] || a[pos + 1] != b[pos + 1]) return false;
+    } else if (FoldAscii(a[pos]) != FoldAscii(b[pos])) {
+      return false;
+    }
+    pos += len;
+  }
+  return true;
+}
+
+std::string LastChars(const std::string& text, std::size_t count) {
+  std::vector<std::size_t> starts;
+  for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) starts.push_back(pos);
+  if (starts.size() <= count) return text;
+  return text.substr(starts[starts.size() - count]);
+}
+
+}  // namespace ocx::gbk

@@ -1,0 +1,100 @@
+// What the wizard knows about the control it wraps: the component, its
+// default interface split into properties and methods, its default event
+// interface, and per member the parameters and judged types. All texts are
+// GBK.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/type_info_port.h"
+
+namespace ocx {
+
+// Bits of TypeSpec::flags.
+enum TypeFlag : std::uint32_t {
+  kTypeFont = 1,
+  kTypePicture = 2,
+  kTypeColor = 4,
+  kTypeHasDefault = 8,
+  kTypeOut = 16,
+};
+
+// The type of a parameter, return value or property as the wrapper judges it.
+struct TypeSpec {
+  std::uint16_t vt = VT_ERROR;
+  std::uint32_t flags = 0;
+  Variant defaultValue;
+  std::int32_t pointerDepth = 0;
+  HRefType enumRef = 0;
+
+  void Reset() { *this = TypeSpec(); }
+};
+
+// Same vt and the same Font and Picture bits; nothing else is compared.
+bool SameType(const TypeSpec& a, const TypeSpec& b);
+
+struct ParamInfo {
+  std::string name;
+  TypeSpec type;
+};
+
+struct MemberInfo {
+  std::string name;
+  MemberId memberId = -1;
+  int invokeKind = 0;
+  std::vector<std::unique_ptr<ParamInfo>> params;
+  std::int16_t optionalCount = 0;
+  TypeSpec returnType;
+  TypeInfoPtr typeInfo;
+
+  // Destroys the parameters and gives the typeInfo reference back.
+  void Clear();
+  int ParamCount() const { return static_cast<int>(params.size()); }
+  const ParamInfo& Param(int index) const { return *params[static_cast<std::size_t>(index)]; }
+};
+
+struct InterfaceModel {
+  // Slots may be empty after a read that failed half-way.
+  std::vector<std::unique_ptr<MemberInfo>> members;
+  Guid iid;
+  std::string name;
+
+  // Destroys every member, zeroes iid and empties name.
+  void Clear();
+  int MemberCount() const { return static_cast<int>(members.size()); }
+  MemberInfo* Member(int index) const { return members[static_cast<std::size_t>(index)].get(); }
+};
+
+// Translated item kinds, in the order of the table, the package file's
+// sections and (from Property on) the member-kind combo box.
+enum class MemberKind : int { Constant = 0, Property = 1, Event = 2, Method = 3 };
+constexpr int kMemberKindCount = 4;
+
+struct ComponentInfo {
+  std::string clsid;
+  std::string name;
+  std::string description;
+  std::string helpFile;
+  InterfaceModel propertyModel;
+  InterfaceModel methodModel;
+  InterfaceModel eventModel;
+};
+
+// The part after the last '.'; the whole text when it has none.
+std::string ShortName(const std::string& text);
+
+// Name of the type description itself (GetDocumentation with MEMBERID_NIL);
+// empty when the call fails.
+std::string TypeName(TypeInfo& typeInfo);
+// Documentation string of a member; empty when the call fails.
+std::string MemberDocString(TypeInfo& typeInfo, MemberId memberId);
+
+// The enumeration type description `spec.enumRef` refers to, or none.
+TypeInfoPtr EnumTypeOf(TypeInfo* typeInfo, const TypeSpec& spec);
+// EnumTypeOf of a member's parameter; none for an index out of range.
+TypeInfoPtr ParamEnumTypeOf(const MemberInfo& member, int index);
+
+}  // namespace ocx
