@@ -1,0 +1,124 @@
+// GBK text handling, the file-name functions of the wizard and the shared
+// record operations.
+#include <gtest/gtest.h>
+
+#include "app/wizard_dialog.h"
+#include "text/gbk.h"
+#include "typemodel/model_records.h"
+
+namespace ocx {
+namespace {
+
+// "俓" is 0x81 0x5C in GBK: its second byte is a backslash.
+const std::string kTrailBackslash = "\x81\x5C";
+
+TEST(GbkText, SearchesStepOverDoubleByteCharacters) {
+  std::string text = "a" + kTrailBackslash + "b";
+  EXPECT_EQ(gbk::FindLast(text, '\\'), std::string::npos);
+  EXPECT_EQ(gbk::Count(text, '\\'), 0);
+  EXPECT_EQ(gbk::FindLast("a\\b\\c", '\\'), 3u);
+  EXPECT_EQ(gbk::Count("I.M.P", '.'), 2);
+}
+
+TEST(GbkText, TrimRemovesAsciiWhiteSpaceOnly) {
+  EXPECT_EQ(gbk::Trim(" \t\r\n标题 \v\f"), "标题");
+  EXPECT_EQ(gbk::Trim("   "), "");
+  // A double-byte character whose second byte is 0x20..0x0D range never
+  // occurs in GBK, but one ending in 0x5C must survive at the end.
+  EXPECT_EQ(gbk::Trim(kTrailBackslash + " "), kTrailBackslash);
+}
+
+TEST(GbkText, CaseInsensitiveComparisonLeavesDoubleBytesAlone) {
+  EXPECT_TRUE(gbk::EqualsNoCase("{abcdef01-0000}", "{ABCDEF01-0000}"));
+  EXPECT_FALSE(gbk::EqualsNoCase("abc", "abd"));
+  // 0xC1 0x41 and 0xC1 0x61 are different characters, not letter cases.
+  EXPECT_FALSE(gbk::EqualsNoCase("\xC1\x41", "\xC1\x61"));
+  EXPECT_EQ(gbk::LastChars("帮助.CHM", 4), ".CHM");
+  EXPECT_EQ(gbk::LastChars("a.c", 4), "a.c");
+}
+
+struct NameCase {
+  const char* serverPath;
+  const char* packageName;
+};
+
+class PackageNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PackageNameTest, ServerPathGivesProposedPackageName) {
+  EXPECT_EQ(ReplaceExtension(FileNameOf(GetParam().serverPath), "opk"), GetParam().packageName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PackageNameTest,
+    ::testing::Values(NameCase{"C:\\Windows\\System32\\abc.ocx", "abc.opk"},
+                      NameCase{"C:\\Lib\\ver1.2\\abc", "abc.opk"},
+                      NameCase{"x.y.dll", "x.y.opk"},
+                      NameCase{"", ".opk"},
+                      NameCase{"C:\\控件\\" "\x81\x5C" ".ocx", "\x81\x5C" ".opk"},
+                      NameCase{"C:\\Lib\\abc" "\x81\x5C", "abc" "\x81\x5C" ".opk"}));
+
+TEST(FileNames, ReplaceExtensionIgnoresDotsInFolders) {
+  EXPECT_EQ(ReplaceExtension("C:\\ver1.2\\abc", "opk"), "C:\\ver1.2\\abc.opk");
+  EXPECT_EQ(ReplaceExtension("C:\\ver1.2\\abc.ocx", "opk"), "C:\\ver1.2\\abc.opk");
+  EXPECT_EQ(FileNameOf("C:\\dir\\" + kTrailBackslash + "x.ocx"), kTrailBackslash + "x.ocx");
+  EXPECT_EQ(FileNameOf("C:\\dir\\"), "");
+  EXPECT_EQ(TitleOf("C:\\Program Files\\ocxwrap\\ocxwrap.exe"), "ocxwrap");
+}
+
+TEST(ModelRecords, ShortName) {
+  EXPECT_EQ(ShortName("I.M.P"), "P");
+  EXPECT_EQ(ShortName("Caption"), "Caption");
+  EXPECT_EQ(ShortName("I.M."), "");
+}
+
+TEST(ModelRecords, SameTypeComparesVtAndFontPictureOnly) {
+  TypeSpec font, plain, color, i4;
+  font.vt = plain.vt = VT_DISPATCH;
+  font.flags = kTypeFont;
+  EXPECT_FALSE(SameType(font, plain));
+  color.vt = i4.vt = VT_I4;
+  color.flags = kTypeColor | kTypeOut | kTypeHasDefault;
+  color.pointerDepth = 1;
+  color.enumRef = 7;
+  EXPECT_TRUE(SameType(color, i4));
+}
+
+TEST(ModelRecords, ClearingSkipsEmptySlotsAndResetsIdentity) {
+  InterfaceModel model;
+  model.members.push_back(std::make_unique<MemberInfo>());
+  model.members.push_back(nullptr);  // left by a read that failed half-way
+  model.iid.data1 = 42;
+  model.name = "_DGauge";
+  model.Clear();
+  EXPECT_EQ(model.MemberCount(), 0);
+  EXPECT_TRUE(model.iid.IsZero());
+  EXPECT_EQ(model.name, "");
+
+  TypeSpec spec;
+  spec.vt = VT_BSTR;
+  spec.flags = kTypeHasDefault;
+  spec.defaultValue.vt = VT_BSTR;
+  spec.defaultValue.text = "x";
+  spec.pointerDepth = 2;
+  spec.Reset();
+  EXPECT_EQ(spec.vt, VT_ERROR);
+  EXPECT_EQ(spec.flags, 0u);
+  EXPECT_TRUE(spec.defaultValue.IsEmpty());
+  EXPECT_EQ(spec.pointerDepth, 0);
+}
+
+TEST(ModelRecords, EnumTypeOfWithoutReferenceTouchesNothing) {
+  TypeSpec spec;
+  EXPECT_FALSE(EnumTypeOf(nullptr, spec));
+}
+
+TEST(GuidTextForm, RoundTripsAndRejectsMalformedText) {
+  Guid g;
+  ASSERT_TRUE(GuidFromString("{a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d}", &g));
+  EXPECT_EQ(GuidToString(g), "{A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D}");
+  EXPECT_FALSE(GuidFromString("A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D", &g));
+  EXPECT_FALSE(GuidFromString("{A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5G}", &g));
+}
+
+}  // namespace
+}  // namespace ocx

@@ -1,0 +1,218 @@
+// The wizard shell through the headless window: start-up, the step machine,
+// Enter and closing, and the save prompt.
+#include <gtest/gtest.h>
+
+#include "app/wizard_dialog.h"
+#include "platform/headless/headless_platform.h"
+#include "resources/resource_ids.h"
+
+namespace ocx {
+namespace {
+
+const char kClsid[] = "{A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D}";
+
+class WizardShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override { window = p.ui.Open(dlg); }
+
+  // Puts one entry into the catalogue as if the registry walk had found it.
+  TreeItem AddEntry(const std::string& clsid, const std::string& path, const std::string& text) {
+    std::intptr_t index = static_cast<std::intptr_t>(dlg.catalogueClsids.size());
+    dlg.catalogueClsids.push_back(clsid);
+    dlg.cataloguePaths.push_back(path);
+    return window->TreeInsertSorted(IDC_CATALOGUE, text, 0, index);
+  }
+
+  // A component counts as loaded once its clsid is set; choosing the same
+  // entry again then moves on without loading.
+  void EnterLoadedComponent() {
+    dlg.component.clsid = kClsid;
+    TreeItem item = AddEntry("{a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d}", "C:\\x\\gauge.ocx", "Gauge");
+    window->SelectTreeItem(IDC_CATALOGUE, item);
+    window->Click(IDC_NEXT);
+    ASSERT_EQ(dlg.currentStep, kDescribeComponent);
+  }
+
+  void ExpectOnlyVisible(std::initializer_list<int> ids) {
+    const int stepControls[] = {7017, 7031, 7001, 7005, 7006, 7002, 7019, 7003, 7007,
+                                7008, 7000, 7018, 7011, 7012, 7015, 7016, 7029, 7030};
+    for (int id : stepControls) {
+      bool expected = std::find(ids.begin(), ids.end(), id) != ids.end();
+      EXPECT_EQ(window->IsControlVisible(id), expected) << "control " << id;
+    }
+    for (int id : {4, 7024, 7026, 3, 7023, 2}) EXPECT_TRUE(window->IsControlVisible(id)) << id;
+  }
+
+  HeadlessPlatform p;
+  WizardDialog dlg{p.platform};
+  std::unique_ptr<HeadlessWindow> window;
+};
+
+TEST_F(WizardShellTest, StartsInTheFirstStep) {
+  EXPECT_EQ(window->Caption(), "第一步：请选择欲包装的OCX组件");
+  ASSERT_EQ(window->ComboCount(IDC_MEMBER_KIND), 3);
+  EXPECT_EQ(window->ComboText(IDC_MEMBER_KIND, 0), "属性");
+  EXPECT_EQ(window->ComboText(IDC_MEMBER_KIND, 1), "事件");
+  EXPECT_EQ(window->ComboText(IDC_MEMBER_KIND, 2), "方法");
+  EXPECT_EQ(dlg.exeDirectory, "C:\\Program Files\\ocxwrap\\");
+  EXPECT_EQ(dlg.memoryPath, "C:\\Program Files\\ocxwrap\\vextrin.log");
+  EXPECT_EQ(window->Text(IDC_BUTTON4), "注册组件(&R)");
+  EXPECT_EQ(window->Text(IDC_BUTTON3), "取消注册(&U)");
+  EXPECT_EQ(window->Text(IDC_NEXT), "下一步(&N)");
+  EXPECT_EQ(window->FocusedControl(), IDC_CATALOGUE);
+  EXPECT_GE(window->PaintCount(), 1);  // painted before the registry walk
+}
+
+TEST_F(WizardShellTest, EnterNeverCloses) {
+  window->PressEnter();
+  EXPECT_FALSE(window->HasEnded());
+  EnterLoadedComponent();
+  window->SetFocus(IDC_COMPONENT_DESCRIPTION);
+  window->PressEnter();
+  EXPECT_FALSE(window->HasEnded());
+}
+
+TEST_F(WizardShellTest, NextWithoutSelectionWarns) {
+  dlg.component.clsid = kClsid;  // even with a component loaded
+  window->Click(IDC_NEXT);
+  ASSERT_EQ(p.ui.messages.size(), 1u);
+  const MessageRequest& box = p.ui.messages[0].request;
+  EXPECT_EQ(box.text, "请选择欲包装的OCX组件！");
+  EXPECT_EQ(box.title, "ocxwrap");
+  EXPECT_EQ(box.buttons, MessageButtons::Ok);
+  EXPECT_EQ(box.icon, MessageIcon::Exclamation);
+  EXPECT_EQ(dlg.currentStep, kChooseControl);
+}
+
+TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
+  EnterLoadedComponent();
+  ExpectOnlyVisible({7001, 7005, 7006, 7002});  // no unsupported member: no notice
+  EXPECT_EQ(window->Caption(), "第二步：请提供包装支持库的中文名称和解释信息");
+  EXPECT_EQ(window->Text(IDC_BUTTON4), "组件帮助(&H)");
+  EXPECT_EQ(window->Text(IDC_BUTTON3), "上一步(&P)");
+  EXPECT_EQ(window->Text(IDC_NEXT), "下一步(&N)");
+  EXPECT_EQ(window->FocusedControl(), IDC_COMPONENT_NAME);
+  EXPECT_FALSE(window->IsControlEnabled(IDC_BUTTON4));  // no help file
+
+  window->Click(IDC_NEXT);
+  EXPECT_EQ(dlg.currentStep, kDescribeMembers);
+  ExpectOnlyVisible({7003, 7007, 7008, 7000, 7018, 7011, 7012, 7015, 7016, 7029, 7030});
+  EXPECT_EQ(window->Caption(), "第三步：请提供组件成员的中文名称和解释信息");
+  EXPECT_EQ(window->Text(IDC_NEXT), "保存(&S)");
+  EXPECT_EQ(window->Text(IDC_BUTTON3), "上一步(&P)");
+  EXPECT_EQ(window->FocusedControl(), IDC_MEMBER_KIND);
+  EXPECT_FALSE(window->IsControlEnabled(IDC_BUTTON4));
+
+  window->Click(IDC_BUTTON3);
+  window->Click(IDC_BUTTON3);
+  EXPECT_EQ(dlg.currentStep, kChooseControl);
+  ExpectOnlyVisible({7017, 7031});
+  EXPECT_TRUE(window->IsControlEnabled(IDC_BUTTON4));
+  EXPECT_EQ(window->Text(IDC_BUTTON4), "注册组件(&R)");
+  EXPECT_EQ(window->Text(IDC_BUTTON3), "取消注册(&U)");
+}
+
+TEST_F(WizardShellTest, HelpButtonFollowsTheHelpFile) {
+  dlg.component.helpFile = "C:\\x\\gauge.hlp";
+  EnterLoadedComponent();
+  EXPECT_TRUE(window->IsControlEnabled(IDC_BUTTON4));
+  window->Click(IDC_NEXT);
+  EXPECT_TRUE(window->IsControlEnabled(IDC_BUTTON4));
+}
+
+TEST_F(WizardShellTest, UnsupportedNoticeCountsEveryKind) {
+  dlg.table[MemberKind::Property].states = {kOn, kUnsupported};
+  dlg.table[MemberKind::Event].states = {kUnsupported};
+  dlg.table[MemberKind::Method].states = {kOff, kUnsupported};
+  EnterLoadedComponent();
+  EXPECT_TRUE(window->IsControlVisible(IDC_UNSUPPORTED_NOTICE));
+  EXPECT_EQ(window->Text(IDC_UNSUPPORTED_NOTICE), "★注意：此组件有 3 个成员目前尚不能被支持。");
+  EXPECT_EQ(window->Text(IDC_MEMBER_LIST_HEADING),
+            "- 所选择类型成员列表（不选中即可将其屏蔽，★表示暂时不支持）：");
+}
+
+TEST_F(WizardShellTest, NoUnsupportedMembersHidesTheNotice) {
+  dlg.table[MemberKind::Property].states = {kOn, kOff};
+  EnterLoadedComponent();
+  EXPECT_FALSE(window->IsControlVisible(IDC_UNSUPPORTED_NOTICE));
+  EXPECT_EQ(window->Text(IDC_MEMBER_LIST_HEADING), "- 所选择类型成员列表（不选中即可将其屏蔽）：");
+}
+
+TEST_F(WizardShellTest, SameControlAgainKeepsEverythingWithoutAsking) {
+  EnterLoadedComponent();
+  dlg.component.name = "仪表盘";
+  dlg.dataModified = 1;
+  window->Click(IDC_BUTTON3);
+  window->Click(IDC_NEXT);  // the same entry is still selected
+  EXPECT_EQ(dlg.currentStep, kDescribeComponent);
+  EXPECT_EQ(dlg.component.name, "仪表盘");
+  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_TRUE(p.ui.messages.empty());
+}
+
+TEST_F(WizardShellTest, AnotherControlAsksFirstAndCancelKeepsTheOldOne) {
+  EnterLoadedComponent();
+  dlg.dataModified = 1;
+  window->Click(IDC_BUTTON3);
+  TreeItem other = AddEntry("{00000000-0000-0000-0000-000000000001}", "C:\\y.ocx", "Other");
+  window->SelectTreeItem(IDC_CATALOGUE, other);
+  p.ui.QueueAnswer(Answer::Cancel);
+  window->Click(IDC_NEXT);
+  ASSERT_EQ(p.ui.messages.size(), 1u);
+  EXPECT_EQ(p.ui.messages[0].request.text, "当前数据已经被修改，请问是否保存？");
+  EXPECT_EQ(p.ui.messages[0].request.title, "询问");
+  EXPECT_EQ(p.ui.messages[0].request.buttons, MessageButtons::YesNoCancel);
+  EXPECT_EQ(p.ui.messages[0].request.icon, MessageIcon::Question);
+  EXPECT_EQ(dlg.currentStep, kChooseControl);
+  EXPECT_EQ(dlg.component.clsid, kClsid);
+  EXPECT_EQ(dlg.dataModified, 1);
+}
+
+TEST_F(WizardShellTest, SaveInTheLastStepStaysThere) {
+  EnterLoadedComponent();
+  window->Click(IDC_NEXT);
+  window->Click(IDC_NEXT);  // save, cancelled in its file dialog
+  EXPECT_EQ(dlg.currentStep, kDescribeMembers);
+}
+
+TEST_F(WizardShellTest, ClosingWithoutComponentNeverAsks) {
+  dlg.dataModified = 1;
+  window->PressEscape();
+  EXPECT_TRUE(window->HasEnded());
+  EXPECT_EQ(window->Result(), kIdCancel);
+  EXPECT_TRUE(window->IsDestroyed());
+  EXPECT_TRUE(p.ui.messages.empty());
+}
+
+TEST_F(WizardShellTest, ClosingUnmodifiedComponentNeverAsks) {
+  EnterLoadedComponent();
+  window->Click(IDC_CLOSE);
+  EXPECT_TRUE(window->HasEnded());
+  EXPECT_TRUE(p.ui.messages.empty());
+}
+
+TEST_F(WizardShellTest, SavePromptCancelKeepsAndNoCloses) {
+  EnterLoadedComponent();
+  dlg.dataModified = 1;
+  p.ui.QueueAnswer(Answer::Cancel);
+  window->CloseBox();
+  EXPECT_FALSE(window->HasEnded());
+  EXPECT_EQ(dlg.dataModified, 1);
+
+  p.ui.QueueAnswer(Answer::No);
+  window->Click(IDC_CLOSE);
+  EXPECT_TRUE(window->HasEnded());
+  EXPECT_TRUE(p.ui.fileDialogs.empty());  // no package written
+}
+
+TEST_F(WizardShellTest, SavePromptYesWithCancelledSaveKeepsTheDialogOpen) {
+  EnterLoadedComponent();
+  dlg.dataModified = 1;
+  p.ui.QueueAnswer(Answer::Yes);
+  window->PressEscape();  // the save dialog is cancelled (nothing queued)
+  EXPECT_FALSE(window->HasEnded());
+  EXPECT_EQ(dlg.dataModified, 1);
+}
+
+}  // namespace
+}  // namespace ocx
