@@ -1,0 +1,187 @@
+// The member page: the component's name and description, the member list
+// of the chosen kind, and the selected member's name and description. Every
+// edit writes straight into the component record or the translation table.
+#include "editing/member_page.h"
+
+#include <cstdio>
+
+#include "app/wizard_dialog.h"
+#include "editing/list_text.h"
+#include "editing/property_enum.h"
+#include "resources/resource_ids.h"
+#include "text/gbk.h"
+#include "typemodel/type_scopes.h"
+
+namespace ocx {
+
+bool SelectedMemberKind(const DialogWindow& window, MemberKind* kind) {
+  int selection = window.ComboSelection(IDC_MEMBER_KIND);
+  // Constant (0) is never offered; the entries are Property, Event, Method.
+  if (selection < 0 || selection + 1 >= kMemberKindCount) return false;
+  *kind = static_cast<MemberKind>(selection + 1);
+  return true;
+}
+
+bool RowOfListItem(const DialogWindow& window, int index, const TranslationKind& rows, int* row) {
+  std::intptr_t data = window.ListItemData(IDC_MEMBER_LIST, index);
+  if (data < 0 || data >= rows.RowCount()) return false;
+  *row = static_cast<int>(data);
+  return true;
+}
+
+int WizardDialog::MemberItemText(MemberKind kind, int row, std::string* text) {
+  const TranslationKind& rows = table[kind];
+  const std::string& key = rows.keys[static_cast<std::size_t>(row)];
+  *text = key;
+  if (gbk::Count(key, '.') != 1) return -1;
+
+  // The parameter rows follow directly; "I.Add." keeps "I.AddItem" out.
+  const std::string prefix = key + ".";
+  int params = 0;
+  for (int next = row + 1; next < rows.RowCount(); ++next) {
+    if (rows.keys[static_cast<std::size_t>(next)].compare(0, prefix.size(), prefix) != 0) break;
+    ++params;
+  }
+
+  *text = ShortName(key);
+  if (rows.states[static_cast<std::size_t>(row)] == kUnsupported) *text = "★" + *text;
+  char part[64];
+  if (params > 0) {
+    std::snprintf(part, sizeof part, "  参数数目: %d", params);
+    *text += part;
+  }
+  const MemberInfo* member = rows.memberRefs[static_cast<std::size_t>(row)];
+  if (kind == MemberKind::Property && member != nullptr) {
+    if (TypeInfoPtr enumeration = PropertyEnumOf(*member)) {
+      ScopedTypeAttr attr(*enumeration);
+      if (attr.ok() && attr->cVars > 0) {
+        std::snprintf(part, sizeof part, "  使用常量数: %d", static_cast<int>(attr->cVars));
+        *text += part;
+      }
+    }
+  }
+  const std::string& name = rows.names[static_cast<std::size_t>(row)];
+  if (!name.empty()) *text += "  中文名: " + name;
+  return params;
+}
+
+void WizardDialog::FillMemberPage() {
+  DialogWindow& window = Window();
+  updateGuard = 1;
+  window.SetText(IDC_COMPONENT_NAME, component.name);
+  window.SetText(IDC_COMPONENT_DESCRIPTION, component.description);
+  updateGuard = 0;
+  window.ComboSelect(IDC_MEMBER_KIND, 0);
+  FillMemberList();
+}
+
+void WizardDialog::FillMemberList() {
+  if (updateGuard) return;
+  updateGuard = 1;
+  DialogWindow& window = Window();
+  window.ListClear(IDC_MEMBER_LIST);
+  window.SetText(IDC_MEMBER_NAME, "");
+  window.SetText(IDC_MEMBER_DESCRIPTION, "");
+  window.EnableControl(IDC_ITEM_INFO, false);
+
+  MemberKind kind;
+  if (SelectedMemberKind(window, &kind)) {
+    window.SetText(IDC_ITEM_INFO, kind == MemberKind::Property ? "常量中文信息...(&T)"
+                                                               : "参数中文信息...(&T)");
+    const TranslationKind& rows = table[kind];
+    std::string text;
+    for (int row = 0; row < rows.RowCount(); ++row) {
+      int params = MemberItemText(kind, row, &text);
+      if (params < 0) continue;
+      int item = window.ListInsert(IDC_MEMBER_LIST, -1, text);
+      window.SetListChecked(IDC_MEMBER_LIST, item,
+                            rows.states[static_cast<std::size_t>(row)] == kOn);
+      window.SetListItemData(IDC_MEMBER_LIST, item, row);
+      row += params;
+    }
+    if (window.ListCount(IDC_MEMBER_LIST) > 0) {
+      window.ListSelect(IDC_MEMBER_LIST, 0);
+      ShowMember(0);
+    }
+    window.SetFocus(IDC_MEMBER_LIST);
+  }
+  updateGuard = 0;
+}
+
+void WizardDialog::ShowMember(int listIndex) {
+  DialogWindow& window = Window();
+  std::string name;
+  std::string description;
+  bool enable = false;
+  MemberKind kind;
+  int row;
+  if (SelectedMemberKind(window, &kind) && RowOfListItem(window, listIndex, table[kind], &row)) {
+    const TranslationKind& rows = table[kind];
+    const std::string& key = rows.keys[static_cast<std::size_t>(row)];
+    name = rows.names[static_cast<std::size_t>(row)];
+    if (name.empty()) name = ShortName(key);
+    description = rows.descriptions[static_cast<std::size_t>(row)];
+    const MemberInfo* member = rows.memberRefs[static_cast<std::size_t>(row)];
+    if (gbk::Count(key, '.') == 1 && member != nullptr) {
+      enable = kind == MemberKind::Property ? static_cast<bool>(PropertyEnumOf(*member))
+                                            : member->ParamCount() > 0;
+    }
+  }
+  if (window.IsControlEnabled(IDC_ITEM_INFO) != enable) window.EnableControl(IDC_ITEM_INFO, enable);
+  window.SetText(IDC_MEMBER_NAME, name);
+  window.SetText(IDC_MEMBER_DESCRIPTION, description);
+}
+
+void WizardDialog::OnMemberSelChange() {
+  if (updateGuard) return;
+  int index = Window().ListSelection(IDC_MEMBER_LIST);
+  if (index < 0) return;
+  updateGuard = 1;
+  ShowMember(index);
+  updateGuard = 0;
+}
+
+void WizardDialog::OnMemberNameChange() {
+  if (updateGuard) return;
+  DialogWindow& window = Window();
+  MemberKind kind;
+  int index = window.ListSelection(IDC_MEMBER_LIST);
+  int row;
+  if (!SelectedMemberKind(window, &kind) || index < 0) return;
+  if (!RowOfListItem(window, index, table[kind], &row)) return;
+  dataModified = 1;
+  table[kind].names[static_cast<std::size_t>(row)] = gbk::Trim(window.Text(IDC_MEMBER_NAME));
+  std::string text;
+  if (MemberItemText(kind, row, &text) >= 0) {
+    updateGuard = 1;
+    ReplaceItemText(window, IDC_MEMBER_LIST, index, text, true);
+    updateGuard = 0;
+  }
+}
+
+void WizardDialog::OnMemberDescriptionChange() {
+  if (updateGuard) return;
+  DialogWindow& window = Window();
+  MemberKind kind;
+  int index = window.ListSelection(IDC_MEMBER_LIST);
+  int row;
+  if (!SelectedMemberKind(window, &kind) || index < 0) return;
+  if (!RowOfListItem(window, index, table[kind], &row)) return;
+  dataModified = 1;
+  table[kind].descriptions[static_cast<std::size_t>(row)] =
+      gbk::Trim(window.Text(IDC_MEMBER_DESCRIPTION));
+}
+
+void WizardDialog::OnComponentNameChange() {
+  if (updateGuard) return;
+  component.name = gbk::Trim(Window().Text(IDC_COMPONENT_NAME));
+  dataModified = 1;
+}
+
+void WizardDialog::OnComponentDescriptionChange() {
+  if (updateGuard) return;
+  component.description = gbk::Trim(Window().Text(IDC_COMPONENT_DESCRIPTION));
+  dataModified = 1;
+}
+
+}  // namespace ocx
