@@ -1,0 +1,240 @@
+// The member page through the headless window: the list of member rows, the
+// name and description edits, the check boxes and the select buttons.
+#include "editing_fixture.h"
+
+namespace ocx {
+namespace {
+
+using K = MemberKind;
+
+TEST_F(EditingTest, ListShowsMemberRowsOnlyWithCountsStarsAndNames) {
+  MemberInfo& add = NewMember(K::Method, "Add", 2);
+  AddRow(K::Method, "I.Add", kOn, "", "", &add);
+  AddRow(K::Method, "I.Add.a");
+  AddRow(K::Method, "I.Add.b");
+  // "I.Add" must not count "I.AddItem" as one of its parameters.
+  AddRow(K::Method, "I.AddItem", kUnsupported, "加项目");
+  AddRow(K::Method, "I.AddItem.x");
+  AddRow(K::Method, "NoDot");
+  AddRow(K::Method, "I.Stray.Param");
+  AddRow(K::Method, "I.Clear", kOff, "清除");
+  ShowPage(K::Method);
+
+  EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Add  参数数目: 2",
+                                                   "★AddItem  参数数目: 1  中文名: 加项目",
+                                                   "Clear  中文名: 清除"}));
+  EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 0), 0);
+  EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 1), 3);
+  EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 2), 7);
+  EXPECT_TRUE(Checked(0));
+  EXPECT_FALSE(Checked(1));  // Unsupported
+  EXPECT_FALSE(Checked(2));  // Off
+  EXPECT_EQ(window->ListSelection(IDC_MEMBER_LIST), 0);
+  EXPECT_EQ(window->FocusedControl(), IDC_MEMBER_LIST);
+  EXPECT_EQ(window->Text(IDC_ITEM_INFO), "参数中文信息...(&T)");
+  EXPECT_TRUE(window->IsControlEnabled(IDC_ITEM_INFO));  // Add has parameters
+}
+
+TEST_F(EditingTest, FillMemberPageShowsComponentAndFirstPropertyWithoutSettingTheFlag) {
+  dlg.component.name = "仪表";
+  dlg.component.description = "一个仪表";
+  AddRow(K::Property, "I.Value", kOn, "", "the value");
+  AddRow(K::Property, "I.Style");
+  dlg.dataModified = 0;
+  dlg.FillMemberPage();
+  EXPECT_EQ(dlg.dataModified, 0);
+  EXPECT_EQ(window->Text(IDC_COMPONENT_NAME), "仪表");
+  EXPECT_EQ(window->Text(IDC_COMPONENT_DESCRIPTION), "一个仪表");
+  EXPECT_EQ(window->ComboSelection(IDC_MEMBER_KIND), 0);
+  EXPECT_EQ(window->ListSelection(IDC_MEMBER_LIST), 0);
+  EXPECT_EQ(window->Text(IDC_MEMBER_NAME), "Value");  // no Chinese name yet: the short name
+  EXPECT_EQ(window->Text(IDC_MEMBER_DESCRIPTION), "the value");
+  EXPECT_EQ(Rows(K::Property).names[0], "");
+  EXPECT_EQ(window->Text(IDC_ITEM_INFO), "常量中文信息...(&T)");
+  EXPECT_FALSE(window->IsControlEnabled(IDC_ITEM_INFO));  // no member record
+}
+
+TEST_F(EditingTest, ComponentEditsAreStoredTrimmedAndSetTheFlag) {
+  ShowPage();
+  dlg.currentStep = kDescribeComponent;
+  dlg.ShowStep();
+  window->Type(IDC_COMPONENT_NAME, "  仪表 ");
+  EXPECT_EQ(dlg.component.name, "仪表");
+  EXPECT_EQ(dlg.dataModified, 1);
+  dlg.dataModified = 0;
+  window->Type(IDC_COMPONENT_DESCRIPTION, "说明\r\n");
+  EXPECT_EQ(dlg.component.description, "说明");
+  EXPECT_EQ(dlg.dataModified, 1);
+}
+
+TEST_F(EditingTest, KindWithoutMembersGivesAnEmptyPageThatIgnoresTyping) {
+  AddRow(K::Method, "I.Run", kOn, "运行", "runs");
+  ShowPage(K::Method);
+  window->SelectCombo(IDC_MEMBER_KIND, 1);  // events: none
+  EXPECT_TRUE(ListTexts().empty());
+  EXPECT_EQ(window->Text(IDC_MEMBER_NAME), "");
+  EXPECT_EQ(window->Text(IDC_MEMBER_DESCRIPTION), "");
+  EXPECT_FALSE(window->IsControlEnabled(IDC_ITEM_INFO));
+  EXPECT_EQ(window->Text(IDC_ITEM_INFO), "参数中文信息...(&T)");
+  window->Type(IDC_MEMBER_NAME, "x");
+  window->Type(IDC_MEMBER_DESCRIPTION, "y");
+  EXPECT_EQ(dlg.dataModified, 0);
+  EXPECT_EQ(Rows(K::Method).names[0], "运行");
+  EXPECT_EQ(Rows(K::Method).descriptions[0], "runs");
+}
+
+TEST_F(EditingTest, SelectingAMemberShowsItWithoutTouchingTheTable) {
+  AddRow(K::Event, "E.Click", kOn, "单击", "clicked");
+  AddRow(K::Event, "E.Change", kOn, "", "");
+  ShowPage(K::Event);
+  EXPECT_EQ(window->Text(IDC_MEMBER_NAME), "单击");
+  window->SelectListItem(IDC_MEMBER_LIST, 1);
+  EXPECT_EQ(window->Text(IDC_MEMBER_NAME), "Change");
+  EXPECT_EQ(window->Text(IDC_MEMBER_DESCRIPTION), "");
+  EXPECT_EQ(Rows(K::Event).names[1], "");
+  EXPECT_EQ(Rows(K::Event).names[0], "单击");
+  EXPECT_EQ(Rows(K::Event).descriptions[0], "clicked");
+  EXPECT_EQ(dlg.dataModified, 0);
+}
+
+TEST_F(EditingTest, RenameKeepsPlaceCheckAndSelectionAndTrimsOnlyTheTable) {
+  AddRow(K::Method, "I.Open");
+  AddRow(K::Method, "I.Close", kOn);
+  AddRow(K::Method, "I.Close.force");
+  AddRow(K::Method, "I.Reset", kOff);
+  ShowPage(K::Method);
+  window->SelectListItem(IDC_MEMBER_LIST, 1);
+
+  window->Type(IDC_MEMBER_NAME, "  关闭 ");
+  EXPECT_EQ(Rows(K::Method).names[1], "关闭");
+  EXPECT_EQ(window->Text(IDC_MEMBER_NAME), "  关闭 ");
+  EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Open", "Close  参数数目: 1  中文名: 关闭",
+                                                   "Reset"}));
+  EXPECT_EQ(window->ListSelection(IDC_MEMBER_LIST), 1);
+  EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 1), 1);
+  EXPECT_TRUE(Checked(1));
+  EXPECT_EQ(dlg.dataModified, 1);
+
+  // Renaming an unchecked item keeps its box unchecked.
+  window->SelectListItem(IDC_MEMBER_LIST, 2);
+  window->Type(IDC_MEMBER_NAME, "复位");
+  EXPECT_FALSE(Checked(2));
+  EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 2), 3);
+
+  // Clearing the name drops the name part of the item.
+  window->SelectListItem(IDC_MEMBER_LIST, 1);
+  window->Type(IDC_MEMBER_NAME, "");
+  EXPECT_EQ(Rows(K::Method).names[1], "");
+  EXPECT_EQ(ListTexts()[1], "Close  参数数目: 1");
+
+  window->Type(IDC_MEMBER_DESCRIPTION, " 关闭文件\r\n");
+  EXPECT_EQ(Rows(K::Method).descriptions[1], "关闭文件");
+  EXPECT_EQ(ListTexts()[1], "Close  参数数目: 1");
+}
+
+TEST_F(EditingTest, ToggleSwitchesASupportedMemberOnly) {
+  AddRow(K::Method, "I.Run", kOn);
+  AddRow(K::Method, "I.Run.speed", kOn);
+  ShowPage(K::Method);
+  window->ClickCheckBox(IDC_MEMBER_LIST, 0);
+  EXPECT_EQ(Rows(K::Method).states[0], kOff);
+  EXPECT_EQ(Rows(K::Method).states[1], kOn);  // a single toggle leaves the parameters
+  EXPECT_EQ(dlg.dataModified, 1);
+  dlg.dataModified = 0;
+  window->PressOtherKey(IDC_MEMBER_LIST);  // nothing toggled: nothing changes
+  EXPECT_EQ(dlg.dataModified, 0);
+  window->DoubleClickItem(IDC_MEMBER_LIST, 0);
+  EXPECT_EQ(Rows(K::Method).states[0], kOn);
+  EXPECT_EQ(dlg.dataModified, 1);
+}
+
+TEST_F(EditingTest, UnsupportedMemberCannotBeSwitchedOn) {
+  struct Case {
+    const char* name;
+    void (*act)(HeadlessWindow&);
+  };
+  const Case cases[] = {
+      {"click on the box", [](HeadlessWindow& w) { w.ClickCheckBox(IDC_MEMBER_LIST, 1); }},
+      {"double click", [](HeadlessWindow& w) { w.DoubleClickItem(IDC_MEMBER_LIST, 1); }},
+      {"space bar",
+       [](HeadlessWindow& w) {
+         w.SelectListItem(IDC_MEMBER_LIST, 1);
+         w.PressSpace(IDC_MEMBER_LIST);
+       }},
+      {"select all", [](HeadlessWindow& w) { w.Click(IDC_SELECT_ALL); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessPlatform platform;
+    WizardDialog wizard(platform.platform);
+    auto w = platform.ui.Open(wizard);
+    TranslationKind& rows = wizard.table[K::Property];
+    rows.keys = {"I.Value", "I.Picture"};
+    rows.names = {"", ""};
+    rows.descriptions = {"", ""};
+    rows.memberRefs = {nullptr, nullptr};
+    rows.states = {kOn, kUnsupported};
+    wizard.FillMemberPage();
+    wizard.currentStep = kDescribeMembers;
+    wizard.ShowStep();
+    ASSERT_EQ(w->ListText(IDC_MEMBER_LIST, 1), "★Picture");
+    ASSERT_FALSE(w->ListChecked(IDC_MEMBER_LIST, 1));
+
+    c.act(*w);
+    EXPECT_FALSE(w->ListChecked(IDC_MEMBER_LIST, 1));
+    EXPECT_EQ(rows.states[1], kUnsupported);
+    EXPECT_EQ(wizard.dataModified, 0);
+    EXPECT_TRUE(w->ListChecked(IDC_MEMBER_LIST, 0));
+  }
+}
+
+TEST_F(EditingTest, SelectNoneThenOneCheckLeavesThatMembersParametersOff) {
+  AddRow(K::Method, "I.Run", kOn);
+  AddRow(K::Method, "I.Run.speed", kOn);
+  AddRow(K::Method, "I.Run.mode", kOn);
+  AddRow(K::Method, "I.Stop", kOn);
+  AddRow(K::Method, "I.Draw", kUnsupported);
+  ShowPage(K::Method);
+
+  window->Click(IDC_SELECT_NONE);
+  EXPECT_EQ(Rows(K::Method).states,
+            (std::vector<std::int32_t>{kOff, kOff, kOff, kOff, kUnsupported}));
+  EXPECT_FALSE(Checked(0));
+  EXPECT_FALSE(Checked(1));
+  EXPECT_EQ(dlg.dataModified, 1);
+
+  dlg.dataModified = 0;
+  window->ClickCheckBox(IDC_MEMBER_LIST, 0);
+  EXPECT_EQ(Rows(K::Method).states,
+            (std::vector<std::int32_t>{kOn, kOff, kOff, kOff, kUnsupported}));
+  EXPECT_EQ(dlg.dataModified, 1);
+
+  window->Click(IDC_SELECT_ALL);
+  EXPECT_EQ(Rows(K::Method).states,
+            (std::vector<std::int32_t>{kOn, kOn, kOn, kOn, kUnsupported}));
+  EXPECT_TRUE(Checked(1));
+  EXPECT_FALSE(Checked(2));
+
+  // Nothing left to change: the flag stays clear.
+  dlg.dataModified = 0;
+  window->Click(IDC_SELECT_ALL);
+  EXPECT_EQ(dlg.dataModified, 0);
+}
+
+TEST_F(EditingTest, InformationButtonOfEventsAndMethodsFollowsTheMemberRecord) {
+  MemberInfo& withParams = NewMember(K::Event, "Changed", 1);  // but no parameter rows
+  MemberInfo& without = NewMember(K::Event, "Done", 0);
+  AddRow(K::Event, "E.Changed", kOn, "", "", &withParams);
+  AddRow(K::Event, "E.Done", kOn, "", "", &without);
+  AddRow(K::Event, "E.Lost");  // no record at all
+  ShowPage(K::Event);
+  const bool expected[] = {true, false, false};
+  for (int i = 0; i < 3; ++i) {
+    window->SelectListItem(IDC_MEMBER_LIST, i);
+    EXPECT_EQ(window->IsControlEnabled(IDC_ITEM_INFO), expected[i]) << "item " << i;
+  }
+  EXPECT_EQ(ListTexts()[0], "Changed");
+}
+
+}  // namespace
+}  // namespace ocx
