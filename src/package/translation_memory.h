@@ -1,5 +1,6 @@
 // Translations remembered across controls: three parallel lists, keys
-// unique, in insertion order.
+// unique, in insertion order, with an index of the keys so that loading and
+// looking up stay linear in the number of entries.
 #pragma once
 
 #include <string>
@@ -12,6 +13,36 @@ struct TranslationMemory {
   std::vector<std::string> keys;
   std::vector<std::string> names;
   std::vector<std::string> descriptions;
+
+  // Index of the entry with exactly this key (byte for byte), or -1.
+  int Find(const std::string& key) const;
+  int Count() const { return static_cast<int>(keys.size()); }
+  void Clear();
+  // Appends an entry unless its key is there already (the first one wins).
+  bool AddIfNew(const std::string& key, const std::string& name, const std::string& description);
+  // Replaces the entry of that key, or appends one; nothing when the name
+  // and the description are both empty.
+  void Merge(const std::string& key, const std::string& name, const std::string& description);
+
+  // How the memory file was found at start-up, and what this run added to
+  // the memory since; together they let the file be written back at exit
+  // without wiping entries that could not be read.
+  bool fileUnreadable = false;
+  struct Entry {
+    std::string key;
+    std::string name;
+    std::string description;
+  };
+  std::vector<Entry> rememberedThisRun;
+
+ private:
+  std::unordered_map<std::string, int> index_;
 };
+
+// Reads a memory file's text (any bytes) into `memory`, keeping the first
+// of equal keys.
+void ParseMemoryText(std::string& text, TranslationMemory& memory);
+// The memory file's bytes for the entries in list order.
+std::string WriteMemoryText(const TranslationMemory& memory);
 
 }  // namespace ocx

@@ -1,0 +1,92 @@
+#include "package/host_lookup.h"
+
+#include "text/gbk.h"
+
+namespace ocx {
+
+namespace {
+
+// Reads a value of at most this many bytes, its NUL included.
+constexpr std::size_t kMaxPathValue = 259;
+
+class KeyHolder {
+ public:
+  KeyHolder(RegistryPort& registry, RegistryKey key) : registry_(registry), key_(key) {}
+  ~KeyHolder() {
+    if (key_ != 0) registry_.CloseKey(key_);
+  }
+  KeyHolder(const KeyHolder&) = delete;
+  KeyHolder& operator=(const KeyHolder&) = delete;
+  RegistryKey get() const { return key_; }
+
+ private:
+  RegistryPort& registry_;
+  RegistryKey key_;
+};
+
+class ModuleHolder {
+ public:
+  ModuleHolder(ModulePort& modules, ModuleHandle module) : modules_(modules), module_(module) {}
+  ~ModuleHolder() {
+    if (module_ != 0) modules_.FreeModule(module_);
+  }
+  ModuleHolder(const ModuleHolder&) = delete;
+  ModuleHolder& operator=(const ModuleHolder&) = delete;
+  ModuleHandle get() const { return module_; }
+
+ private:
+  ModulePort& modules_;
+  ModuleHandle module_;
+};
+
+bool EndsWithBackslash(const std::string& text) { return gbk::LastChars(text, 1) == "\\"; }
+
+}  // namespace
+
+std::string HostLibraryDirectory(RegistryPort& registry) {
+  KeyHolder key(registry, registry.OpenKey(RegistryRoot::CurrentUser, 0,
+                                           "Software\\Harlun\\Tolvan\\Install"));
+  if (key.get() == 0) return std::string();
+  std::string path;
+  if (!registry.QueryValue(key.get(), "Path", kMaxPathValue, &path)) return std::string();
+  // A double-byte character whose second byte is 0x5C is no separator.
+  if (!EndsWithBackslash(path)) path += '\\';
+  return path;
+}
+
+std::string LanguageName(int code) {
+  switch (code) {
+    case 1: return "中文(大陆)";
+    case 2: return "英文";
+    case 3: return "中文(港台)";
+    default: return "未知语言";
+  }
+}
+
+bool CheckPackageLanguage(RegistryPort& registry, ModulePort& modules, std::string& text, int code,
+                          std::string* message) {
+  if (code == 1 || code == 2) return true;
+  bool converted = false;
+  if (code == 3) {
+    // Only ever by its full path in the host's directory: a bare name would
+    // be searched for in folders the user browsed to, where any file of that
+    // name would run.
+    std::string directory = HostLibraryDirectory(registry);
+    if (!directory.empty()) {
+      if (text.empty() || text.back() != '\0') text.push_back('\0');
+      ModuleHolder library(modules, modules.LoadModule(directory + "hzswap.qlb"));
+      int result = 0;
+      if (library.get() != 0 &&
+          modules.CallTextFunction(library.get(), "HzSwap", &text[0], 5, &result))
+        converted = result != 0;
+    }
+  }
+  if (converted) return true;
+  if (message) {
+    *message = "指定OPK文件所使用的翻译语言为“" + LanguageName(code) + "”，而当前系统仅支持“" +
+               LanguageName(1) + "”语言。";
+  }
+  return false;
+}
+
+}  // namespace ocx

@@ -1,0 +1,25 @@
+// Where the host system keeps its support libraries, and whether a package
+// file's translation language can be used.
+#pragma once
+
+#include <string>
+
+#include "platform/module_port.h"
+#include "platform/registry_port.h"
+
+namespace ocx {
+
+// The host's support-library directory ending in a backslash, or empty text
+// when the host is not registered.
+std::string HostLibraryDirectory(RegistryPort& registry);
+
+// Display name of a package language code.
+std::string LanguageName(int code);
+
+// Accepts codes 1 and 2; code 3 only when the host's conversion library
+// converts `text` (a NUL-terminated buffer the caller goes on parsing, which
+// the library rewrites in place). On refusal `message` holds the text to show.
+bool CheckPackageLanguage(RegistryPort& registry, ModulePort& modules, std::string& text, int code,
+                          std::string* message);
+
+}  // namespace ocx

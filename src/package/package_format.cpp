@@ -1,0 +1,207 @@
+#include "package/package_format.h"
+
+#include <climits>
+#include <cstring>
+#include <unordered_map>
+
+#include "package/text_helpers.h"
+
+namespace ocx {
+
+namespace {
+
+const char kHeaderLine[] = "@@ TolvanOCX组件包装支持库";
+const char kSeparator[] = "------------------------------------------------------------";
+
+// The explanatory block after the header line; no line of it starts with a
+// marker, so a reader never takes it for one.
+const char* const kExplanation[] = {
+    "",
+    "记录格式说明：",
+    "  “@@ LANG = xxxx”：记录翻译用语言的种类，必须在首部，不要更改。",
+    "  “@@ CLSID = xxxx”：记录OCX组件的CLSID，不要更改。",
+    "  “@@ EVENT_IID = xxxx”：记录OCX组件默认事件接口的IID，不要更改。",
+    "  “@@ METHOD_IID = xxxx”：记录OCX组件默认方法和属性接口的IID，不要更改。",
+    "  “@@ 组件名 = xxxx”：记录OCX组件的中文名称。",
+    "  “@@ 组件说明信息:”：记录OCX组件的中文说明信息（从下行首直到下一标志处）。",
+    "  “@@ 常量”：标志常量翻译表的开始。",
+    "  “@@ 属性”：标志属性翻译表的开始。",
+    "  “@@ 事件”：标志事件翻译表的开始。",
+    "  “@@ 方法”：标志方法翻译表的开始。",
+    "               所有@@标志必须放在行首。",
+    "  “##1”：表示某翻译项的开始，格式为“##1 项目原名 = 翻译后的名称”，",
+    "           下行首直到下一标志处记录有关此项目的详细解释信息。",
+    "  “##0”：记录被屏蔽的项目，被屏蔽项目将不会被包装支持库输出。",
+    "           格式为“##0 项目原名”。",
+};
+
+const char kLangMarker[] = "@@ LANG";
+const char kClsidMarker[] = "@@ CLSID";
+const char kNameMarker[] = "@@ 组件名";
+const char kDescriptionMarker[] = "@@ 组件说明信息";
+
+struct Section {
+  const char* marker;
+  MemberKind kind;
+};
+const Section kSections[] = {
+    {"@@ 常量", MemberKind::Constant},
+    {"@@ 属性", MemberKind::Property},
+    {"@@ 事件", MemberKind::Event},
+    {"@@ 方法", MemberKind::Method},
+};
+
+const Section* SectionAt(const std::string& text, std::size_t pos) {
+  for (const Section& section : kSections)
+    if (StartsAt(text, pos, section.marker)) return &section;
+  return nullptr;
+}
+
+// Leading white space, an optional sign, then digits; no digits gives 0.
+int ParseLanguageCode(const std::string& text) {
+  std::size_t p = 0;
+  while (p < text.size() && (text[p] == ' ' || (text[p] >= '\t' && text[p] <= '\r'))) ++p;
+  bool negative = false;
+  if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
+  long long value = 0;
+  for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p) {
+    value = value * 10 + (text[p] - '0');
+    if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;  // stays out of range
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX || value < INT_MIN) return 0;
+  return static_cast<int>(value);
+}
+
+// First-equal-key-wins lookup of one kind's keys, so matching item lines
+// stays linear in the size of the file.
+using KeyIndex = std::unordered_map<std::string, int>;
+
+void BuildIndex(const TranslationTable& table, KeyIndex (&index)[kMemberKindCount]) {
+  for (int k = 0; k < kMemberKindCount; ++k) {
+    index[k].clear();
+    const TranslationKind& kind = table.kinds[static_cast<std::size_t>(k)];
+    index[k].reserve(kind.keys.size());
+    for (int row = 0; row < kind.RowCount(); ++row)
+      index[k].emplace(kind.keys[static_cast<std::size_t>(row)], row);
+  }
+}
+
+}  // namespace
+
+std::string GuidText(const Guid& guid) { return guid.IsZero() ? std::string() : GuidToString(guid); }
+
+std::string WritePackageText(const ComponentInfo& component, const TranslationTable& table) {
+  std::string out;
+  WriteTextLine(out, kHeaderLine);
+  for (const char* line : kExplanation) WriteTextLine(out, line);
+  WriteTextLine(out, "");
+  WriteTextLine(out, kSeparator);
+  WriteTextLine(out, "");
+  WriteTextLine(out, "@@ LANG = 1");
+  WriteTextLine(out, "");
+  WriteTextLine(out, "@@ CLSID = " + component.clsid);
+  WriteTextLine(out, "");
+  WriteTextLine(out, "@@ EVENT_IID = " + GuidText(component.eventModel.iid));
+  WriteTextLine(out, "");
+  WriteTextLine(out, "@@ METHOD_IID = " + GuidText(component.methodModel.iid));
+  WriteTextLine(out, "");
+  WriteTextLine(out, "@@ 组件名 = " + component.name);
+  WriteTextLine(out, "");
+  WriteTextLine(out, "@@ 组件说明信息:");
+  WriteTextLine(out, component.description);
+  WriteTextLine(out, "");
+  for (const Section& section : kSections) {
+    const TranslationKind& kind = table[section.kind];
+    if (kind.RowCount() == 0) continue;
+    WriteTextLine(out, section.marker);
+    WriteTextLine(out, kSeparator);
+    WriteTextLine(out, "");
+    for (std::size_t row = 0; row < kind.keys.size(); ++row) {
+      std::string line = kind.states[row] > 0 ? "##1 " : "##0 ";
+      WriteTextLine(out, line + kind.keys[row] + " = " + kind.names[row]);
+      WriteTextLine(out, kind.descriptions[row]);
+      WriteTextLine(out, "");
+    }
+  }
+  return out;
+}
+
+PackageScanResult ScanPackage(std::string& text, ComponentInfo& component, TranslationTable& table,
+                              const PackageScanHooks& hooks) {
+  PackageScanResult result;
+  TerminateText(text);
+  if (!StartsAt(text, 0, "@@ ")) {
+    result.error = "指定文件不是组件包装支持库文件!";
+    return result;
+  }
+  KeyIndex index[kMemberKindCount];
+  bool languageSeen = false;
+  int section = -1;
+  // The header line itself is never scanned, whatever text follows "@@ ".
+  std::size_t p = std::strlen(kHeaderLine);
+  while (!IsTextEnd(text, p)) {
+    if (text[p - 1] != '\n') {
+      p = NextLineStart(text, p);
+      continue;
+    }
+    if (StartsAt(text, p, kLangMarker)) {
+      if (languageSeen) {
+        result.error = "语言指定标记位置错误!";
+        break;
+      }
+      Assignment line = SplitAssignment(text, p);
+      std::string message;
+      if (!hooks.checkLanguage(text, ParseLanguageCode(line.value), &message)) {
+        result.error = message;
+        break;
+      }
+      languageSeen = true;
+      p = line.end;
+    } else if (StartsAt(text, p, kClsidMarker)) {
+      languageSeen = true;  // no LANG line means language 1
+      Assignment line = SplitAssignment(text, p);
+      component.clsid = line.value;
+      if (!hooks.loadControl(line.value)) {
+        result.loadFailed = true;
+        component.clsid.clear();
+        hooks.resetComponent();
+        break;
+      }
+      BuildIndex(table, index);
+      p = line.end;
+    } else if (StartsAt(text, p, kNameMarker)) {
+      Assignment line = SplitAssignment(text, p);
+      component.name = line.value;
+      p = line.end;
+    } else if (StartsAt(text, p, kDescriptionMarker)) {
+      std::size_t lineEnd = p + std::strlen(kDescriptionMarker);
+      while (!IsTextEnd(text, lineEnd) && text[lineEnd] != '\r' && text[lineEnd] != '\n') ++lineEnd;
+      BlockText block = ReadBlockText(text, lineEnd);
+      component.description = block.text;
+      p = block.resume;
+    } else if (const Section* found = SectionAt(text, p)) {
+      section = static_cast<int>(found->kind);
+      p += std::strlen(found->marker);
+    } else if ((StartsAt(text, p, "##1") || StartsAt(text, p, "##0")) && section >= 0 &&
+               !component.clsid.empty()) {
+      std::int32_t state = text[p + 2] == '1' ? kOn : kOff;
+      Assignment line = SplitAssignment(text, p + 3);
+      BlockText block = ReadBlockText(text, line.end);
+      TranslationKind& kind = table.kinds[static_cast<std::size_t>(section)];
+      auto match = index[section].find(line.name);
+      if (match != index[section].end() && match->second < kind.RowCount()) {
+        std::size_t row = static_cast<std::size_t>(match->second);
+        kind.names[row] = line.value;
+        kind.descriptions[row] = block.text;
+        if (kind.states[row] != kUnsupported) kind.states[row] = state;
+      }
+      p = block.resume;
+    } else {
+      p = NextLineStart(text, p);
+    }
+  }
+  return result;
+}
+
+}  // namespace ocx
