@@ -86,8 +86,8 @@ void WizardDialog::FillMemberList() {
 
   MemberKind kind;
   if (SelectedMemberKind(window, &kind)) {
-    window.SetText(IDC_ITEM_INFO, kind == MemberKind::Property ? "常量中文信息...(&T)"
-                                                               : "参数中文信息...(&T)");
+    window.SetText(IDC_ITEM_INFO,
+                   kind == MemberKind::Property ? "常量中文信息...(&T)" : "参数中文信息...(&T)");
     const TranslationKind& rows = table[kind];
     std::string text;
     for (int row = 0; row < rows.RowCount(); ++row) {

@@ -33,7 +33,7 @@ void WizardDialog::SetAllStates(std::int32_t state) {
   MemberKind kind;
   if (!SelectedMemberKind(window, &kind)) return;
   TranslationKind& rows = table[kind];
-  // Parameter rows too, so a later single toggle changes only a member row.
+  // Parameter rows as well: the buttons switch whole members with their parameters.
   for (std::int32_t& s : rows.states) {
     if (s == kUnsupported || s == state) continue;
     s = state;

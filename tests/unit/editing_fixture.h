@@ -9,6 +9,7 @@
 
 #include "app/wizard_dialog.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/type_builder.h"
 #include "resources/resource_ids.h"
 
 namespace ocx {
@@ -30,6 +31,23 @@ class EditingTest : public ::testing::Test {
     }
     model.members.push_back(std::move(member));
     return *model.members.back();
+  }
+
+  // A property whose own type and parameters' types refer to the given
+  // enumerations (null: a plain VT_I4), read through the dispatch node `I`.
+  MemberInfo& NewProperty(const std::string& name, TypeNode* ownEnum,
+                          std::initializer_list<TypeNode*> paramEnums = {}) {
+    MemberInfo& member = NewMember(MemberKind::Property, name, static_cast<int>(paramEnums.size()));
+    member.typeInfo = TypeInfoPtr::Share(&iface);
+    member.returnType.vt = VT_I4;
+    if (ownEnum) member.returnType.enumRef = ownEnum->Href();
+    int i = 0;
+    for (TypeNode* e : paramEnums) {
+      ParamInfo& param = *member.params[static_cast<std::size_t>(i++)];
+      param.type.vt = VT_I4;
+      if (e) param.type.enumRef = e->Href();
+    }
+    return member;
   }
 
   int AddRow(MemberKind kind, const std::string& key, std::int32_t state = kOn,
@@ -59,6 +77,8 @@ class EditingTest : public ::testing::Test {
   std::vector<std::string> ListTexts() const { return window->ListTexts(IDC_MEMBER_LIST); }
   bool Checked(int index) const { return window->ListChecked(IDC_MEMBER_LIST, index); }
 
+  TypeBuilder types;
+  TypeNode& iface = types.Dispatch("I");
   HeadlessPlatform p;
   WizardDialog dlg{p.platform};
   std::unique_ptr<HeadlessWindow> window;

@@ -20,9 +20,9 @@ TEST_F(EditingTest, ListShowsMemberRowsOnlyWithCountsStarsAndNames) {
   AddRow(K::Method, "I.Clear", kOff, "清除");
   ShowPage(K::Method);
 
-  EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Add  参数数目: 2",
-                                                   "★AddItem  参数数目: 1  中文名: 加项目",
-                                                   "Clear  中文名: 清除"}));
+  EXPECT_EQ(ListTexts(),
+            (std::vector<std::string>{"Add  参数数目: 2", "★AddItem  参数数目: 1  中文名: 加项目",
+                                      "Clear  中文名: 清除"}));
   EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 0), 0);
   EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 1), 3);
   EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 2), 7);
@@ -108,8 +108,8 @@ TEST_F(EditingTest, RenameKeepsPlaceCheckAndSelectionAndTrimsOnlyTheTable) {
   window->Type(IDC_MEMBER_NAME, "  关闭 ");
   EXPECT_EQ(Rows(K::Method).names[1], "关闭");
   EXPECT_EQ(window->Text(IDC_MEMBER_NAME), "  关闭 ");
-  EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Open", "Close  参数数目: 1  中文名: 关闭",
-                                                   "Reset"}));
+  EXPECT_EQ(ListTexts(),
+            (std::vector<std::string>{"Open", "Close  参数数目: 1  中文名: 关闭", "Reset"}));
   EXPECT_EQ(window->ListSelection(IDC_MEMBER_LIST), 1);
   EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 1), 1);
   EXPECT_TRUE(Checked(1));
@@ -210,8 +210,7 @@ TEST_F(EditingTest, SelectNoneThenOneCheckLeavesThatMembersParametersOff) {
   EXPECT_EQ(dlg.dataModified, 1);
 
   window->Click(IDC_SELECT_ALL);
-  EXPECT_EQ(Rows(K::Method).states,
-            (std::vector<std::int32_t>{kOn, kOn, kOn, kOn, kUnsupported}));
+  EXPECT_EQ(Rows(K::Method).states, (std::vector<std::int32_t>{kOn, kOn, kOn, kOn, kUnsupported}));
   EXPECT_TRUE(Checked(1));
   EXPECT_FALSE(Checked(2));
 
@@ -234,6 +233,48 @@ TEST_F(EditingTest, InformationButtonOfEventsAndMethodsFollowsTheMemberRecord) {
     EXPECT_EQ(window->IsControlEnabled(IDC_ITEM_INFO), expected[i]) << "item " << i;
   }
   EXPECT_EQ(ListTexts()[0], "Changed");
+}
+
+TEST_F(EditingTest, PropertyEnumerationGivesConstantCountAndInformationButton) {
+  TypeNode& style = types.Enum("Style").Constant("a").Constant("b").Constant("c");
+  TypeNode& empty = types.Enum("Empty");
+  struct Case {
+    const char* key;
+    MemberInfo* member;
+    const char* text;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"I.Own", &NewProperty("Own", &style), "Own  使用常量数: 3", true},
+      {"I.ByParam", &NewProperty("ByParam", nullptr, {&style}), "ByParam  使用常量数: 3", true},
+      {"I.SecondParam", &NewProperty("SecondParam", nullptr, {nullptr, &style}), "SecondParam",
+       false},
+      {"I.NoConstants", &NewProperty("NoConstants", &empty), "NoConstants", true},
+      {"I.Plain", &NewProperty("Plain", nullptr), "Plain", false},
+      {"I.Named", &NewProperty("Named", &style), "Named  使用常量数: 3  中文名: 样式", true},
+  };
+  for (const Case& c : cases)
+    AddRow(K::Property, c.key, kOn, std::string(c.key) == "I.Named" ? "样式" : "", "", c.member);
+  const int before = types.Outstanding();
+  ShowPage();
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    SCOPED_TRACE(cases[i].key);
+    window->SelectListItem(IDC_MEMBER_LIST, i);
+    EXPECT_EQ(window->ListText(IDC_MEMBER_LIST, i), cases[i].text);
+    EXPECT_EQ(window->IsControlEnabled(IDC_ITEM_INFO), cases[i].enabled);
+  }
+  EXPECT_EQ(types.Outstanding(), before) << types.Report();
+  EXPECT_EQ(types.Misuses(), 0);
+}
+
+TEST_F(EditingTest, UnreadableEnumerationCountsAsNone) {
+  TypeNode& style = types.Enum("Style").Constant("a");
+  AddRow(K::Property, "I.Own", kOn, "", "", &NewProperty("Own", &style));
+  types.FailOn(TypeCall::kGetRefTypeInfo, 1);
+  types.FailOn(TypeCall::kGetRefTypeInfo, 2);
+  ShowPage();
+  EXPECT_EQ(ListTexts(), std::vector<std::string>{"Own"});
+  EXPECT_FALSE(window->IsControlEnabled(IDC_ITEM_INFO));
 }
 
 }  // namespace
