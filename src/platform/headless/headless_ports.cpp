@@ -1,6 +1,7 @@
 #include "platform/headless/headless_ports.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "text/gbk.h"
 
@@ -8,18 +9,45 @@ namespace ocx {
 
 // --- registry ---
 
+// Key names fold ASCII letters only, stepping over double-byte characters.
+static std::string FoldKeyName(const std::string& name) {
+  std::string folded = name;
+  for (std::size_t pos = 0; pos < folded.size(); pos += gbk::CharLength(folded, pos)) {
+    char& c = folded[pos];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
 struct HeadlessRegistry::Node {
   std::string name;
   bool hasDefault = false;
   std::string defaultValue;
   std::map<std::string, std::string> values;
   std::vector<std::unique_ptr<Node>> children;  // in creation order
+  // Children by folded name: a real registry finds a subkey without a scan,
+  // and the catalogue benchmark fills one key with thousands.
+  std::unordered_map<std::string, Node*> index;
   bool unopenable = false;
 
   Node* Child(const std::string& childName) {
-    for (auto& child : children)
-      if (gbk::EqualsNoCase(child->name, childName)) return child.get();
-    return nullptr;
+    auto it = index.find(FoldKeyName(childName));
+    return it == index.end() ? nullptr : it->second;
+  }
+  Node* AddChild(const std::string& childName) {
+    children.push_back(std::make_unique<Node>());
+    Node* child = children.back().get();
+    child->name = childName;
+    index[FoldKeyName(childName)] = child;
+    return child;
+  }
+  void RemoveChild(const std::string& childName) {
+    index.erase(FoldKeyName(childName));
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [&](const std::unique_ptr<Node>& c) {
+                                    return gbk::EqualsNoCase(c->name, childName);
+                                  }),
+                   children.end());
   }
 };
 
@@ -36,11 +64,7 @@ HeadlessRegistry::Node* HeadlessRegistry::Find(Node* from, const std::string& pa
     std::string part = path.substr(start, end - start);
     if (!part.empty()) {
       Node* child = node->Child(part);
-      if (!child && create) {
-        node->children.push_back(std::make_unique<Node>());
-        child = node->children.back().get();
-        child->name = part;
-      }
+      if (!child && create) child = node->AddChild(part);
       node = child;
     }
     start = end + 1;
@@ -74,11 +98,7 @@ void HeadlessRegistry::DeleteTree(RegistryRoot root, const std::string& path) {
                                             : Find(RootOf(root, classesRoot_, currentUser_),
                                                    path.substr(0, slash), false);
   if (!parent) return;
-  std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-  auto& children = parent->children;
-  children.erase(std::remove_if(children.begin(), children.end(),
-                                [&](const std::unique_ptr<Node>& c) { return gbk::EqualsNoCase(c->name, leaf); }),
-                 children.end());
+  parent->RemoveChild(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 void HeadlessRegistry::SetUnopenable(RegistryRoot root, const std::string& path) {

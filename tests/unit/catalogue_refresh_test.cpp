@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "catalogue_test_support.h"
+
+namespace ocx::testing {
+namespace {
+
+class CatalogueRefresh : public ::testing::Test {
+ protected:
+  std::unique_ptr<HeadlessWindow> Open() { return p.ui.Open(dlg); }
+  // The catalogue entry shown by a tree item, as (clsid, path).
+  std::pair<std::string, std::string> EntryOf(TreeItem item) {
+    auto index = static_cast<std::size_t>(window->TreeItemData(IDC_CATALOGUE, item));
+    EXPECT_LT(index, dlg.catalogueClsids.size());
+    EXPECT_EQ(dlg.catalogueClsids.size(), dlg.cataloguePaths.size());
+    return {dlg.catalogueClsids.at(index), dlg.cataloguePaths.at(index)};
+  }
+
+  HeadlessPlatform p;
+  WizardDialog dlg{p.platform};
+  std::unique_ptr<HeadlessWindow> window;
+};
+
+TEST_F(CatalogueRefresh, ListsOnlyRegisteredControlsWithTheirServerFile) {
+  HeadlessRegistry& r = p.registry;
+  AddControl(r, "{00000000-0000-0000-0000-00000000000A}", "Grid Control", "C:\\Ctl\\grid.ocx");
+  // An ordinary COM class: server and name, but no Control key.
+  r.SetDefault(kCr, "CLSID\\{00000000-0000-0000-0000-00000000000B}", "Plain Class");
+  r.SetDefault(kCr, "CLSID\\{00000000-0000-0000-0000-00000000000B}\\InprocServer32", "C:\\p.dll");
+  // Out-of-process and handler-only controls: listed without a file name.
+  r.SetDefault(kCr, "CLSID\\{00000000-0000-0000-0000-00000000000C}", "Local Control");
+  r.CreateKey(kCr, "CLSID\\{00000000-0000-0000-0000-00000000000C}\\Control");
+  r.SetDefault(kCr, "CLSID\\{00000000-0000-0000-0000-00000000000C}\\LocalServer32", "C:\\l.exe");
+  r.SetDefault(kCr, "CLSID\\{00000000-0000-0000-0000-00000000000D}", "Handler Control");
+  r.CreateKey(kCr, "CLSID\\{00000000-0000-0000-0000-00000000000D}\\Control");
+  r.CreateKey(kCr, "CLSID\\{00000000-0000-0000-0000-00000000000D}\\InprocHandler32");
+  // A control with no server key at all.
+  r.SetDefault(kCr, "CLSID\\{00000000-0000-0000-0000-00000000000E}", "Serverless");
+  r.CreateKey(kCr, "CLSID\\{00000000-0000-0000-0000-00000000000E}\\Control");
+  // Empty and missing display names give no entry.
+  AddControl(r, "{00000000-0000-0000-0000-00000000000F}", "", "C:\\Ctl\\empty.ocx");
+  r.CreateKey(kCr, "CLSID\\{00000000-0000-0000-0000-000000000010}\\Control");
+  r.SetDefault(kCr, "CLSID\\{00000000-0000-0000-0000-000000000010}\\InprocServer32", "C:\\n.ocx");
+  // A key that does not open is skipped; the walk goes on.
+  AddControl(r, "{00000000-0000-0000-0000-000000000011}", "Locked", "C:\\Ctl\\locked.ocx");
+  r.SetUnopenable(kCr, "CLSID\\{00000000-0000-0000-0000-000000000011}");
+  // A server path ending in a backslash: no file name to show, path kept.
+  AddControl(r, "{00000000-0000-0000-0000-000000000012}", "Folder Server", "C:\\Ctl\\");
+  // A key name and a display name far beyond 64 bytes neither end the walk
+  // nor lose the control.
+  std::string longName(100, 'W');
+  std::string longKey = "{00000000-0000-0000-0000-000000000013}" + std::string(60, 'x');
+  AddControl(r, longKey, longName, "C:\\Ctl\\long.ocx");
+  AddControl(r, "{00000000-0000-0000-0000-000000000014}", "After Long", "C:\\Ctl\\after.ocx");
+
+  window = Open();
+
+  EXPECT_EQ(TreeTexts(*window),
+            (std::vector<std::string>{"After Long  (after.ocx)", "Folder Server",
+                                      "Grid Control  (grid.ocx)", "Handler Control",
+                                      "Local Control", longName + "  (long.ocx)"}));
+  using Entry = std::pair<std::string, std::string>;
+  EXPECT_EQ(EntryOf(FindItem(*window, "Grid Control  (grid.ocx)")),
+            Entry("{00000000-0000-0000-0000-00000000000A}", "C:\\Ctl\\grid.ocx"));
+  EXPECT_EQ(EntryOf(FindItem(*window, "Local Control")),
+            Entry("{00000000-0000-0000-0000-00000000000C}", ""));
+  EXPECT_EQ(EntryOf(FindItem(*window, "Folder Server")),
+            Entry("{00000000-0000-0000-0000-000000000012}", "C:\\Ctl\\"));
+  EXPECT_EQ(EntryOf(FindItem(*window, longName + "  (long.ocx)")).first, longKey);
+
+  window->SelectTreeItem(IDC_CATALOGUE, FindItem(*window, "Grid Control  (grid.ocx)"));
+  EXPECT_EQ(window->Text(IDC_SERVER_PATH), "C:\\Ctl\\grid.ocx");
+  window->SelectTreeItem(IDC_CATALOGUE, FindItem(*window, "Local Control"));
+  EXPECT_EQ(window->Text(IDC_SERVER_PATH), "");
+  EXPECT_EQ(p.registry.OpenKeyCount(), 0);
+}
+
+TEST_F(CatalogueRefresh, RebuildsSortedWithoutSelectionAndRestoresTheWindow) {
+  AddControl(p.registry, "{00000000-0000-0000-0000-000000000001}", "beta", "C:\\b.ocx");
+  AddControl(p.registry, "{00000000-0000-0000-0000-000000000002}", "Alpha", "C:\\a.ocx");
+  AddControl(p.registry, "{00000000-0000-0000-0000-000000000003}", "控件", "C:\\c.ocx");
+  window = Open();
+  EXPECT_EQ(TreeTexts(*window),
+            (std::vector<std::string>{"Alpha  (a.ocx)", "beta  (b.ocx)", "控件  (c.ocx)"}));
+  // Entries keep registry order in the lists; the tree alone is sorted.
+  EXPECT_EQ(dlg.catalogueClsids.front(), "{00000000-0000-0000-0000-000000000001}");
+
+  window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
+  ASSERT_EQ(window->Text(IDC_SERVER_PATH), "C:\\a.ocx");
+  ImageListHandle oldImages = dlg.catalogueImages;
+  dlg.RefreshCatalogue();
+
+  EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), 0u);
+  EXPECT_EQ(window->Text(IDC_SERVER_PATH), "");
+  EXPECT_EQ(window->FocusedControl(), IDC_CATALOGUE);
+  EXPECT_TRUE(window->IsControlVisible(IDC_CATALOGUE));
+  EXPECT_TRUE(window->IsControlVisible(IDC_SERVER_PATH));
+  EXPECT_FALSE(window->IsControlVisible(IDC_WAITING));
+  EXPECT_FALSE(p.ui.waitCursor);
+  EXPECT_EQ(window->ItemHeight(IDC_CATALOGUE), 17);
+  EXPECT_EQ(TreeTexts(*window).size(), 3u);
+  EXPECT_EQ(dlg.catalogueClsids.size(), 3u);
+
+  // The image list is made anew from the built-in bitmap, and the old one is gone.
+  EXPECT_EQ(p.images.LiveLists(), 1);
+  EXPECT_NE(dlg.catalogueImages, oldImages);
+  EXPECT_EQ(window->TreeImageList(IDC_CATALOGUE), dlg.catalogueImages);
+  const HeadlessImages::List& list = p.images.lists.at(dlg.catalogueImages);
+  EXPECT_EQ(list.width, 16);
+  EXPECT_EQ(list.grow, 5);
+  ASSERT_EQ(list.images.size(), 1u);
+  EXPECT_EQ(list.images[0].resourceId, IDB_OCX);
+  EXPECT_EQ(list.images[0].mask.green, 255);
+  EXPECT_EQ(list.images[0].mask.red + list.images[0].mask.blue, 0);
+}
+
+TEST_F(CatalogueRefresh, WaitingTextIsPaintedWhileTheTreeIsHidden) {
+  // A registry whose walk looks at the window the moment it starts.
+  struct Watching : HeadlessRegistry {
+    std::function<void()> onEnum;
+    bool EnumKey(RegistryKey key, std::uint32_t index, std::string* name) override {
+      if (index == 0 && onEnum) onEnum();
+      return HeadlessRegistry::EnumKey(key, index, name);
+    }
+  };
+  Watching registry;
+  AddControl(registry, "{00000000-0000-0000-0000-000000000001}", "One", "C:\\one.ocx");
+  Platform watched{p.ui,     p.system, p.controls, registry,    p.modules,
+                   p.images, p.files,  p.shell,    p.hostWindow};
+  WizardDialog wizard(watched);
+  window = p.ui.Open(wizard);
+  int paintsBefore = window->PaintCount();
+  bool checked = false;
+  registry.onEnum = [&] {
+    EXPECT_FALSE(window->IsControlVisible(IDC_CATALOGUE));
+    EXPECT_FALSE(window->IsControlVisible(IDC_SERVER_PATH));
+    EXPECT_TRUE(window->IsControlVisible(IDC_WAITING));
+    EXPECT_GT(window->PaintCount(), paintsBefore);
+    EXPECT_TRUE(p.ui.waitCursor);
+    checked = true;
+  };
+  wizard.RefreshCatalogue();
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(window->IsControlVisible(IDC_WAITING));
+  EXPECT_EQ(TreeTexts(*window), std::vector<std::string>{"One  (one.ocx)"});
+}
+
+TEST_F(CatalogueRefresh, UnopenableClassesKeyLeavesEverythingAsItWas) {
+  AddControl(p.registry, "{00000000-0000-0000-0000-000000000001}", "One", "C:\\one.ocx");
+  window = Open();
+  std::vector<TreeItem> items = window->TreeItems(IDC_CATALOGUE);
+  ImageListHandle images = dlg.catalogueImages;
+  window->SelectTreeItem(IDC_CATALOGUE, items[0]);
+  window->ShowControl(IDC_WAITING, true);  // whatever state the window was in stays
+
+  AddControl(p.registry, "{00000000-0000-0000-0000-000000000002}", "Two", "C:\\two.ocx");
+  p.registry.SetUnopenable(kCr, "CLSID");
+  dlg.RefreshCatalogue();
+
+  EXPECT_EQ(window->TreeItems(IDC_CATALOGUE), items);
+  EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), items[0]);
+  EXPECT_EQ(dlg.catalogueImages, images);
+  EXPECT_EQ(dlg.catalogueClsids.size(), 1u);
+  EXPECT_TRUE(window->IsControlVisible(IDC_WAITING));
+  EXPECT_FALSE(p.ui.waitCursor);
+  EXPECT_TRUE(p.ui.messages.empty());
+}
+
+// --- toolbox images ---
+
+struct ToolboxCase {
+  const char* name;
+  const char* bitmap32;  // nullptr: no ToolboxBitmap32 key
+  const char* bitmap;    // nullptr: no ToolboxBitmap key
+  bool ownImage;         // false: the built-in image 0
+};
+
+class CatalogueToolbox : public ::testing::TestWithParam<ToolboxCase> {};
+
+TEST_P(CatalogueToolbox, PicksTheImage) {
+  const ToolboxCase& c = GetParam();
+  HeadlessPlatform p;
+  const std::string key = "CLSID\\{00000000-0000-0000-0000-000000000001}";
+  AddControl(p.registry, "{00000000-0000-0000-0000-000000000001}", "Pictured", "C:\\Ctl\\p.ocx");
+  if (c.bitmap32) p.registry.SetDefault(kCr, key + "\\ToolboxBitmap32", c.bitmap32);
+  if (c.bitmap) p.registry.SetDefault(kCr, key + "\\ToolboxBitmap", c.bitmap);
+  p.modules.Add("C:\\Ctl\\a b.ocx").bitmaps[3] = {};
+  p.modules.Add("C:\\Ctl\\one.ocx").bitmaps[1] = {};
+
+  WizardDialog dlg(p.platform);
+  auto window = p.ui.Open(dlg);
+  TreeItem item = window->TreeFirstRoot(IDC_CATALOGUE);
+  ASSERT_NE(item, 0u);
+  int image = window->TreeItemImage(IDC_CATALOGUE, item);
+  const HeadlessImages::List& list = p.images.lists.at(dlg.catalogueImages);
+  if (c.ownImage) {
+    ASSERT_EQ(image, 1);
+    ASSERT_EQ(list.images.size(), 2u);
+    EXPECT_EQ(list.images[1].mask.red, 192);
+    EXPECT_EQ(list.images[1].mask.green, 192);
+    EXPECT_EQ(list.images[1].mask.blue, 192);
+  } else {
+    EXPECT_EQ(image, 0);
+    EXPECT_EQ(list.images.size(), 1u);
+  }
+  // Pictures come from modules mapped as data only, each freed again.
+  EXPECT_EQ(p.modules.codeLoads, 0);
+  EXPECT_EQ(p.modules.OpenModules(), 0);
+  EXPECT_EQ(p.modules.LiveBitmaps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CatalogueToolbox,
+    ::testing::Values(ToolboxCase{"QuotedPath", "\"C:\\Ctl\\a b.ocx\", 3", nullptr, true},
+                      ToolboxCase{"PlainPath", "C:\\Ctl\\one.ocx,1", nullptr, true},
+                      ToolboxCase{"EmptyPartsSkipped", ",C:\\Ctl\\one.ocx,,1", nullptr, true},
+                      ToolboxCase{"TextAfterLastQuoteDropped", "\"C:\\Ctl\\one.ocx\"x,1", nullptr,
+                                  true},
+                      ToolboxCase{"SignAndTrailingText", "C:\\Ctl\\one.ocx, +1px", nullptr, true},
+                      ToolboxCase{"Low16Bits", "C:\\Ctl\\one.ocx,65537", nullptr, true},
+                      ToolboxCase{"NoComma", "C:\\Ctl\\one.ocx", nullptr, false},
+                      ToolboxCase{"Zero", "C:\\Ctl\\one.ocx,0", nullptr, false},
+                      ToolboxCase{"Negative", "C:\\Ctl\\one.ocx,-1", nullptr, false},
+                      ToolboxCase{"NoDigits", "C:\\Ctl\\one.ocx,abc", nullptr, false},
+                      ToolboxCase{"MissingModule", "C:\\Ctl\\gone.ocx,1", nullptr, false},
+                      ToolboxCase{"MissingBitmap", "C:\\Ctl\\one.ocx,2", nullptr, false},
+                      ToolboxCase{"OlderKeyWhenNewerIsAbsent", nullptr, "C:\\Ctl\\one.ocx,1", true},
+                      ToolboxCase{"NewerKeyWinsEvenWhenUseless", "C:\\Ctl\\one.ocx,0",
+                                  "C:\\Ctl\\one.ocx,1", false}),
+    [](const ::testing::TestParamInfo<ToolboxCase>& info) { return info.param.name; });
+
+TEST(CatalogueToolboxFailure, BitmapThatCannotBeAppendedGetsMinusOne) {
+  HeadlessPlatform p;
+  AddControl(p.registry, "{00000000-0000-0000-0000-000000000001}", "Pictured", "C:\\p.ocx");
+  p.registry.SetDefault(kCr, "CLSID\\{00000000-0000-0000-0000-000000000001}\\ToolboxBitmap32",
+                        "C:\\p.ocx,1");
+  p.modules.Add("C:\\p.ocx").bitmaps[1] = {};
+  p.images.failAdds = true;
+  WizardDialog dlg(p.platform);
+  auto window = p.ui.Open(dlg);
+  EXPECT_EQ(window->TreeItemImage(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE)), -1);
+  EXPECT_EQ(p.modules.LiveBitmaps(), 0);
+}
+
+}  // namespace
+}  // namespace ocx::testing

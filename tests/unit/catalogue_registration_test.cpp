@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "catalogue_test_support.h"
+
+namespace ocx::testing {
+namespace {
+
+constexpr HResult kFail = static_cast<HResult>(0x80004005u);
+const std::string kNewClsid = "{00000000-0000-0000-0000-0000000000AA}";
+
+class CatalogueRegistration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AddControl(p.registry, "{00000000-0000-0000-0000-000000000001}", "Old Control",
+               "C:\\Ctl\\old.ocx");
+    p.registry.SetDefault(kCr, "CLSID\\{00000000-0000-0000-0000-000000000002}", "Remote");
+    p.registry.CreateKey(kCr, "CLSID\\{00000000-0000-0000-0000-000000000002}\\Control");
+    p.registry.CreateKey(kCr, "CLSID\\{00000000-0000-0000-0000-000000000002}\\LocalServer32");
+    window = p.ui.Open(dlg);
+  }
+  // A server module whose DllRegisterServer writes its class under `written`
+  // and whose DllUnregisterServer removes it again.
+  void AddServer(const std::string& path, const std::string& written) {
+    HeadlessModules::Module& module = p.modules.Add(path);
+    module.entryPoints["DllRegisterServer"] = [this, written] {
+      AddControl(p.registry, kNewClsid, "New Control", written);
+      return kOk;
+    };
+    module.entryPoints["DllUnregisterServer"] = [this] {
+      p.registry.DeleteTree(kCr, "CLSID\\" + kNewClsid);
+      return kOk;
+    };
+  }
+  const HeadlessUi::Message& LastMessage() { return p.ui.messages.back(); }
+
+  HeadlessPlatform p;
+  WizardDialog dlg{p.platform};
+  std::unique_ptr<HeadlessWindow> window;
+};
+
+TEST_F(CatalogueRegistration, RegisteringRebuildsAndSelectsTheNewControl) {
+  AddServer("C:\\New\\new.ocx", "c:\\new\\NEW.OCX");  // registered as the server writes it
+  p.ui.QueueFile("C:\\New\\new.ocx");
+  window->Click(IDC_BUTTON4);
+
+  ASSERT_EQ(p.ui.fileDialogs.size(), 1u);
+  const FileDialogRequest& request = p.ui.fileDialogs[0];
+  EXPECT_FALSE(request.save);
+  EXPECT_EQ(request.title, "请输入欲注册到Windows系统的OCX组件名称：");
+  EXPECT_EQ(request.filter, "OCX组件(*.ocx;*.dll)|*.ocx;*.dll|所有文件 (*.*)|*.*||");
+  EXPECT_EQ(request.defaultExtension, "ocx");
+  EXPECT_EQ(request.initialName, "");
+  EXPECT_EQ(request.flags, static_cast<unsigned>(kFileMustExist));
+
+  ASSERT_EQ(p.ui.messages.size(), 1u);
+  EXPECT_EQ(LastMessage().request.text, "注册指定OCX组件成功。");
+  EXPECT_EQ(LastMessage().request.title, "信息");
+  EXPECT_EQ(LastMessage().request.icon, MessageIcon::Information);
+  EXPECT_EQ(LastMessage().request.buttons, MessageButtons::Ok);
+
+  TreeItem selected = window->TreeSelection(IDC_CATALOGUE);
+  ASSERT_NE(selected, 0u);
+  EXPECT_EQ(window->TreeItemText(IDC_CATALOGUE, selected), "New Control  (NEW.OCX)");
+  EXPECT_EQ(window->Text(IDC_SERVER_PATH), "c:\\new\\NEW.OCX");
+  EXPECT_EQ(TreeTexts(*window).size(), 3u);
+  EXPECT_EQ(p.modules.OpenModules(), 0);
+}
+
+TEST_F(CatalogueRegistration, ServerRegisteredUnderAnotherPathIsListedButNotSelected) {
+  AddServer("C:\\New\\new.ocx", "C:\\Elsewhere\\new.ocx");
+  p.ui.QueueFile("C:\\New\\new.ocx");
+  window->Click(IDC_BUTTON4);
+  EXPECT_EQ(TreeTexts(*window).size(), 3u);
+  EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), 0u);
+  EXPECT_EQ(window->Text(IDC_SERVER_PATH), "");
+}
+
+TEST_F(CatalogueRegistration, FailedRegistrationLeavesTheCatalogueUntouched) {
+  p.modules.Add("C:\\Bad\\noexport.dll");
+  p.modules.Add("C:\\Bad\\fails.dll").entryPoints["DllRegisterServer"] = [] { return kFail; };
+  for (const char* path :
+       {"C:\\Bad\\notamodule.txt", "C:\\Bad\\noexport.dll", "C:\\Bad\\fails.dll"}) {
+    SCOPED_TRACE(path);
+    window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
+    std::vector<TreeItem> items = window->TreeItems(IDC_CATALOGUE);
+    ImageListHandle images = dlg.catalogueImages;
+    p.ui.ClearLog();
+    p.ui.QueueFile(std::string(path));
+    window->Click(IDC_BUTTON4);
+
+    ASSERT_EQ(p.ui.messages.size(), 1u);
+    EXPECT_EQ(LastMessage().request.text, "指定文件不是OCX组件或注册失败！");
+    EXPECT_EQ(LastMessage().request.title, "错误");
+    EXPECT_EQ(LastMessage().request.icon, MessageIcon::Error);
+    EXPECT_EQ(window->TreeItems(IDC_CATALOGUE), items);
+    EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), items[0]);
+    EXPECT_EQ(dlg.catalogueImages, images);
+    EXPECT_EQ(p.modules.OpenModules(), 0);
+  }
+}
+
+TEST_F(CatalogueRegistration, CancellingTheFileDialogDoesNothing) {
+  window->Click(IDC_BUTTON4);
+  EXPECT_EQ(p.ui.fileDialogs.size(), 1u);
+  EXPECT_TRUE(p.ui.messages.empty());
+  EXPECT_EQ(p.modules.codeLoads, 0);
+}
+
+TEST_F(CatalogueRegistration, UnregisterAsksFirstAndRemovesTheControl) {
+  AddServer("C:\\New\\new.ocx", "C:\\New\\new.ocx");
+  p.ui.QueueFile("C:\\New\\new.ocx");
+  window->Click(IDC_BUTTON4);
+  p.ui.ClearLog();
+
+  // No: nothing happens beyond the question.
+  p.ui.QueueAnswer(Answer::No);
+  window->Click(IDC_BUTTON3);
+  ASSERT_EQ(p.ui.messages.size(), 1u);
+  const MessageRequest& question = p.ui.messages[0].request;
+  EXPECT_EQ(question.text, "您确定要取消OCX组件“C:\\New\\new.ocx”在Windows系统中的注册登记吗？");
+  EXPECT_EQ(question.title, "询问");
+  EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+  EXPECT_EQ(question.icon, MessageIcon::Question);
+  EXPECT_EQ(question.defaultButton, 2);
+  EXPECT_EQ(p.modules.codeLoads, 1);  // the registration only
+  EXPECT_EQ(TreeTexts(*window).size(), 3u);
+
+  p.ui.QueueAnswer(Answer::Yes);
+  window->Click(IDC_BUTTON3);
+  ASSERT_EQ(p.ui.messages.size(), 3u);
+  EXPECT_EQ(LastMessage().request.text, "取消指定OCX组件的注册信息成功。");
+  EXPECT_EQ(LastMessage().request.title, "信息");
+  EXPECT_EQ(LastMessage().request.icon, MessageIcon::Information);
+  EXPECT_EQ(TreeTexts(*window), (std::vector<std::string>{"Old Control  (old.ocx)", "Remote"}));
+  EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), 0u);
+  EXPECT_EQ(p.modules.OpenModules(), 0);
+}
+
+TEST_F(CatalogueRegistration, UnregisterFailuresKeepTheCatalogue) {
+  p.modules.Add("C:\\Ctl\\old.ocx").entryPoints["DllUnregisterServer"] = [] { return kFail; };
+  struct Case {
+    const char* item;
+    std::string expectedPath;
+  };
+  for (const Case& c : {Case{"Old Control  (old.ocx)", "C:\\Ctl\\old.ocx"},
+                        Case{"Remote", ""}}) {  // no in-process server: nothing to load
+    SCOPED_TRACE(c.item);
+    window->SelectTreeItem(IDC_CATALOGUE, FindItem(*window, c.item));
+    std::vector<TreeItem> items = window->TreeItems(IDC_CATALOGUE);
+    p.ui.ClearLog();
+    p.ui.QueueAnswer(Answer::Yes);
+    window->Click(IDC_BUTTON3);
+    ASSERT_EQ(p.ui.messages.size(), 2u);
+    EXPECT_EQ(p.ui.messages[0].request.text,
+              "您确定要取消OCX组件“" + c.expectedPath + "”在Windows系统中的注册登记吗？");
+    EXPECT_EQ(LastMessage().request.text, "取消注册失败！");
+    EXPECT_EQ(LastMessage().request.title, "错误");
+    EXPECT_EQ(LastMessage().request.icon, MessageIcon::Error);
+    EXPECT_EQ(window->TreeItems(IDC_CATALOGUE), items);
+  }
+  EXPECT_EQ(p.modules.OpenModules(), 0);
+}
+
+TEST_F(CatalogueRegistration, UnregisterWithoutSelectionWarns) {
+  window->Click(IDC_BUTTON3);
+  ASSERT_EQ(p.ui.messages.size(), 1u);
+  EXPECT_EQ(LastMessage().request.text, "请选择欲取消注册的OCX组件！");
+  EXPECT_EQ(LastMessage().request.title, dlg.AppTitle());
+  EXPECT_EQ(LastMessage().request.icon, MessageIcon::Exclamation);
+}
+
+// --- component help ---
+
+class ComponentHelp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = p.ui.Open(dlg);
+    dlg.currentStep = kDescribeComponent;
+  }
+  void PressHelp(const std::string& helpFile) {
+    dlg.component.helpFile = helpFile;
+    dlg.ShowStep();
+    window->Click(IDC_BUTTON4);
+  }
+  HeadlessPlatform p;
+  WizardDialog dlg{p.platform};
+  std::unique_ptr<HeadlessWindow> window;
+};
+
+TEST_F(ComponentHelp, CompiledHelpGoesThroughTheShell) {
+  PressHelp("C:\\Help\\ABC.CHM");
+  EXPECT_EQ(p.shell.opened, std::vector<std::string>{"C:\\Help\\ABC.CHM"});
+  EXPECT_TRUE(p.shell.helpOpened.empty());
+  EXPECT_EQ(dlg.openHelpFile, "");
+  // A name shorter than the extension is compared whole; nothing breaks.
+  PressHelp("chm");
+  EXPECT_EQ(p.shell.helpOpened, std::vector<std::string>{"chm"});
+}
+
+TEST_F(ComponentHelp, ViewerFileIsClosedBeforeReopeningAndWhenTheWizardCloses) {
+  PressHelp("C:\\Help\\abc.hlp");
+  EXPECT_EQ(p.shell.helpOpened, std::vector<std::string>{"C:\\Help\\abc.hlp"});
+  EXPECT_EQ(dlg.openHelpFile, "C:\\Help\\abc.hlp");
+  EXPECT_TRUE(p.shell.helpClosed.empty());
+
+  window->Click(IDC_BUTTON4);
+  EXPECT_EQ(p.shell.helpClosed, std::vector<std::string>{"C:\\Help\\abc.hlp"});
+  EXPECT_EQ(p.shell.helpOpened.size(), 2u);
+
+  window->PressEscape();
+  window->DestroyIfEnded();
+  ASSERT_TRUE(window->IsDestroyed());
+  EXPECT_EQ(p.shell.helpClosed.size(), 2u);
+  EXPECT_EQ(dlg.openHelpFile, "");
+}
+
+TEST_F(ComponentHelp, ViewerFailureRecordsNothing) {
+  p.shell.helpWorks = false;
+  PressHelp("C:\\Help\\abc.hlp");
+  EXPECT_EQ(dlg.openHelpFile, "");
+  dlg.CloseHelp();
+  EXPECT_TRUE(p.shell.helpClosed.empty());
+}
+
+TEST_F(ComponentHelp, LoadingAnotherComponentClosesTheViewer) {
+  PressHelp("C:\\Help\\abc.hlp");
+  dlg.ResetComponent();
+  EXPECT_EQ(p.shell.helpClosed, std::vector<std::string>{"C:\\Help\\abc.hlp"});
+  EXPECT_EQ(dlg.openHelpFile, "");
+}
+
+}  // namespace
+}  // namespace ocx::testing
