@@ -1,0 +1,247 @@
+// The package writer against the example file, and the reader's tolerance of
+// hand edits, with the control loading stood in by a table written by hand.
+#include <gtest/gtest.h>
+
+#include "package/host_lookup.h"
+#include "package/package_format.h"
+#include "unit/package_test_support.h"
+
+namespace ocx {
+namespace {
+
+using namespace testing_support;
+
+TEST(PackageWriterTest, ReproducesTheExampleFileByteForByte) {
+  ComponentInfo component;
+  TranslationTable table;
+  FillGaugeRecords(&component, &table);
+  std::string expected = ReadTestData("dgauge.opk");
+  ASSERT_EQ(expected.size(), 1747u);
+  // The explanatory block (header line included) is 876 bytes.
+  ASSERT_EQ(expected.find("\r\n\r\n-----"), 874u);
+  EXPECT_EQ(WritePackageText(component, table), expected);
+}
+
+TEST(PackageWriterTest, SkipsEmptyKindsAndWritesMissingInterfacesEmpty) {
+  ComponentInfo component;
+  TranslationTable table;
+  component.clsid = kGaugeClsid;
+  AddRow(table, MemberKind::Property, "_D.P", "", "", kUnsupported);
+  std::string text = WritePackageText(component, table);
+  EXPECT_EQ(text.find("\r\n@@ 常量\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("\r\n@@ 事件\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n@@ 属性\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n@@ EVENT_IID = \r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n##0 _D.P = \r\n\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(GuidText(Guid()), "");
+  EXPECT_EQ(GuidText(ParseGuid("{a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d}")), kGaugeClsid);
+}
+
+// Scans through hooks whose "control" is the gauge table with empty names.
+class PackageScanTest : public ::testing::Test {
+ protected:
+  HeadlessRegistry registry;
+  HeadlessModules modules;
+  ComponentInfo component;
+  TranslationTable table;
+  int loads = 0;
+  int resets = 0;
+  bool loadWorks = true;
+
+  PackageScanResult Scan(std::string text) {
+    PackageScanHooks hooks;
+    hooks.checkLanguage = [this](std::string& t, int code, std::string* message) {
+      return CheckPackageLanguage(registry, modules, t, code, message);
+    };
+    hooks.loadControl = [this](const std::string&) {
+      ++loads;
+      if (!loadWorks) return false;
+      table.Clear();
+      ComponentInfo fresh;
+      FillGaugeRecords(&fresh, &table);
+      for (TranslationKind& kind : table.kinds)
+        for (std::size_t i = 0; i < kind.keys.size(); ++i) {
+          kind.names[i].clear();
+          kind.descriptions[i].clear();
+          kind.states[i] = kOn;
+        }
+      component.name = "Gauge Control";
+      component.description = "from the control";
+      return true;
+    };
+    hooks.resetComponent = [this] { ++resets; };
+    return ScanPackage(text, component, table, hooks);
+  }
+  std::string Name(MemberKind kind, const std::string& key) {
+    int row = RowOf(table, kind, key);
+    return row < 0 ? "<no row>" : table[kind].names[static_cast<std::size_t>(row)];
+  }
+  std::int32_t State(MemberKind kind, const std::string& key) {
+    return table[kind].states[static_cast<std::size_t>(RowOf(table, kind, key))];
+  }
+};
+
+const char kHead[] = "@@ TolvanOCX组件包装支持库\r\n";
+const std::string kClsidLine = std::string("@@ CLSID = ") + kGaugeClsid + "\r\n";
+
+TEST_F(PackageScanTest, ReadsTheExampleBack) {
+  PackageScanResult r = Scan(ReadTestData("dgauge.opk"));
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(component.clsid, kGaugeClsid);
+  EXPECT_EQ(component.name, "仪表盘");
+  EXPECT_EQ(component.description, "显示一个数值的仪表盘。\r\n第二行说明。");
+  ComponentInfo expectedComponent;
+  TranslationTable expected;
+  FillGaugeRecords(&expectedComponent, &expected);
+  for (int k = 0; k < kMemberKindCount; ++k) {
+    EXPECT_EQ(table.kinds[k].names, expected.kinds[k].names) << k;
+    EXPECT_EQ(table.kinds[k].descriptions, expected.kinds[k].descriptions) << k;
+    EXPECT_EQ(table.kinds[k].states, expected.kinds[k].states) << k;
+  }
+}
+
+TEST_F(PackageScanTest, ToleratesHandEdits) {
+  struct Case {
+    const char* what;
+    std::string body;   // after the header line
+    std::string name;   // of _DGauge.Style afterwards
+    std::string description;
+  };
+  const Case cases[] = {
+      {"LF-only lines", "\n@@ CLSID = " + std::string(kGaugeClsid) + "\n@@ 属性\n##1 _DGauge.Style = 甲\n说明\n",
+       "甲", "说明"},
+      {"text after a NUL is ignored",
+       kClsidLine + "@@ 属性\r\n##1 _DGauge.Style = 甲\r\n说明" + std::string(1, '\0') +
+           "\r\n##1 _DGauge.Style = 乙\r\n",
+       "甲", "说明"},
+      {"no line end after the last item", kClsidLine + "@@ 属性\r\n##1 _DGauge.Style = 甲", "甲",
+       ""},
+      {"description ended by an @@ line",
+       kClsidLine + "@@ 属性\r\n##1 _DGauge.Style = 甲\r\n  一行\r\n二行  \r\n\r\n@@ 组件名 = 新名\r\n",
+       "甲", "一行\r\n二行"},
+      {"description ended by a ## line",
+       kClsidLine + "@@ 属性\r\n##1 _DGauge.Style = 甲\r\n说明\r\n##1 _DGauge.Nope = 乙\r\n", "甲",
+       "说明"},
+      {"items before the CLSID line change nothing",
+       "@@ 属性\r\n##1 _DGauge.Style = 甲\r\n" + kClsidLine, "", ""},
+      {"items before any section change nothing", kClsidLine + "##1 _DGauge.Style = 甲\r\n", "",
+       ""},
+      {"a key under the wrong section is ignored",
+       kClsidLine + "@@ 方法\r\n##1 _DGauge.Style = 甲\r\n", "", ""},
+      {"first of two equal item lines is overwritten by the second",
+       kClsidLine + "@@ 属性\r\n##1 _DGauge.Style = 甲\r\n##1 _DGauge.Style = 乙\r\n", "乙", ""},
+      {"an item without '=' matches nothing", kClsidLine + "@@ 属性\r\n##0 _DGauge.Style\r\n", "",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    component = ComponentInfo();
+    table.Clear();
+    PackageScanResult r = Scan(kHead + c.body);
+    EXPECT_EQ(r.error, "");
+    ASSERT_EQ(component.clsid, kGaugeClsid);
+    EXPECT_EQ(Name(MemberKind::Property, "_DGauge.Style"), c.name);
+    int row = RowOf(table, MemberKind::Property, "_DGauge.Style");
+    EXPECT_EQ(table[MemberKind::Property].descriptions[static_cast<std::size_t>(row)],
+              c.description);
+  }
+}
+
+TEST_F(PackageScanTest, AnyHeaderTextAfterAtAtSpaceIsAccepted) {
+  EXPECT_EQ(Scan("@@ something else entirely\r\n" + kClsidLine).error, "");
+  EXPECT_EQ(component.clsid, kGaugeClsid);
+  for (std::string bad : {std::string("@@TolvanOCX\r\n") + kClsidLine, std::string(""),
+                          std::string("\xEF\xBB\xBF@@ Tolvan")}) {
+    EXPECT_EQ(Scan(bad).error, "指定文件不是组件包装支持库文件!");
+  }
+}
+
+TEST_F(PackageScanTest, NameBeforeTheClsidLineIsReplacedByTheControls) {
+  Scan(kHead + std::string("@@ 组件名 = 早\r\n") + kClsidLine);
+  EXPECT_EQ(component.name, "Gauge Control");
+}
+
+TEST_F(PackageScanTest, UnsupportedStaysUnsupportedUnderAHandMadeOne) {
+  std::string body = kClsidLine + "@@ 方法\r\n##1 _DGauge.Reset = 复位\r\n";
+  // Mark the row Unsupported as the control loader would.
+  Scan(kHead + kClsidLine);
+  table[MemberKind::Method].states[0] = kUnsupported;
+  // Scan again without reloading: the table stands as the loader left it.
+  PackageScanHooks hooks;
+  hooks.checkLanguage = [](std::string&, int, std::string*) { return true; };
+  hooks.loadControl = [](const std::string&) { return true; };
+  hooks.resetComponent = [] {};
+  std::string text = kHead + body;
+  ScanPackage(text, component, table, hooks);
+  EXPECT_EQ(Name(MemberKind::Method, "_DGauge.Reset"), "复位");
+  EXPECT_EQ(State(MemberKind::Method, "_DGauge.Reset"), kUnsupported);
+}
+
+TEST_F(PackageScanTest, LanguageLines) {
+  registry.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", "C:\\Tolvan\\lib");
+  const std::string unknown =
+      "指定OPK文件所使用的翻译语言为“未知语言”，而当前系统仅支持“中文(大陆)”语言。";
+  const std::string traditional =
+      "指定OPK文件所使用的翻译语言为“中文(港台)”，而当前系统仅支持“中文(大陆)”语言。";
+  struct Case {
+    const char* what;
+    std::string body;
+    bool withLibrary;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no LANG line is language 1", kClsidLine, false, ""},
+      {"language 1", "@@ LANG = 1\r\n" + kClsidLine, false, ""},
+      {"language 2", "@@ LANG = 2\r\n" + kClsidLine, false, ""},
+      {"language 3 with the library", "@@ LANG = 3\r\n" + kClsidLine, true, ""},
+      {"language 3 without the library", "@@ LANG = 3\r\n" + kClsidLine, false, traditional},
+      {"language 0 (no digits)", "@@ LANG = x\r\n" + kClsidLine, false, unknown},
+      {"LANG without '='", "@@ LANG 1\r\n" + kClsidLine, false, unknown},
+      {"language 4", "@@ LANG = 4\r\n" + kClsidLine, false, unknown},
+      {"LANG after CLSID", kClsidLine + "@@ LANG = 1\r\n", false, "语言指定标记位置错误!"},
+      {"a second LANG", "@@ LANG = 1\r\n@@ LANG = 1\r\n" + kClsidLine, false,
+       "语言指定标记位置错误!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modules.modules.clear();
+    if (c.withLibrary)
+      modules.Add("C:\\Tolvan\\lib\\hzswap.qlb").textFunctions["HzSwap"] = [](char*, int) {
+        return 1;
+      };
+    component = ComponentInfo();
+    loads = 0;
+    EXPECT_EQ(Scan(kHead + c.body).error, c.error);
+    // A refused language stops the scan before the control is loaded.
+    bool beforeClsid = c.body.compare(0, 7, "@@ LANG") == 0;
+    if (!c.error.empty() && beforeClsid) {
+      EXPECT_EQ(loads, 0);
+    }
+  }
+}
+
+TEST_F(PackageScanTest, ConversionRewritesTheTextTheScanGoesOnWith) {
+  registry.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", "C:\\Tolvan\\lib");
+  // The stand-in conversion turns every 'Q' into '1', in place.
+  modules.Add("C:\\Tolvan\\lib\\hzswap.qlb").textFunctions["HzSwap"] = [](char* t, int) {
+    for (; *t; ++t)
+      if (*t == 'Q') *t = '1';
+    return 1;
+  };
+  Scan(kHead + std::string("@@ LANG = 3\r\n") + kClsidLine + "@@ 属性\r\n##Q _DGauge.Style = 甲\r\n");
+  EXPECT_EQ(Name(MemberKind::Property, "_DGauge.Style"), "甲");
+}
+
+TEST_F(PackageScanTest, FailedLoadStopsTheScan) {
+  loadWorks = false;
+  PackageScanResult r = Scan(kHead + kClsidLine + "@@ 组件名 = 名\r\n");
+  EXPECT_TRUE(r.loadFailed);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(component.clsid, "");
+  EXPECT_EQ(component.name, "");
+  EXPECT_EQ(resets, 1);
+}
+
+}  // namespace
+}  // namespace ocx
