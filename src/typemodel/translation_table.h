@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "typemodel/model_records.h"
@@ -19,9 +20,17 @@ struct TranslationKind {
   std::vector<std::string> descriptions;
   std::vector<const MemberInfo*> memberRefs;  // not owned
   std::vector<std::int32_t> states;
+  // key -> its first row, over keys[0, indexedRows): caught up on each
+  // lookup, so that each uniqueness check is not a walk over every key.
+  mutable std::unordered_map<std::string, int> keyRows;
+  mutable std::size_t indexedRows = 0;
 
   int RowCount() const { return static_cast<int>(keys.size()); }
+  // The row of exactly this key (byte for byte), or -1.
+  int FindRow(const std::string& key) const;
   void Clear() {
+    keyRows.clear();
+    indexedRows = 0;
     keys.clear();
     names.clear();
     descriptions.clear();
@@ -47,5 +56,9 @@ struct TranslationTable {
     return n;
   }
 };
+
+// Appends `key` to the kind's keys unless an equal key is there; true when
+// it appended. Only the key is appended: the caller completes the row.
+bool AddUniqueKey(TranslationKind& kind, const std::string& key);
 
 }  // namespace ocx

@@ -107,6 +107,11 @@ class TypeNode : public TypeInfo {
   TypeNode& Doc(const std::string& text);
   // The type's own documentation string and help file.
   TypeNode& TypeDoc(const std::string& text, const std::string& helpFile = "");
+  // Changes the type an alias stands for.
+  TypeNode& AliasTarget(const TypeDesc& target) {
+    attr_.tdescAlias = target;
+    return *this;
+  }
   // A coclass entry.
   TypeNode& Implements(const TypeNode& iface, int implFlags);
 

@@ -1,0 +1,117 @@
+// Building the TranslationTable from the loaded interface models: member,
+// parameter and constant rows with their seeded names and descriptions.
+#include "app/wizard_dialog.h"
+#include "text/gbk.h"
+#include "typemodel/type_scopes.h"
+#include "typemodel/type_support.h"
+
+namespace ocx {
+
+int TranslationKind::FindRow(const std::string& key) const {
+  if (indexedRows > keys.size()) {  // the keys were emptied behind the index
+    keyRows.clear();
+    indexedRows = 0;
+  }
+  for (; indexedRows < keys.size(); ++indexedRows)
+    keyRows.emplace(keys[indexedRows], static_cast<int>(indexedRows));
+  auto it = keyRows.find(key);
+  return it == keyRows.end() ? -1 : it->second;
+}
+
+bool AddUniqueKey(TranslationKind& kind, const std::string& key) {
+  if (kind.FindRow(key) >= 0) return false;
+  kind.keys.push_back(key);
+  return true;
+}
+
+namespace {
+
+void AppendRow(TranslationKind& rows, std::string name, std::string description,
+               const MemberInfo* member, std::int32_t state) {
+  rows.names.push_back(std::move(name));
+  rows.descriptions.push_back(std::move(description));
+  rows.memberRefs.push_back(member);
+  rows.states.push_back(state);
+}
+
+}  // namespace
+
+void WizardDialog::LookupMemory(const std::string& shortKey, std::string* name,
+                                std::string* description) {
+  if (shortKey.empty() || loadingPackage) return;
+  // Keys of the memory are unique, so the one entry found is also the last
+  // equal one, which would override any earlier.
+  int entry = memory.Find(shortKey);
+  if (entry < 0) return;
+  *name = memory.names[static_cast<std::size_t>(entry)];
+  *description = memory.descriptions[static_cast<std::size_t>(entry)];
+}
+
+bool WizardDialog::BuildTranslationTable(TypeInfo& typeInfo, MemberKind kind) {
+  TranslationKind& rows = table[kind];
+
+  if (kind == MemberKind::Constant) {
+    for (const auto& slot : component.propertyModel.members) {
+      if (!slot) continue;
+      const MemberInfo& m = *slot;
+      for (int index = -1; index < m.ParamCount(); ++index) {
+        TypeInfoPtr e =
+            index < 0 ? EnumTypeOf(m.typeInfo.get(), m.returnType) : ParamEnumTypeOf(m, index);
+        if (!e) continue;
+        const std::string enumName = TypeName(*e);
+        if (enumName.empty() || gbk::Contains(enumName, '.')) continue;
+        ScopedTypeAttr attr(*e);
+        if (!attr.ok()) continue;
+        for (unsigned k = 0; k < attr->cVars; ++k) {
+          MemberId memid;
+          {
+            ScopedVarDesc var(*e, k);
+            if (!var.ok()) continue;
+            memid = var->memid;
+          }
+          std::vector<std::string> names;
+          if (Failed(e->GetNames(memid, 1, &names)) || names.empty()) continue;
+          if (!AddUniqueKey(rows, enumName + "." + names[0])) continue;
+          std::string name, description;
+          LookupMemory(names[0], &name, &description);
+          if (description.empty()) description = MemberDocString(*e, memid);
+          AppendRow(rows, std::move(name), std::move(description), nullptr, kOn);
+        }
+      }
+    }
+    return true;
+  }
+
+  std::string prefix = TypeName(typeInfo);
+  if (prefix.empty() || gbk::Contains(prefix, '.')) return false;
+  prefix += ".";
+
+  const InterfaceModel& model = kind == MemberKind::Property ? component.propertyModel
+                                : kind == MemberKind::Event  ? component.eventModel
+                                                             : component.methodModel;
+  for (const auto& slot : model.members) {
+    if (!slot) continue;
+    const MemberInfo& m = *slot;
+    if (gbk::Contains(m.name, '.')) continue;
+    const std::string memberKey = prefix + m.name;
+    if (AddUniqueKey(rows, memberKey)) {
+      std::string name, description;
+      LookupMemory(m.name, &name, &description);
+      if (name.empty()) StockName(m.memberId, &name);
+      if (description.empty()) description = MemberDocString(typeInfo, m.memberId);
+      const bool supported = kind == MemberKind::Event ? IsEventSupported(m) : IsMemberSupported(m);
+      AppendRow(rows, std::move(name), std::move(description), &m, supported ? kOn : kUnsupported);
+    }
+    if (kind == MemberKind::Property) continue;
+    for (const auto& param : m.params) {
+      if (!param || gbk::Contains(param->name, '.')) continue;
+      if (!AddUniqueKey(rows, memberKey + "." + param->name)) continue;
+      std::string name, description;
+      LookupMemory(param->name, &name, &description);
+      AppendRow(rows, std::move(name), std::move(description), nullptr, kOn);
+    }
+  }
+  return true;
+}
+
+}  // namespace ocx

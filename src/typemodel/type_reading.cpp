@@ -1,0 +1,236 @@
+#include "typemodel/type_reading.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "typemodel/type_scopes.h"
+#include "typemodel/type_support.h"
+
+namespace ocx {
+
+namespace {
+
+// FUNCFLAG_FRESTRICTED | FUNCFLAG_FHIDDEN and VARFLAG_FHIDDEN | VARFLAG_FRESTRICTED.
+constexpr unsigned kSkippedFuncFlags = 65;
+constexpr unsigned kSkippedVarFlags = 192;
+
+// (memberId, invokeKind) pairs already in a list, so that each check of
+// "some member already has this identifier" is not a walk over the list.
+std::uint64_t AccessorKey(MemberId id, int invokeKind) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) << 32) |
+         static_cast<std::uint32_t>(invokeKind);
+}
+
+bool IsAccessor(int invokeKind) {
+  return invokeKind == INVOKE_PROPERTYGET || invokeKind == INVOKE_PROPERTYPUT ||
+         invokeKind == INVOKE_PROPERTYPUTREF;
+}
+
+MemberInfo* Append(InterfaceModel& model) {
+  std::unique_ptr<MemberInfo> member(new (std::nothrow) MemberInfo);
+  if (!member) return nullptr;
+  model.members.push_back(std::move(member));
+  return model.members.back().get();
+}
+
+HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* propertyModel) {
+  ScopedTypeAttr attr(typeInfo);
+  if (!attr.ok()) return attr.hr();
+  model.iid = attr->guid;
+  model.name = TypeName(typeInfo);
+  model.members.reserve(static_cast<std::size_t>(attr->cFuncs) + 2u * attr->cVars);
+
+  std::unordered_set<std::uint64_t> present;
+  for (unsigned i = 0; i < attr->cFuncs; ++i) {
+    ScopedFuncDesc desc(typeInfo, i);
+    if (!desc.ok()) return desc.hr();
+    if (desc->funckind != FUNC_DISPATCH || (desc->wFuncFlags & 0xFF & kSkippedFuncFlags) != 0)
+      continue;
+    MemberInfo* member = Append(model);
+    if (!member) return kOutOfMemory;
+    HResult hr = ReadFunction(*member, typeInfo, desc.get());
+    if (Failed(hr)) return hr;
+    present.insert(AccessorKey(member->memberId, member->invokeKind));
+  }
+
+  if (propertyModel) {
+    for (unsigned i = 0; i < attr->cVars; ++i) {
+      ScopedVarDesc desc(typeInfo, i);
+      if (!desc.ok()) return desc.hr();
+      if (desc->varkind != VAR_DISPATCH || (desc->wVarFlags & 0xFF & kSkippedVarFlags) != 0)
+        continue;
+      if (!present.count(AccessorKey(desc->memid, INVOKE_PROPERTYGET))) {
+        MemberInfo* member = Append(model);
+        if (!member) return kOutOfMemory;
+        HResult hr = ReadVariable(*member, typeInfo, desc.get(), true);
+        if (Failed(hr)) return hr;
+        present.insert(AccessorKey(desc->memid, INVOKE_PROPERTYGET));
+      }
+      if ((desc->wVarFlags & VARFLAG_FREADONLY) == 0 &&
+          !present.count(AccessorKey(desc->memid, INVOKE_PROPERTYPUT))) {
+        MemberInfo* member = Append(model);
+        if (!member) return kOutOfMemory;
+        HResult hr = ReadVariable(*member, typeInfo, desc.get(), false);
+        if (Failed(hr)) return hr;
+        present.insert(AccessorKey(desc->memid, INVOKE_PROPERTYPUT));
+      }
+    }
+  }
+  return kOk;
+}
+
+bool HasPlainParams(const MemberInfo& m) {
+  for (const auto& p : m.params)
+    if (!p || p->type.vt == VT_VARIANT || (p->type.flags & kTypeOut)) return false;
+  return true;
+}
+
+// Moves the accessors that qualify as properties into `propertyModel`, from
+// the last member to the first; the rest stay and get their prefix.
+void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
+  propertyModel.name = model.name;
+  propertyModel.iid = model.iid;
+
+  std::unordered_map<MemberId, const MemberInfo*> firstGet;
+  std::unordered_set<MemberId> hasPut;
+  for (const auto& m : model.members) {
+    if (!m) continue;
+    if (m->invokeKind == INVOKE_PROPERTYGET) firstGet.emplace(m->memberId, m.get());
+    if (m->invokeKind == INVOKE_PROPERTYPUT) hasPut.insert(m->memberId);
+  }
+
+  std::vector<std::size_t> marked;
+  for (std::size_t i = model.members.size(); i-- > 0;) {
+    MemberInfo* m = model.members[i].get();
+    if (!m || !IsAccessor(m->invokeKind)) continue;
+    const bool isGet = m->invokeKind == INVOKE_PROPERTYGET;
+    bool qualifies = m->returnType.vt != VT_VARIANT && !(isGet && m->returnType.vt == VT_VOID) &&
+                     m->ParamCount() == (isGet ? 0 : 1) && HasPlainParams(*m);
+    if (qualifies && !isGet) {
+      if (m->invokeKind == INVOKE_PROPERTYPUTREF && hasPut.count(m->memberId)) {
+        qualifies = false;
+      } else {
+        auto get = firstGet.find(m->memberId);
+        qualifies = get != firstGet.end() && SameType(m->Param(0).type, get->second->returnType);
+      }
+    }
+    if (qualifies)
+      marked.push_back(i);
+    else
+      AddAccessorPrefix(*m);
+  }
+
+  for (std::size_t i : marked) propertyModel.members.push_back(std::move(model.members[i]));
+  model.members.erase(std::remove(model.members.begin(), model.members.end(), nullptr),
+                      model.members.end());
+}
+
+}  // namespace
+
+HResult ReadInterface(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* propertyModel) {
+  model.Clear();
+  try {
+    HResult hr = ReadMembers(model, typeInfo, propertyModel);
+    if (Failed(hr)) return hr;
+    model.members.shrink_to_fit();
+    if (propertyModel) SplitProperties(model, *propertyModel);
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  }
+  return kOk;
+}
+
+HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc) {
+  member.Clear();
+  member.typeInfo = TypeInfoPtr::Share(&typeInfo);
+  member.optionalCount = desc.cParamsOpt;
+  member.returnType.Reset();
+  ResolveType(typeInfo, desc.elemdescFunc.tdesc, member.returnType);
+  member.memberId = desc.memid;
+  member.invokeKind = desc.invkind;
+
+  // cParams and the element list come from the same description; a
+  // disagreement is never allowed to read past the list.
+  const std::size_t count = std::min<std::size_t>(
+      desc.cParams > 0 ? static_cast<std::size_t>(desc.cParams) : 0, desc.params.size());
+  for (std::size_t j = 0; j < count; ++j) {
+    std::unique_ptr<ParamInfo> param(new (std::nothrow) ParamInfo);
+    if (!param) return kOutOfMemory;
+    member.params.push_back(std::move(param));
+  }
+
+  std::vector<std::string> names;
+  HResult hr = typeInfo.GetNames(desc.memid, static_cast<unsigned>(count + 1), &names);
+  if (Failed(hr)) return hr;
+  names.resize(count + 1);
+  member.name = names[0];
+  for (std::size_t j = 0; j < count; ++j) {
+    std::string name = names[j + 1];
+    if (name.empty()) {
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "参数%d", static_cast<int>(j + 1));
+      name = buffer;
+    }
+    ReadParam(*member.params[j], typeInfo, name, desc.params[j]);
+  }
+  return kOk;
+}
+
+HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc, bool asGetter) {
+  member.Clear();
+  member.typeInfo = TypeInfoPtr::Share(&typeInfo);
+  member.optionalCount = 0;
+  member.memberId = desc.memid;
+
+  std::vector<std::string> names;
+  HResult hr = typeInfo.GetNames(desc.memid, 1, &names);
+  if (Failed(hr)) return hr;
+  member.name = names.empty() ? std::string() : names[0];
+
+  member.returnType.Reset();
+  if (asGetter) {
+    member.invokeKind = INVOKE_PROPERTYGET;
+    ResolveType(typeInfo, desc.elemdescVar.tdesc, member.returnType);
+  } else {
+    member.invokeKind = INVOKE_PROPERTYPUT;
+    member.returnType.vt = VT_VOID;
+    std::unique_ptr<ParamInfo> param(new (std::nothrow) ParamInfo);
+    if (!param) return kOutOfMemory;
+    ReadParam(*param, typeInfo, "参数", desc.elemdescVar);
+    member.params.push_back(std::move(param));
+  }
+  return kOk;
+}
+
+void ReadParam(ParamInfo& param, TypeInfo& typeInfo, const std::string& name,
+               const ElemDesc& element) {
+  param.name = name;
+  param.type.Reset();
+  ResolveType(typeInfo, element.tdesc, param.type);
+  if (element.paramFlags & kParamFlagHasDefault) {
+    param.type.flags |= kTypeHasDefault;
+    param.type.defaultValue = element.defaultValue;
+  }
+  if (element.paramFlags & kParamFlagOut) param.type.flags |= kTypeOut;
+}
+
+void AddAccessorPrefix(MemberInfo& member) {
+  switch (member.invokeKind) {
+    case INVOKE_PROPERTYGET:
+      member.name = "get_" + member.name;
+      break;
+    case INVOKE_PROPERTYPUT:
+      member.name = "put_" + member.name;
+      break;
+    case INVOKE_PROPERTYPUTREF:
+      member.name = "putref_" + member.name;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace ocx

@@ -1,0 +1,26 @@
+// Reading one dispatch interface of a control into an InterfaceModel, and
+// the members and parameters inside it. Lower-level reads: they return
+// HRESULT-style codes and show nothing.
+#pragma once
+
+#include <string>
+
+#include "typemodel/model_records.h"
+
+namespace ocx {
+
+// Reads the dispatch functions (and, with a property model, the dispatch
+// variables) of the interface. With a property model, the accessors that
+// qualify as properties move there, in reverse interface order; the others
+// stay as methods with their accessor prefix.
+HResult ReadInterface(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* propertyModel);
+
+HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc);
+HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc, bool asGetter);
+void ReadParam(ParamInfo& param, TypeInfo& typeInfo, const std::string& name,
+               const ElemDesc& element);
+
+// "get_", "put_" or "putref_" by invokeKind; methods keep their name.
+void AddAccessorPrefix(MemberInfo& member);
+
+}  // namespace ocx
