@@ -7,6 +7,15 @@
 
 #include "platform/com_types.h"
 
+// <windows.h> defines these two as macros; a Win32 file that included it
+// first must still see the methods below under their own names.
+#ifdef FreeModule
+#undef FreeModule
+#endif
+#ifdef LoadBitmap
+#undef LoadBitmap
+#endif
+
 namespace ocx {
 
 using ModuleHandle = std::uintptr_t;  // 0 is none

@@ -1,0 +1,124 @@
+#include "platform/win32/registry_win.h"
+
+#include "platform/win32/text_win.h"
+
+namespace ocx {
+
+namespace {
+
+HKEY HandleOf(RegistryKey key) {
+  return reinterpret_cast<HKEY>(key);
+}
+
+HKEY RootHandle(RegistryRoot root) {
+  return root == RegistryRoot::ClassesRoot ? HKEY_CLASSES_ROOT : HKEY_CURRENT_USER;
+}
+
+// Closes a key opened here on every way out.
+class ScopedHkey {
+ public:
+  ScopedHkey() = default;
+  ~ScopedHkey() {
+    if (key_) RegCloseKey(key_);
+  }
+  ScopedHkey(const ScopedHkey&) = delete;
+  ScopedHkey& operator=(const ScopedHkey&) = delete;
+  HKEY* put() { return &key_; }
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+// A string value's characters, without the terminating NUL the registry
+// usually (not always) stores. `found` is false when the value is missing.
+LONG ReadString(HKEY key, const wchar_t* name, std::wstring& buffer, std::wstring* text,
+                bool* found) {
+  *found = false;
+  for (;;) {
+    DWORD type = 0;
+    DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+    LONG status =
+        RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&buffer[0]), &bytes);
+    if (status == ERROR_MORE_DATA) {
+      buffer.resize(bytes / sizeof(wchar_t) + 2);
+      continue;
+    }
+    if (status == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+    if (status != ERROR_SUCCESS) return status;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return ERROR_INVALID_DATA;
+    std::size_t length = bytes / sizeof(wchar_t);
+    if (length > 0 && buffer[length - 1] == L'\0') --length;
+    text->assign(buffer.data(), length);
+    *found = true;
+    return ERROR_SUCCESS;
+  }
+}
+
+}  // namespace
+
+RegistryKey Win32Registry::OpenKey(RegistryRoot root, RegistryKey parent, const std::string& path) {
+  HKEY from = parent != 0 ? HandleOf(parent) : RootHandle(root);
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(from, Widen(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+  return reinterpret_cast<RegistryKey>(key);
+}
+
+void Win32Registry::CloseKey(RegistryKey key) {
+  if (key != 0) RegCloseKey(HandleOf(key));
+}
+
+bool Win32Registry::EnumKey(RegistryKey key, std::uint32_t index, std::string* name) {
+  for (;;) {
+    DWORD length = static_cast<DWORD>(nameBuffer_.size());
+    LONG status = RegEnumKeyExW(HandleOf(key), index, &nameBuffer_[0], &length, nullptr, nullptr,
+                                nullptr, nullptr);
+    if (status == ERROR_MORE_DATA) {
+      // Subkey names have a limit of their own, but ask rather than assume.
+      DWORD longest = 0;
+      if (RegQueryInfoKeyW(HandleOf(key), nullptr, nullptr, nullptr, nullptr, &longest, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+          longest + 1 <= nameBuffer_.size())
+        longest = static_cast<DWORD>(nameBuffer_.size() * 2);
+      nameBuffer_.resize(longest + 1);
+      continue;
+    }
+    if (status != ERROR_SUCCESS) return false;
+    *name = Narrow(nameBuffer_.data(), static_cast<int>(length));
+    return true;
+  }
+}
+
+bool Win32Registry::QueryDefaultValue(RegistryKey key, const std::string& subkey,
+                                      std::string* value) {
+  // As RegQueryValue: the named subkey's default value, empty when unset.
+  ScopedHkey opened;
+  HKEY from = HandleOf(key);
+  if (!subkey.empty()) {
+    if (RegOpenKeyExW(from, Widen(subkey).c_str(), 0, KEY_QUERY_VALUE, opened.put()) !=
+        ERROR_SUCCESS)
+      return false;
+    from = opened.get();
+  }
+  std::wstring text;
+  bool found = false;
+  if (ReadString(from, nullptr, valueBuffer_, &text, &found) != ERROR_SUCCESS) return false;
+  *value = found ? Narrow(text) : std::string();
+  return true;
+}
+
+bool Win32Registry::QueryValue(RegistryKey key, const std::string& name, std::size_t maxBytes,
+                               std::string* value) {
+  std::wstring text;
+  bool found = false;
+  if (ReadString(HandleOf(key), Widen(name).c_str(), valueBuffer_, &text, &found) !=
+          ERROR_SUCCESS ||
+      !found)
+    return false;
+  std::string narrow = Narrow(text);
+  if (narrow.size() + 1 > maxBytes) return false;
+  *value = narrow.substr(0, narrow.find('\0'));
+  return true;
+}
+
+}  // namespace ocx
