@@ -1,0 +1,150 @@
+// Installing a package file into the host's support-library directory.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "unit/package_test_support.h"
+
+namespace ocx {
+namespace {
+
+using namespace testing_support;
+
+const char kDir[] = "C:\\Tolvan\\lib\\";
+const char kChosen[] = "C:\\work\\gauge.opk";
+const char kRunning[] =
+    "Tolvan系统正在运行，强烈建议在安装新的支持库前先将其退出，请问您要将Tolvan系统关闭吗？";
+const char kOverwrite[] = "指定包装支持库文件已经在系统中存在，请问是否覆盖？";
+
+std::string PackageNaming(const std::string& clsid) {
+  return "@@ TolvanOCX组件包装支持库\r\n\r\n@@ CLSID = " + clsid + "\r\n";
+}
+
+std::string Duplicate(const std::string& path) {
+  return "发现系统中已经存在与当前包装支持库指向同一OCX组件的支持库文件，其文件名为 " + path +
+         " ，如果强行复制本文件，将会产生指向同一组件的重复包装支持库，请问您是否继续？";
+}
+
+class InstallTest : public ::testing::Test {
+ protected:
+  HeadlessPlatform p;
+  WizardDialog dlg{p.platform};
+  std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
+
+  void SetUp() override {
+    p.registry.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", "C:\\Tolvan\\lib");
+    p.files.Put(kChosen, PackageNaming(kGaugeClsid));
+  }
+  std::vector<std::string> Install() {
+    p.ui.QueueFile(kChosen);
+    p.ui.ClearLog();
+    dlg.InstallPackage();
+    return p.ui.MessageTexts();
+  }
+  bool Installed() const { return p.files.Get(std::string(kDir) + "gauge.opk") == p.files.Get(kChosen); }
+};
+
+TEST_F(InstallTest, CopiesIntoTheHostDirectory) {
+  EXPECT_EQ(Install(), std::vector<std::string>{"复制包装支持库成功!"});
+  EXPECT_TRUE(Installed());
+  const FileDialogRequest& request = p.ui.fileDialogs.at(0);
+  EXPECT_FALSE(request.save);
+  EXPECT_EQ(request.title, "请输入欲安装的组件包装支持库文件名：");
+  EXPECT_EQ(request.filter, "组件包装支持库(*.opk)|*.opk|所有文件 (*.*)|*.*||");
+  EXPECT_EQ(request.defaultExtension, "opk");
+  EXPECT_EQ(request.flags, unsigned{kFileMustExist});
+  EXPECT_EQ(p.ui.messages[0].request.title, dlg.AppTitle());
+}
+
+TEST_F(InstallTest, HostNotRegisteredStopsAtOnce) {
+  p.registry.DeleteTree(RegistryRoot::CurrentUser, kHostKey);
+  p.hostWindow.running = true;
+  EXPECT_EQ(Install(), std::vector<std::string>{"无法找到Tolvan的安装目录!"});
+  EXPECT_EQ(p.files.List(std::string(kDir) + "*.opk").size(), 0u);
+}
+
+TEST_F(InstallTest, RunningHostIsAskedToClose) {
+  p.hostWindow.running = true;
+  p.ui.QueueAnswer(Answer::No);
+  EXPECT_EQ(Install(), (std::vector<std::string>{kRunning, "复制包装支持库成功!"}));
+  EXPECT_EQ(p.ui.messages[0].request.defaultButton, 1);
+  EXPECT_EQ(p.hostWindow.closeRequests, 0);
+  EXPECT_TRUE(Installed());
+
+  p.ui.QueueAnswer(Answer::Yes);
+  p.ui.QueueAnswer(Answer::Yes);  // overwrite
+  Install();
+  EXPECT_EQ(p.hostWindow.closeRequests, 1);
+}
+
+TEST_F(InstallTest, ExistingTargetIsOverwrittenOnlyOnYes) {
+  p.files.Put(std::string(kDir) + "GAUGE.OPK", PackageNaming(kGaugeClsid));
+  p.ui.QueueAnswer(Answer::No);
+  EXPECT_EQ(Install(), std::vector<std::string>{kOverwrite});
+  EXPECT_EQ(p.ui.messages[0].request.defaultButton, 2);
+
+  // Yes: the target itself, of the same CLSID, is no duplicate of itself.
+  p.files.Put(std::string(kDir) + "GAUGE.OPK", PackageNaming(kGaugeClsid) + "old");
+  p.ui.QueueAnswer(Answer::Yes);
+  EXPECT_EQ(Install(), (std::vector<std::string>{kOverwrite, "复制包装支持库成功!"}));
+  EXPECT_TRUE(Installed());
+}
+
+TEST_F(InstallTest, DuplicatesOfTheControlAreAskedAboutOneByOne) {
+  std::string lower = kGaugeClsid;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  p.files.Put(std::string(kDir) + "a.opk", PackageNaming(lower));
+  p.files.Put(std::string(kDir) + "b.opk", PackageNaming(kGaugeClsid));
+  p.files.Put(std::string(kDir) + "c.opk", PackageNaming("{00000000-0000-0000-0000-000000000001}"));
+  p.files.Put(std::string(kDir) + "d.opk", PackageNaming(kGaugeClsid));
+  p.files.MakeUnreadable(std::string(kDir) + "d.opk");
+  p.files.Put(std::string(kDir) + ".hidden.opk", PackageNaming(kGaugeClsid));
+
+  p.ui.QueueAnswer(Answer::Yes);
+  p.ui.QueueAnswer(Answer::Yes);
+  EXPECT_EQ(Install(), (std::vector<std::string>{Duplicate(std::string(kDir) + "a.opk"),
+                                                 Duplicate(std::string(kDir) + "b.opk"),
+                                                 "复制包装支持库成功!"}));
+  EXPECT_EQ(p.ui.messages[0].request.defaultButton, 2);
+
+  p.files.files.erase(HeadlessFiles::Fold(std::string(kDir) + "gauge.opk"));
+  p.ui.QueueAnswer(Answer::Yes);
+  p.ui.QueueAnswer(Answer::No);
+  EXPECT_EQ(Install().size(), 2u);
+  EXPECT_FALSE(p.files.Has(std::string(kDir) + "gauge.opk"));
+}
+
+TEST_F(InstallTest, ChosenFileThatNamesNoControlOrCannotBeRead) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool unreadable;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"CLSID only on the first line", std::string("@@ CLSID = ") + kGaugeClsid + "\r\n", false,
+       "指定包装支持库文件无效!"},
+      {"CLSID line without '='", "@@ x\r\n@@ CLSID " + std::string(kGaugeClsid) + "\r\n", false,
+       "指定包装支持库文件无效!"},
+      {"unreadable", PackageNaming(kGaugeClsid), true, "读取指定包装支持库文件失败!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.files.unreadable.clear();
+    p.files.Put(kChosen, c.bytes);
+    if (c.unreadable) p.files.MakeUnreadable(kChosen);
+    EXPECT_EQ(Install(), std::vector<std::string>{c.message});
+    EXPECT_FALSE(p.files.Has(std::string(kDir) + "gauge.opk"));
+  }
+}
+
+TEST_F(InstallTest, FailedCopyNamesBothPaths) {
+  p.files.MakeUnreadable(kChosen);
+  dlg.InstallPackageFile(kChosen, kGaugeClsid);
+  EXPECT_EQ(p.ui.MessageTexts(),
+            std::vector<std::string>{std::string("复制包装支持库文件 ") + kChosen + " 到 " + kDir +
+                                     "gauge.opk 失败!"});
+}
+
+}  // namespace
+}  // namespace ocx
