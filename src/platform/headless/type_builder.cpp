@@ -49,11 +49,17 @@ struct BuilderCore : std::enable_shared_from_this<BuilderCore> {
   TypeNode* picture = nullptr;
   TypeNode* oleColor = nullptr;
 
+  static bool YieldsNothing(TypeCall call) {
+    return call == TypeCall::kGetRefTypeInfo || call == TypeCall::kGetClassInfo ||
+           call == TypeCall::kGetContainingTypeLib || call == TypeCall::kGetShortUserType ||
+           call == TypeCall::kCreateControl;
+  }
+
   // Counts the call; true (with the code to return) when it is to fail.
   bool Fails(TypeCall call, HResult* hr) {
     int n = ++calls[static_cast<std::size_t>(call)];
     for (const Failure& f : failures) {
-      if (f.call == call && f.occurrence == n) {
+      if (f.call == call && f.occurrence == n && (Failed(f.hr) || YieldsNothing(call))) {
         *hr = f.hr;
         return true;
       }

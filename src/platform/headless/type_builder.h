@@ -228,7 +228,8 @@ class TypeBuilder {
   // The `occurrence`-th call (from 1, counted since the last ResetCalls) of
   // that kind fails with `hr`. A success code instead makes the call succeed
   // with nothing: no object (GetRefTypeInfo, GetClassInfo,
-  // GetContainingTypeLib) or no text (GetShortUserType).
+  // GetContainingTypeLib, CreateControl) or no text (GetShortUserType); on
+  // other calls a success code changes nothing.
   void FailOn(TypeCall call, int occurrence, HResult hr = kFail);
   void ClearFailures();
   int Calls(TypeCall call) const;

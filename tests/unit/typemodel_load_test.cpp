@@ -1,0 +1,348 @@
+#include "platform/headless/type_builder.h"
+#include "resources/resource_ids.h"
+#include "typemodel_fixture.h"
+
+namespace ocx::testing {
+namespace {
+
+const char* const kLoadFailed = "载入指定OCX组件失败！";
+const char* const kNoName = "获取组件名称失败！";
+const char* const kNoClassInfo = "获取组件类型库信息失败！";
+const char* const kEventsFailed = "获取指定组件的默认事件接口失败!";
+const char* const kDefaultFailed = "获取指定组件的默认对外接口失败!";
+const char* const kNoDefault = "无法找到指定组件的默认接口。";
+
+class LoadControlTest : public TypeModelTest {
+ protected:
+  // A small control: a default interface with a property, a method and an
+  // enumeration, and an event interface with one event.
+  void BuildGauge(const std::string& userType = "Gauge") {
+    style = &tb.Enum("GaugeStyle").Constant("gsRound").Constant("gsFlat");
+    iface = &tb.Dispatch("_DGauge");
+    iface->Variable("Style", 1, style->Ref())
+        .PropGet("Value", 2, VtType(VT_I4))
+        .PropPut("Value", 2, VtType(VT_I4))
+        .Method("Reset", 3)
+        .Param("hard", VtType(VT_BOOL));
+    events = &tb.Dispatch("_DGaugeEvents");
+    events->Method("Changed", 1).Param("NewValue", VtType(VT_I4));
+    control = &Register(*iface, events, userType);
+  }
+  // What a failed load leaves once the caller has reset.
+  void ExpectForgotten() {
+    EXPECT_EQ(dlg.component.clsid, "");
+    EXPECT_EQ(dlg.component.name, "");
+    EXPECT_EQ(dlg.component.description, "");
+    EXPECT_EQ(dlg.component.helpFile, "");
+    for (const InterfaceModel* m :
+         {&dlg.component.propertyModel, &dlg.component.methodModel, &dlg.component.eventModel}) {
+      EXPECT_EQ(m->MemberCount(), 0);
+      EXPECT_TRUE(m->iid.IsZero());
+      EXPECT_EQ(m->name, "");
+    }
+    for (const TranslationKind& kind : dlg.table.kinds) EXPECT_EQ(kind.RowCount(), 0);
+    EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
+  }
+  void TearDown() override {
+    dlg.ResetComponent();
+    EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
+    EXPECT_EQ(tb.Misuses(), 0);
+  }
+
+  TypeNode* style = nullptr;
+  TypeNode* iface = nullptr;
+  TypeNode* events = nullptr;
+  ControlNode* control = nullptr;
+};
+
+TEST_F(LoadControlTest, ReadsNamesModelsAndTableAndKeepsOnlyTheMembersReferences) {
+  tb.SetLibrary("GaugeLib", "仪表盘组件", "C:\\help\\gauge.chm");
+  p.files.Put("C:\\help\\gauge.chm", "");
+  BuildGauge("Acme.Gauge");
+  dlg.dataModified = 1;
+  ASSERT_TRUE(Load());
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(dlg.component.name, "Gauge");
+  EXPECT_EQ(dlg.component.description, "仪表盘组件");
+  EXPECT_EQ(dlg.component.helpFile, "C:\\help\\gauge.chm");
+  EXPECT_EQ(dlg.dataModified, 0);
+  EXPECT_EQ(Names(dlg.component.propertyModel),
+            (std::vector<std::string>{"Style", "Style", "Value", "Value"}));
+  EXPECT_EQ(Names(dlg.component.methodModel), (std::vector<std::string>{"Reset"}));
+  EXPECT_EQ(Names(dlg.component.eventModel), (std::vector<std::string>{"Changed"}));
+  EXPECT_EQ(dlg.component.eventModel.name, "_DGaugeEvents");
+  EXPECT_EQ(Keys(MemberKind::Constant),
+            (std::vector<std::string>{"GaugeStyle.gsRound", "GaugeStyle.gsFlat"}));
+  EXPECT_EQ(Keys(MemberKind::Event),
+            (std::vector<std::string>{"_DGaugeEvents.Changed", "_DGaugeEvents.Changed.NewValue"}));
+  // The control was made once and is gone; each member holds its interface.
+  EXPECT_EQ(control->creations, 1);
+  EXPECT_EQ(control->refs, 0);
+  EXPECT_EQ(iface->refs, 5);
+  EXPECT_EQ(events->refs, 1);
+  EXPECT_EQ(tb.Outstanding(), 6) << tb.Report();
+  dlg.ResetComponent();
+  EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
+}
+
+TEST_F(LoadControlTest, NamesTheComponentFromTheUserTypeOrTheLibrary) {
+  struct Case {
+    const char* userType;
+    const char* libName;
+    bool libReadable;
+    const char* name;
+  } cases[] = {
+      {"Gauge.Control.1", "GaugeLib", true, "1"},
+      {"Gauge Control", "Acme.GaugeLib", true, "GaugeLib"},
+      {"Gauge Control", "GaugeLib", false, "Gauge Control"},
+      {"", "GaugeLib", true, "OCX组件"},
+      {"Gauge Control", "", true, "OCX组件"},
+      {"仪表 盘", "仪表库", true, "仪表库"},
+  };
+  BuildGauge();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.userType);
+    control->userType = c.userType;
+    tb.SetLibrary(c.libName, "doc", "");
+    tb.ClearFailures();
+    tb.ResetCalls();
+    if (!c.libReadable) tb.FailOn(TypeCall::kLibGetDocumentation, 1);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(dlg.component.name, c.name);
+    EXPECT_EQ(dlg.component.description, c.libReadable ? "doc" : "");
+  }
+}
+
+TEST_F(LoadControlTest, HelpFileThatDoesNotExistIsDropped) {
+  tb.SetLibrary("GaugeLib", "", "C:\\help\\missing.chm");
+  BuildGauge();
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(dlg.component.helpFile, "");
+}
+
+TEST_F(LoadControlTest, EachFailureShowsItsOwnMessage) {
+  struct Case {
+    const char* what;
+    TypeCall call;
+    int occurrence;
+    HResult hr;
+    const char* message;
+  } cases[] = {
+      {"control not created", TypeCall::kCreateControl, 1, kFail, kLoadFailed},
+      {"no user type", TypeCall::kGetShortUserType, 1, kFail, kNoName},
+      {"user type without text", TypeCall::kGetShortUserType, 1, kOk, kNoName},
+      {"no class information", TypeCall::kGetClassInfo, 1, kNoInterface, kNoClassInfo},
+      {"class information missing", TypeCall::kGetClassInfo, 1, kOk, kNoClassInfo},
+      {"class attributes", TypeCall::kGetTypeAttr, 1, kFail, kNoClassInfo},
+      // The class lists its event interface first.
+      {"event reference", TypeCall::kGetRefTypeOfImplType, 1, kFail, kEventsFailed},
+      {"event description", TypeCall::kGetRefTypeInfo, 1, kFail, kEventsFailed},
+      {"event description missing", TypeCall::kGetRefTypeInfo, 1, kOk, kEventsFailed},
+      {"event reading", TypeCall::kGetFuncDesc, 1, kFail, kEventsFailed},
+      {"default reference", TypeCall::kGetRefTypeOfImplType, 2, kFail, kDefaultFailed},
+      {"default reading", TypeCall::kGetVarDesc, 1, kFail, kDefaultFailed},
+      {"default names", TypeCall::kGetNames, 3, kFail, kDefaultFailed},
+  };
+  BuildGauge();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.ui.ClearLog();
+    tb.ClearFailures();
+    tb.ResetCalls();
+    tb.FailOn(c.call, c.occurrence, c.hr);
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    ExpectForgotten();
+  }
+}
+
+TEST_F(LoadControlTest, UnknownOrMalformedClsidFailsToLoad) {
+  BuildGauge();
+  EXPECT_FALSE(dlg.LoadControl("{6D1A0001-0000-4000-8000-000000000002}"));
+  EXPECT_FALSE(dlg.LoadControl("Gauge.Control"));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{kLoadFailed, kLoadFailed}));
+  EXPECT_EQ(control->creations, 0);
+}
+
+TEST_F(LoadControlTest, TypeLibraryFailuresAreSkippedSilently) {
+  tb.SetLibrary("GaugeLib", "doc", "C:\\gauge.hlp");
+  p.files.Put("C:\\gauge.hlp", "");
+  BuildGauge();
+  for (HResult hr : {kFail, kOk}) {
+    tb.ClearFailures();
+    tb.ResetCalls();
+    tb.FailOn(TypeCall::kGetContainingTypeLib, 1, hr);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(dlg.component.description, "");
+    EXPECT_EQ(dlg.component.helpFile, "");
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(LoadControlTest, ChoosesInterfacesByTheirImplementationFlags) {
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.Method("Reset", 1);
+  TypeNode& e = tb.Dispatch("_DGaugeEvents");
+  e.Method("Changed", 1);
+  TypeNode& e2 = tb.Dispatch("_DOtherEvents");
+  e2.Method("Other", 1);
+  TypeNode& cls = tb.CoClass("Gauge")
+                      .Implements(e, kImplTypeDefault | kImplTypeSource | kImplTypeRestricted)
+                      .Implements(tb.Dispatch("_DPlain"), 0)
+                      .Implements(d, kImplTypeDefault)
+                      .Implements(e2, kImplTypeDefault | kImplTypeSource)
+                      .Implements(tb.Dispatch("_DLater"), kImplTypeDefault);
+  tb.RegisterControl(p.controls, kTestClsid, "Gauge", cls);
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(dlg.component.methodModel.name, "_DGauge");
+  EXPECT_EQ(dlg.component.eventModel.name, "_DOtherEvents");
+  EXPECT_EQ(tb.Calls(TypeCall::kGetImplTypeFlags), 4);  // both found: the walk stops
+}
+
+TEST_F(LoadControlTest, UnreadableFlagsSkipTheirEntry) {
+  BuildGauge();
+  tb.FailOn(TypeCall::kGetImplTypeFlags, 1);  // the event interface's entry
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(dlg.component.eventModel.MemberCount(), 0);
+  EXPECT_EQ(dlg.table[MemberKind::Event].RowCount(), 0);
+  tb.ClearFailures();
+  tb.ResetCalls();
+  tb.FailOn(TypeCall::kGetImplTypeFlags, 2);  // the default interface's entry
+  EXPECT_FALSE(Load());
+  EXPECT_EQ(Messages(), std::vector<std::string>{kNoDefault});
+}
+
+TEST_F(LoadControlTest, ControlWithOnlyAnEventInterfaceHasNoDefault) {
+  TypeNode& e = tb.Dispatch("_DGaugeEvents");
+  e.Method("Changed", 1);
+  tb.RegisterControl(p.controls, kTestClsid, "Gauge",
+                     tb.CoClass("Gauge").Implements(e, kImplTypeDefault | kImplTypeSource));
+  EXPECT_FALSE(Load());
+  EXPECT_EQ(Messages(), std::vector<std::string>{kNoDefault});
+  ExpectForgotten();
+}
+
+TEST_F(LoadControlTest, InterfaceNamesThatCannotMakeKeysFailTheLoad) {
+  struct Case {
+    const char* eventsName;
+    const char* defaultName;
+    const char* message;
+  } cases[] = {
+      {"Gauge.Events", "_DGauge", kEventsFailed},
+      {"", "_DGauge", kEventsFailed},
+      {"_DGaugeEvents", "Gauge.Main", kDefaultFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TypeBuilder lib;
+    TypeNode& d = lib.Dispatch(c.defaultName);
+    d.Method("Reset", 1);
+    TypeNode& e = lib.Dispatch(c.eventsName);
+    e.Method("Changed", 1);
+    lib.RegisterControl(p.controls, kTestClsid, "Gauge",
+                        lib.CoClass("Gauge")
+                            .Implements(e, kImplTypeDefault | kImplTypeSource)
+                            .Implements(d, kImplTypeDefault));
+    p.ui.ClearLog();
+    EXPECT_FALSE(Load());
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(lib.Outstanding(), 0) << lib.Report();
+  }
+}
+
+TEST_F(LoadControlTest, ReplacingAControlWithEventsByOneWithoutEmptiesTheEventModel) {
+  BuildGauge();
+  ASSERT_TRUE(Load());
+  ASSERT_EQ(dlg.component.eventModel.MemberCount(), 1);
+  TypeBuilder plain;
+  TypeNode& d = plain.Dispatch("_DPlain");
+  d.Method("Go", 1);
+  plain.RegisterControl(p.controls, kTestClsid, "Plain", plain.CoClass("Plain").Implements(d, 1));
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(dlg.component.eventModel.MemberCount(), 0);
+  EXPECT_TRUE(dlg.component.eventModel.iid.IsZero());
+  EXPECT_EQ(dlg.component.eventModel.name, "");
+  EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();  // the first control's members are gone
+  dlg.ResetComponent();
+  EXPECT_EQ(plain.Outstanding(), 0) << plain.Report();
+}
+
+// A control with something of every shape, for failures injected anywhere.
+void BuildRichControl(TypeBuilder& tb, HeadlessControls& controls) {
+  TypeNode& style = tb.Enum("GaugeStyle").Constant("gsRound").Doc("圆").Constant("gsFlat");
+  TypeNode& styleAlias = tb.Alias("GaugeStyleAlias", style.Ref());
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.Variable("Style", 1, style.Ref())
+      .Variable("ForeColor", -513, tb.OleColor().Ref())
+      .PropGet("Font", -512, PtrTo(tb.FontDisp().Ref()))
+      .PropPut("Font", -512, PtrTo(tb.FontDisp().Ref()))
+      .PropGet("Mode", 2, styleAlias.Ref())
+      .PropPut("Mode", 2, styleAlias.Ref())
+      .PropGet("Data", 3, VtType(VT_VARIANT))
+      .Method("Move", 4)
+      .Param("x", VtType(VT_I4))
+      .Param("", PtrTo(style.Ref()))
+      .Doc("移动");
+  TypeNode& e = tb.Dispatch("_DGaugeEvents");
+  e.Method("Click", -600).Method("Changed", 1).Param("NewValue", PtrTo(VtType(VT_BSTR)));
+  tb.RegisterControl(controls, kTestClsid, "Gauge Control",
+                     tb.CoClass("Gauge")
+                         .Implements(e, kImplTypeDefault | kImplTypeSource)
+                         .Implements(d, kImplTypeDefault));
+}
+
+TEST_F(LoadControlTest, AFailureAtAnyCallLeavesNothingOutstanding) {
+  BuildRichControl(tb, p.controls);
+  ASSERT_TRUE(Load());
+  dlg.ResetComponent();
+  std::array<int, kTypeCallCount> counts;
+  for (int k = 0; k < kTypeCallCount; ++k) counts[k] = tb.Calls(static_cast<TypeCall>(k));
+  int injected = 0;
+  for (int k = 0; k < kTypeCallCount; ++k) {
+    for (int n = 1; n <= counts[k]; ++n) {
+      for (HResult hr : {kFail, kOk}) {
+        SCOPED_TRACE(std::string(TypeCallName(static_cast<TypeCall>(k))) + " #" +
+                     std::to_string(n) + (hr == kOk ? " (empty)" : ""));
+        tb.ClearFailures();
+        tb.ResetCalls();
+        tb.FailOn(static_cast<TypeCall>(k), n, hr);
+        if (Load()) dlg.ResetComponent();
+        ASSERT_EQ(tb.Outstanding(), 0) << tb.Report();
+        ASSERT_EQ(tb.Misuses(), 0);
+        ++injected;
+      }
+    }
+  }
+  EXPECT_GT(injected, 60);
+}
+
+TEST_F(LoadControlTest, SecondStepCountsTheUnsupportedMembers) {
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.Method("Reset", 1)
+      .Method("Blob", 2)
+      .Returns(VtType(VT_UNKNOWN))
+      .Method("Many", 3)
+      .Optional(-1)
+      .PropGet("Data", 4, VtType(VT_VARIANT));  // a method, and supported
+  TypeNode& e = tb.Dispatch("_DGaugeEvents");
+  e.Method("Changed", 1).Param("text", PtrTo(VtType(VT_BSTR)));
+  Register(d, &e);
+  p.registry.SetDefault(RegistryRoot::ClassesRoot, std::string("CLSID\\") + kTestClsid, "Gauge");
+  p.registry.CreateKey(RegistryRoot::ClassesRoot,
+                       std::string("CLSID\\") + kTestClsid + "\\Control");
+  p.registry.SetDefault(RegistryRoot::ClassesRoot,
+                        std::string("CLSID\\") + kTestClsid + "\\InprocServer32",
+                        "C:\\ocx\\gauge.ocx");
+  auto window = p.ui.Open(dlg);
+  window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
+  window->Click(IDC_NEXT);
+  ASSERT_EQ(dlg.currentStep, kDescribeComponent);
+  EXPECT_EQ(dlg.packagePath, "gauge.opk");
+  EXPECT_TRUE(window->IsControlVisible(IDC_UNSUPPORTED_NOTICE));
+  EXPECT_EQ(window->Text(IDC_UNSUPPORTED_NOTICE), "★注意：此组件有 3 个成员目前尚不能被支持。");
+  const TranslationKind& methods = dlg.table[MemberKind::Method];
+  EXPECT_EQ(methods.states, (std::vector<std::int32_t>{kOn, kUnsupported, kUnsupported, kOn}));
+}
+
+}  // namespace
+}  // namespace ocx::testing

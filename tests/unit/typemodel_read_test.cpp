@@ -1,0 +1,191 @@
+#include "typemodel/type_reading.h"
+#include "typemodel_fixture.h"
+
+namespace ocx::testing {
+namespace {
+
+class ReadInterfaceTest : public ::testing::Test {
+ protected:
+  HResult Read(TypeNode& iface, bool withProperties = true) {
+    return ReadInterface(methods, iface, withProperties ? &properties : nullptr);
+  }
+  std::vector<std::string> Names(const InterfaceModel& model) const {
+    std::vector<std::string> names;
+    for (const auto& m : model.members) names.push_back(m ? m->name : "<empty>");
+    return names;
+  }
+  void TearDown() override {
+    methods.Clear();
+    properties.Clear();
+    EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
+    EXPECT_EQ(tb.Misuses(), 0);
+  }
+
+  TypeBuilder tb;
+  InterfaceModel methods;
+  InterfaceModel properties;
+};
+
+TEST_F(ReadInterfaceTest, PropertiesMoveInReverseOrderAndMethodsKeepTheirs) {
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.PropGet("Value", 1, VtType(VT_I4))
+      .PropPut("Value", 1, VtType(VT_I4))
+      .Method("Reset", 2)
+      .PropGet("Caption", 3, VtType(VT_BSTR))
+      .Method("Refresh", 4)
+      .Variable("Min", 5, VtType(VT_I2))
+      .Variable("Count", 6, VtType(VT_I4), VARFLAG_FREADONLY);
+  ASSERT_EQ(Read(d), kOk);
+  EXPECT_EQ(Names(methods), (std::vector<std::string>{"Reset", "Refresh"}));
+  // Interface order: Value get, Value put, Caption get, then the variables'
+  // get and put members.
+  EXPECT_EQ(Names(properties),
+            (std::vector<std::string>{"Count", "Min", "Min", "Caption", "Value", "Value"}));
+  EXPECT_EQ(properties.Member(1)->invokeKind, INVOKE_PROPERTYPUT);
+  EXPECT_EQ(properties.Member(2)->invokeKind, INVOKE_PROPERTYGET);
+  EXPECT_EQ(properties.Member(4)->invokeKind, INVOKE_PROPERTYPUT);  // the put stands first
+  EXPECT_EQ(properties.Member(5)->invokeKind, INVOKE_PROPERTYGET);
+  EXPECT_EQ(properties.name, "_DGauge");
+  EXPECT_EQ(properties.iid, methods.iid);
+  EXPECT_FALSE(methods.iid.IsZero());
+}
+
+TEST_F(ReadInterfaceTest, AccessorsThatCannotBePropertiesStayMethodsWithAPrefix) {
+  TypeNode& font = tb.FontDisp();
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.PropGet("Data", 1, VtType(VT_VARIANT))  // returns a variant
+      .PropGet("Item", 2, VtType(VT_I4))
+      .Param("index", VtType(VT_I4))  // a get with a parameter
+      .PropPut("Pair", 3, VtType(VT_I4))
+      .Param("second", VtType(VT_I4))  // a put of two
+      .PropGet("Font", 4, PtrTo(font.Ref()))
+      .PropPut("Font", 4, PtrTo(font.Ref()))
+      .PropPutRef("Font", 4, PtrTo(font.Ref()))  // a put is there: stays a method
+      .PropGet("Picture", 5, PtrTo(tb.PictureDisp().Ref()))
+      .PropPutRef("Picture", 5, PtrTo(tb.PictureDisp().Ref()))  // no put: a property
+      .PropPut("Orphan", 6, VtType(VT_I4))                      // no get
+      .PropGet("Size", 7, VtType(VT_I4))
+      .PropPut("Size", 7, VtType(VT_I2))  // another type than the get's
+      .PropGet("Flag", 8, VtType(VT_BOOL))
+      .Function("Flag", 8, INVOKE_PROPERTYPUT, VtType(VT_VOID))
+      .Param("", VtType(VT_BOOL), kParamFlagOut)  // its one value is out
+      .PropGet("Nothing", 9, VtType(VT_VOID));    // a get of no value
+  ASSERT_EQ(Read(d), kOk);
+  EXPECT_EQ(Names(methods),
+            (std::vector<std::string>{"get_Data", "get_Item", "put_Pair", "putref_Font",
+                                      "put_Orphan", "put_Size", "put_Flag", "get_Nothing"}));
+  EXPECT_EQ(Names(properties),
+            (std::vector<std::string>{"Flag", "Size", "Picture", "Picture", "Font", "Font"}));
+  EXPECT_EQ(properties.Member(4)->invokeKind, INVOKE_PROPERTYPUT);
+  EXPECT_EQ(properties.Member(4)->Param(0).type.flags & kTypeFont, kTypeFont);
+}
+
+TEST_F(ReadInterfaceTest, VariablesAddOnlyTheAccessorsTheFunctionsLack) {
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.PropGet("Max", 1, VtType(VT_I4))
+      .Variable("Max", 1, VtType(VT_I4))  // only a put is added
+      .Variable("Hidden", 2, VtType(VT_I4), VARFLAG_FHIDDEN)
+      .Variable("Restricted", 3, VtType(VT_I4), VARFLAG_FRESTRICTED)
+      .Variable("Static", 4, VtType(VT_I4))
+      .VarKind(VAR_STATIC);
+  ASSERT_EQ(Read(d), kOk);
+  ASSERT_EQ(Names(properties), (std::vector<std::string>{"Max", "Max"}));
+  const MemberInfo& put = *properties.Member(0);
+  EXPECT_EQ(put.invokeKind, INVOKE_PROPERTYPUT);
+  EXPECT_EQ(put.returnType.vt, VT_VOID);
+  ASSERT_EQ(put.ParamCount(), 1);
+  EXPECT_EQ(put.Param(0).name, "参数");
+  EXPECT_EQ(put.Param(0).type.vt, VT_I4);
+  EXPECT_EQ(put.optionalCount, 0);
+}
+
+TEST_F(ReadInterfaceTest, HiddenRestrictedAndNonDispatchFunctionsAreNotRead) {
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.Method("Shown", 1)
+      .Method("Hidden", 2)
+      .FuncFlags(FUNCFLAG_FHIDDEN)
+      .Method("Restricted", 3)
+      .FuncFlags(FUNCFLAG_FRESTRICTED)
+      .Method("Bindable", 4)
+      .FuncFlags(FUNCFLAG_FBINDABLE | 0x100)  // high byte is not looked at
+      .Method("Virtual", 5)
+      .FuncKind(FUNC_PUREVIRTUAL);
+  ASSERT_EQ(Read(d), kOk);
+  EXPECT_EQ(Names(methods), (std::vector<std::string>{"Shown", "Bindable"}));
+}
+
+TEST_F(ReadInterfaceTest, FunctionsCarryTheirParametersNamesDefaultsAndOutFlags) {
+  TypeNode& d = tb.Dispatch("_DGauge");
+  Variant seven;
+  seven.vt = VT_I4;
+  seven.integer = 7;
+  d.Method("Move", 1)
+      .Returns(VtType(VT_BOOL))
+      .Param("x", VtType(VT_INT))
+      .Param("", PtrTo(VtType(VT_I4)), kParamFlagOut)
+      .Param("step", VtType(VT_I4))
+      .DefaultValue(seven)
+      .Optional(1);
+  ASSERT_EQ(Read(d), kOk);
+  ASSERT_EQ(methods.MemberCount(), 1);
+  const MemberInfo& m = *methods.Member(0);
+  EXPECT_EQ(m.memberId, 1);
+  EXPECT_EQ(m.invokeKind, INVOKE_FUNC);
+  EXPECT_EQ(m.optionalCount, 1);
+  EXPECT_EQ(m.returnType.vt, VT_BOOL);
+  ASSERT_EQ(m.ParamCount(), 3);
+  EXPECT_EQ(m.Param(0).name, "x");
+  EXPECT_EQ(m.Param(0).type.vt, VT_I4);
+  EXPECT_EQ(m.Param(1).name, "参数2");
+  EXPECT_EQ(m.Param(1).type.flags, kTypeOut);
+  EXPECT_EQ(m.Param(1).type.pointerDepth, 1);
+  EXPECT_EQ(m.Param(2).type.flags, kTypeHasDefault);
+  EXPECT_EQ(m.Param(2).type.defaultValue.integer, 7);
+  EXPECT_TRUE(m.Param(0).type.defaultValue.IsEmpty());
+  EXPECT_EQ(m.typeInfo.get(), &d);
+}
+
+TEST_F(ReadInterfaceTest, EventsAreTheFunctionsInDeclarationOrderWithoutVariables) {
+  TypeNode& e = tb.Dispatch("_DGaugeEvents");
+  e.Method("Changed", 1)
+      .Param("NewValue", VtType(VT_I4))
+      .PropGet("Odd", 2, VtType(VT_I4))
+      .Method("Click", -600)
+      .Variable("State", 3, VtType(VT_I4));
+  ASSERT_EQ(ReadInterface(methods, e, nullptr), kOk);
+  EXPECT_EQ(Names(methods), (std::vector<std::string>{"Changed", "Odd", "Click"}));
+  EXPECT_EQ(methods.name, "_DGaugeEvents");
+}
+
+TEST_F(ReadInterfaceTest, AFailingCallEndsTheReadWithItsCodeAndKeepsWhatWasRead) {
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.Method("One", 1).Method("Two", 2).Method("Three", 3);
+  const HResult code = static_cast<HResult>(0x80020009u);
+  tb.FailOn(TypeCall::kGetFuncDesc, 3, code);
+  EXPECT_EQ(Read(d), code);
+  EXPECT_EQ(Names(methods), (std::vector<std::string>{"One", "Two"}));
+
+  tb.ResetCalls();
+  tb.ClearFailures();
+  tb.FailOn(TypeCall::kGetNames, 2, code);
+  EXPECT_EQ(Read(d), code);
+  EXPECT_EQ(methods.MemberCount(), 2);  // the second member was made, its names never came
+  tb.ClearFailures();
+  ASSERT_EQ(Read(d), kOk);  // a new read starts from a clear model
+  EXPECT_EQ(methods.MemberCount(), 3);
+}
+
+TEST(InterfaceModelRecords, ClearingSkipsEmptySlotsAndForgetsTheInterface) {
+  InterfaceModel model;
+  model.members.push_back(std::make_unique<MemberInfo>());
+  model.members.push_back(nullptr);
+  model.iid.data1 = 5;
+  model.name = "_DGauge";
+  model.Clear();
+  EXPECT_EQ(model.MemberCount(), 0);
+  EXPECT_TRUE(model.iid.IsZero());
+  EXPECT_EQ(model.name, "");
+}
+
+}  // namespace
+}  // namespace ocx::testing

@@ -1,0 +1,184 @@
+#include "typemodel_fixture.h"
+
+namespace ocx::testing {
+namespace {
+
+using Keys_ = std::vector<std::string>;
+
+class TranslationTableTest : public TypeModelTest {
+ protected:
+  void TearDown() override {
+    dlg.ResetComponent();
+    EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
+  }
+  const TranslationKind& Rows(MemberKind kind) const { return dlg.table[kind]; }
+};
+
+TEST_F(TranslationTableTest, MemberParameterAndConstantRowsHaveDottedKeys) {
+  TypeNode& style = tb.Enum("GaugeStyle").Constant("gsRound").Constant("gsFlat");
+  TypeNode& shape = tb.Enum("GaugeShape").Constant("shBox");
+  TypeNode& dotted = tb.Enum("Gauge.Kind").Constant("gkA");
+  TypeNode& onlyMethods = tb.Enum("MoveMode").Constant("mmFast");
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.PropGet("Style", 1, style.Ref())
+      .PropPut("Style", 1, style.Ref())
+      .Variable("Kind", 2, dotted.Ref())
+      .Variable("Shape", 3, shape.Ref())
+      .Variable("Fill", 4, style.Ref())  // the same enumeration again
+      .Method("Move", 5)
+      .Param("x", VtType(VT_I4))
+      .Param("mode", onlyMethods.Ref())
+      .Method("Do.It", 6)
+      .Param("y", VtType(VT_I4))
+      .Method("Reset", 7)
+      .Param("a.b", VtType(VT_I4))
+      .Param("hard", VtType(VT_BOOL));
+  TypeNode& e = tb.Dispatch("_DGaugeEvents");
+  e.Method("Changed", 1).Param("NewValue", VtType(VT_I4)).Method("Click", -600);
+  Register(d, &e);
+  ASSERT_TRUE(Load());
+
+  // Properties in the property model's (reverse) order, one row per name.
+  EXPECT_EQ(Keys(MemberKind::Property),
+            (Keys_{"_DGauge.Fill", "_DGauge.Shape", "_DGauge.Kind", "_DGauge.Style"}));
+  EXPECT_EQ(Keys(MemberKind::Method), (Keys_{"_DGauge.Move", "_DGauge.Move.x", "_DGauge.Move.mode",
+                                             "_DGauge.Reset", "_DGauge.Reset.hard"}));
+  EXPECT_EQ(
+      Keys(MemberKind::Event),
+      (Keys_{"_DGaugeEvents.Changed", "_DGaugeEvents.Changed.NewValue", "_DGaugeEvents.Click"}));
+  // Constants in order of first use; each enumeration once; none from
+  // methods; none from an enumeration with a dot in its name.
+  EXPECT_EQ(Keys(MemberKind::Constant),
+            (Keys_{"GaugeStyle.gsRound", "GaugeStyle.gsFlat", "GaugeShape.shBox"}));
+
+  const TranslationKind& methods = Rows(MemberKind::Method);
+  EXPECT_EQ(methods.memberRefs[0], dlg.component.methodModel.Member(0));
+  EXPECT_EQ(methods.memberRefs[1], nullptr);
+  EXPECT_EQ(methods.states, (std::vector<std::int32_t>(5, kOn)));
+  EXPECT_EQ(Rows(MemberKind::Constant).memberRefs, (std::vector<const MemberInfo*>(3, nullptr)));
+  // The row of a property with a get and a put refers to the put, which
+  // stands first in the property model when the get is declared first.
+  const MemberInfo* styleRef = Rows(MemberKind::Property).memberRefs[3];
+  ASSERT_NE(styleRef, nullptr);
+  EXPECT_EQ(styleRef->invokeKind, INVOKE_PROPERTYPUT);
+  for (const TranslationKind& kind : dlg.table.kinds) {
+    EXPECT_EQ(kind.names.size(), kind.keys.size());
+    EXPECT_EQ(kind.descriptions.size(), kind.keys.size());
+    EXPECT_EQ(kind.memberRefs.size(), kind.keys.size());
+    EXPECT_EQ(kind.states.size(), kind.keys.size());
+  }
+}
+
+TEST_F(TranslationTableTest, RepeatedNamesAddOnlyTheirNewKeys) {
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.Method("Draw", 1)
+      .Param("a", VtType(VT_I4))
+      .Method("Other", 2)
+      .Param("a", VtType(VT_I4))
+      .Method("Draw", 3)  // same name: no second member row
+      .Param("a", VtType(VT_I4))
+      .Param("b", VtType(VT_I4));
+  Register(d);
+  dlg.memory.Merge("a", "甲", "第一个");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Keys(MemberKind::Method), (Keys_{"_DGauge.Draw", "_DGauge.Draw.a", "_DGauge.Other",
+                                             "_DGauge.Other.a", "_DGauge.Draw.b"}));
+  const TranslationKind& rows = Rows(MemberKind::Method);
+  EXPECT_EQ(rows.names[1], "甲");
+  EXPECT_EQ(rows.names[3], "甲");
+  EXPECT_EQ(rows.descriptions[3], "第一个");
+  EXPECT_EQ(rows.memberRefs[0], dlg.component.methodModel.Member(0));
+}
+
+TEST_F(TranslationTableTest, NamesComeFromMemoryThenStockNamesThenDocumentation) {
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.PropGet("Text", -517, VtType(VT_BSTR))
+      .Doc("the text")
+      .PropGet("Caption", -518, VtType(VT_BSTR))
+      .Doc("the caption")
+      .PropGet("Enabled", -514, VtType(VT_BOOL))
+      .Doc("enabled")
+      .PropGet("Value", 1, VtType(VT_I4))
+      .Doc("the value")
+      .PropGet("Unknown", -530, VtType(VT_I4))
+      .PropGet("Data", 2, VtType(VT_VARIANT))
+      .Doc("raw data");  // stays a method as get_Data
+  TypeNode& e = tb.Dispatch("_DGaugeEvents");
+  e.Method("Click", -600).Doc("clicked").Param("Button", VtType(VT_I2));
+  Register(d, &e);
+  dlg.memory.Merge("Caption", "", "来自记忆的说明");  // empty name: the stock name applies
+  dlg.memory.Merge("Enabled", "可用", "");            // empty description: the documentation
+  dlg.memory.Merge("Value", "数值", "当前数值");
+  dlg.memory.Merge("get_Data", "取数据", "");  // looked up by the prefixed name
+  dlg.memory.Merge("Button", "按钮", "哪个键");
+
+  struct Expect {
+    MemberKind kind;
+    const char* key;
+    const char* name;
+    const char* description;
+  };
+  auto check = [&](const std::vector<Expect>& expected) {
+    for (const Expect& x : expected) {
+      SCOPED_TRACE(x.key);
+      int row = Row(x.kind, x.key);
+      ASSERT_GE(row, 0);
+      EXPECT_EQ(Rows(x.kind).names[row], x.name);
+      EXPECT_EQ(Rows(x.kind).descriptions[row], x.description);
+    }
+  };
+
+  ASSERT_TRUE(Load());
+  check({
+      {MemberKind::Property, "_DGauge.Text", "文本", "the text"},
+      {MemberKind::Property, "_DGauge.Caption", "标题", "来自记忆的说明"},
+      {MemberKind::Property, "_DGauge.Enabled", "可用", "enabled"},
+      {MemberKind::Property, "_DGauge.Value", "数值", "当前数值"},
+      {MemberKind::Property, "_DGauge.Unknown", "", ""},
+      {MemberKind::Method, "_DGauge.get_Data", "取数据", "raw data"},
+      {MemberKind::Event, "_DGaugeEvents.Click", "组件被单击", "clicked"},
+      {MemberKind::Event, "_DGaugeEvents.Click.Button", "按钮", "哪个键"},
+  });
+
+  // While a package is read the memory is not asked.
+  dlg.loadingPackage = 1;
+  ASSERT_TRUE(Load());
+  check({
+      {MemberKind::Property, "_DGauge.Enabled", "允许", "enabled"},
+      {MemberKind::Property, "_DGauge.Value", "", "the value"},
+      {MemberKind::Method, "_DGauge.get_Data", "", "raw data"},
+      {MemberKind::Event, "_DGaugeEvents.Click.Button", "", ""},
+  });
+}
+
+TEST_F(TranslationTableTest, ConstantsTakeTheirDocumentationAndSkipUnreadableOnes) {
+  TypeNode& style =
+      tb.Enum("GaugeStyle").Constant("gsRound").Doc("圆形").Constant("gsFlat").Constant("gsTall");
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.Variable("Style", 1, style.Ref(), VARFLAG_FREADONLY);  // one use of the enumeration
+  Register(d);
+  dlg.memory.Merge("gsFlat", "平面", "平的");
+  tb.FailOn(TypeCall::kGetVarDesc, 4);  // the third constant's description
+  ASSERT_TRUE(Load());
+  const TranslationKind& rows = Rows(MemberKind::Constant);
+  EXPECT_EQ(rows.keys, (Keys_{"GaugeStyle.gsRound", "GaugeStyle.gsFlat"}));
+  EXPECT_EQ(rows.names, (Keys_{"", "平面"}));
+  EXPECT_EQ(rows.descriptions, (Keys_{"圆形", "平的"}));
+  EXPECT_EQ(rows.states, (std::vector<std::int32_t>{kOn, kOn}));
+}
+
+TEST(TranslationKeys, AddUniqueKeyComparesExactlyAndKeepsUpWithDirectAppends) {
+  TranslationKind kind;
+  EXPECT_TRUE(AddUniqueKey(kind, "_D.Value"));
+  EXPECT_FALSE(AddUniqueKey(kind, "_D.Value"));
+  EXPECT_TRUE(AddUniqueKey(kind, "_D.value"));  // case counts
+  kind.keys.push_back("_D.Direct");             // appended without the index
+  EXPECT_FALSE(AddUniqueKey(kind, "_D.Direct"));
+  EXPECT_EQ(kind.FindRow("_D.Direct"), 2);
+  kind.keys.clear();  // emptied without Clear
+  EXPECT_TRUE(AddUniqueKey(kind, "_D.Value"));
+  EXPECT_EQ(kind.keys, (Keys_{"_D.Value"}));
+}
+
+}  // namespace
+}  // namespace ocx::testing
