@@ -1,0 +1,16 @@
+// Process services on Windows: OLE for the user-interface thread and the
+// running executable's path.
+#pragma once
+
+#include "platform/system_port.h"
+
+namespace ocx {
+
+class Win32System : public SystemPort {
+ public:
+  bool InitializeOle() override;
+  void UninitializeOle() override;
+  std::string ExecutablePath() override;
+};
+
+}  // namespace ocx
