@@ -5,6 +5,7 @@
 
 #include "app/wrapper_app.h"
 #include "platform/platform.h"
+#include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/host_window_win.h"
 #include "platform/win32/image_list_win.h"
@@ -17,18 +18,10 @@
 namespace ocx {
 namespace {
 
-// Temporary stand-in for the type information adapter that is still being
-// written: every control fails to load, as one that cannot be created.
-class PendingControls : public ControlFactoryPort {
- public:
-  HResult ClsidFromString(const std::string&, Guid*) override { return kFail; }
-  HResult CreateControl(const Guid&, RefPtr<ControlObject>*) override { return kFail; }
-};
-
 // Built before the entry point runs, in this order, and torn down after it.
 Win32Ui ui(GetModuleHandleW(nullptr));
 Win32System systemServices;
-PendingControls controls;
+Win32Controls controls;
 Win32Registry registry;
 Win32Modules modules;
 Win32ImageLists images;

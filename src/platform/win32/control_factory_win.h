@@ -1,0 +1,15 @@
+// Creating a registered control through COM, only to read its names and its
+// class's type information: it is never activated, shown or given a site.
+#pragma once
+
+#include "platform/type_info_port.h"
+
+namespace ocx {
+
+class Win32Controls : public ControlFactoryPort {
+ public:
+  HResult ClsidFromString(const std::string& text, Guid* clsid) override;
+  HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) override;
+};
+
+}  // namespace ocx

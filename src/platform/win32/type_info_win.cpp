@@ -1,0 +1,319 @@
+#include "platform/win32/type_info_win.h"
+
+#include <oleauto.h>
+
+#include <cstring>
+
+#include "platform/win32/text_win.h"
+
+namespace ocx {
+
+Guid FromWinGuid(const GUID& guid) {
+  Guid g;
+  g.data1 = guid.Data1;
+  g.data2 = guid.Data2;
+  g.data3 = guid.Data3;
+  std::memcpy(g.data4, guid.Data4, sizeof g.data4);
+  return g;
+}
+
+GUID ToWinGuid(const Guid& guid) {
+  GUID g;
+  g.Data1 = guid.data1;
+  g.Data2 = guid.data2;
+  g.Data3 = guid.data3;
+  std::memcpy(g.Data4, guid.data4, sizeof g.Data4);
+  return g;
+}
+
+namespace {
+
+// A BSTR out parameter, freed with SysFreeString when the holder goes.
+class ScopedBstr {
+ public:
+  ScopedBstr() = default;
+  ScopedBstr(const ScopedBstr&) = delete;
+  ScopedBstr& operator=(const ScopedBstr&) = delete;
+  ~ScopedBstr() { SysFreeString(text_); }
+  BSTR* put() {
+    SysFreeString(text_);
+    text_ = nullptr;
+    return &text_;
+  }
+  std::string Gbk() const {
+    return text_ ? Narrow(text_, static_cast<int>(SysStringLen(text_))) : "";
+  }
+
+ private:
+  BSTR text_ = nullptr;
+};
+
+// Type descriptions nest only through pointers, arrays and aliases; a
+// depth bound keeps a malformed library from recursing without end.
+TypeDesc CopyTypeDesc(const TYPEDESC& desc, int depth = 0) {
+  TypeDesc out;
+  out.vt = desc.vt;
+  if (depth > 64) return out;
+  switch (desc.vt & 0x0FFF) {
+    case VT_PTR:
+    case VT_SAFEARRAY:
+      if (desc.lptdesc)
+        out.inner = std::make_shared<const TypeDesc>(CopyTypeDesc(*desc.lptdesc, depth + 1));
+      break;
+    case VT_CARRAY:
+      if (desc.lpadesc)
+        out.inner =
+            std::make_shared<const TypeDesc>(CopyTypeDesc(desc.lpadesc->tdescElem, depth + 1));
+      break;
+    case VT_USERDEFINED:
+      out.hrefType = desc.hreftype;
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+ElemDesc CopyElemDesc(const ELEMDESC& desc) {
+  ElemDesc out;
+  out.tdesc = CopyTypeDesc(desc.tdesc);
+  out.paramFlags = desc.paramdesc.wParamFlags;
+  if ((out.paramFlags & PARAMFLAG_FHASDEFAULT) && desc.paramdesc.pparamdescex)
+    out.defaultValue = CopyVariant(desc.paramdesc.pparamdescex->varDefaultValue);
+  return out;
+}
+
+class Win32TypeLib final : public TypeLib {
+ public:
+  explicit Win32TypeLib(ITypeLib* adopted) : lib_(adopted) {}
+  void AddRef() override { ++refs_; }
+  void Release() override {
+    if (--refs_ == 0) delete this;
+  }
+  HResult GetDocumentation(MemberId memid, std::string* name, std::string* docString,
+                           std::string* helpFile) override {
+    ScopedBstr n, d, h;
+    DWORD context = 0;
+    HRESULT hr =
+        lib_->GetDocumentation(memid, name ? n.put() : nullptr, docString ? d.put() : nullptr,
+                               &context, helpFile ? h.put() : nullptr);
+    if (FAILED(hr)) return hr;
+    if (name) *name = n.Gbk();
+    if (docString) *docString = d.Gbk();
+    if (helpFile) *helpFile = h.Gbk();
+    return hr;
+  }
+
+ private:
+  ~Win32TypeLib() = default;
+  ComRef<ITypeLib> lib_;
+  long refs_ = 0;
+};
+
+class Win32TypeInfo final : public TypeInfo {
+ public:
+  explicit Win32TypeInfo(ITypeInfo* adopted) : info_(adopted) {}
+  void AddRef() override { ++refs_; }
+  void Release() override {
+    if (--refs_ == 0) delete this;
+  }
+
+  HResult GetTypeAttr(TypeAttr* attr) override {
+    TYPEATTR* raw = nullptr;
+    HRESULT hr = info_->GetTypeAttr(&raw);
+    if (FAILED(hr)) return hr;
+    if (!raw) return E_UNEXPECTED;
+    attr->guid = FromWinGuid(raw->guid);
+    attr->typekind = raw->typekind;
+    attr->cFuncs = raw->cFuncs;
+    attr->cVars = raw->cVars;
+    attr->cImplTypes = raw->cImplTypes;
+    attr->tdescAlias = raw->typekind == ::TKIND_ALIAS ? CopyTypeDesc(raw->tdescAlias) : TypeDesc();
+    info_->ReleaseTypeAttr(raw);
+    return hr;
+  }
+  // The platform's attribute block went back when it was copied.
+  void ReleaseTypeAttr() override {}
+
+  HResult GetFuncDesc(unsigned index, FuncDesc* desc) override {
+    FUNCDESC* raw = nullptr;
+    HRESULT hr = info_->GetFuncDesc(index, &raw);
+    if (FAILED(hr)) return hr;
+    if (!raw) return E_UNEXPECTED;
+    desc->memid = raw->memid;
+    desc->funckind = raw->funckind;
+    desc->invkind = raw->invkind;
+    desc->cParams = raw->cParams;
+    desc->cParamsOpt = raw->cParamsOpt;
+    desc->params.clear();
+    if (raw->lprgelemdescParam) {
+      for (SHORT i = 0; i < raw->cParams; ++i)
+        desc->params.push_back(CopyElemDesc(raw->lprgelemdescParam[i]));
+    }
+    desc->cParams = static_cast<std::int16_t>(desc->params.size());
+    desc->elemdescFunc = CopyElemDesc(raw->elemdescFunc);
+    desc->wFuncFlags = raw->wFuncFlags;
+    info_->ReleaseFuncDesc(raw);
+    return hr;
+  }
+  void ReleaseFuncDesc() override {}
+
+  HResult GetVarDesc(unsigned index, VarDesc* desc) override {
+    VARDESC* raw = nullptr;
+    HRESULT hr = info_->GetVarDesc(index, &raw);
+    if (FAILED(hr)) return hr;
+    if (!raw) return E_UNEXPECTED;
+    desc->memid = raw->memid;
+    desc->elemdescVar = CopyElemDesc(raw->elemdescVar);
+    desc->wVarFlags = raw->wVarFlags;
+    desc->varkind = raw->varkind;
+    info_->ReleaseVarDesc(raw);
+    return hr;
+  }
+  void ReleaseVarDesc() override {}
+
+  HResult GetNames(MemberId memid, unsigned maxNames, std::vector<std::string>* names) override {
+    names->assign(maxNames, std::string());
+    if (maxNames == 0) return S_OK;
+    std::vector<BSTR> raw(maxNames, nullptr);
+    UINT count = 0;
+    HRESULT hr = info_->GetNames(memid, raw.data(), maxNames, &count);
+    if (SUCCEEDED(hr)) {
+      for (UINT i = 0; i < count && i < maxNames; ++i)
+        if (raw[i]) (*names)[i] = Narrow(raw[i], static_cast<int>(SysStringLen(raw[i])));
+    }
+    // Whatever came back is freed, on failure too.
+    for (BSTR text : raw) SysFreeString(text);
+    return hr;
+  }
+
+  HResult GetDocumentation(MemberId memid, std::string* name, std::string* docString,
+                           std::string* helpFile) override {
+    ScopedBstr n, d, h;
+    DWORD context = 0;
+    HRESULT hr =
+        info_->GetDocumentation(memid, name ? n.put() : nullptr, docString ? d.put() : nullptr,
+                                &context, helpFile ? h.put() : nullptr);
+    if (FAILED(hr)) return hr;
+    if (name) *name = n.Gbk();
+    if (docString) *docString = d.Gbk();
+    if (helpFile) *helpFile = h.Gbk();
+    return hr;
+  }
+
+  HResult GetImplTypeFlags(unsigned index, int* flags) override {
+    INT raw = 0;
+    HRESULT hr = info_->GetImplTypeFlags(index, &raw);
+    if (SUCCEEDED(hr)) *flags = raw;
+    return hr;
+  }
+
+  HResult GetRefTypeOfImplType(unsigned index, HRefType* ref) override {
+    HREFTYPE raw = 0;
+    HRESULT hr = info_->GetRefTypeOfImplType(index, &raw);
+    if (SUCCEEDED(hr)) *ref = raw;
+    return hr;
+  }
+
+  HResult GetRefTypeInfo(HRefType ref, TypeInfoPtr* out) override {
+    ComRef<ITypeInfo> referenced;
+    HRESULT hr = info_->GetRefTypeInfo(ref, referenced.put());
+    if (FAILED(hr)) return hr;
+    *out = WrapTypeInfo(referenced.Detach());
+    return hr;
+  }
+
+  HResult GetContainingTypeLib(TypeLibPtr* out) override {
+    ComRef<ITypeLib> lib;
+    UINT index = 0;
+    HRESULT hr = info_->GetContainingTypeLib(lib.put(), &index);
+    if (FAILED(hr)) return hr;
+    *out = WrapTypeLib(lib.Detach());
+    return hr;
+  }
+
+ private:
+  ~Win32TypeInfo() = default;
+  ComRef<ITypeInfo> info_;
+  long refs_ = 0;
+};
+
+}  // namespace
+
+TypeInfoPtr WrapTypeInfo(ITypeInfo* adopted) {
+  if (!adopted) return nullptr;
+  return TypeInfoPtr::Share(new Win32TypeInfo(adopted));
+}
+
+TypeLibPtr WrapTypeLib(ITypeLib* adopted) {
+  if (!adopted) return nullptr;
+  return TypeLibPtr::Share(new Win32TypeLib(adopted));
+}
+
+Variant CopyVariant(const VARIANT& value) {
+  Variant out;
+  VARIANT copy;
+  VariantInit(&copy);
+  if (FAILED(VariantCopyInd(&copy, const_cast<VARIANT*>(&value)))) return out;
+  out.vt = V_VT(&copy);
+  switch (V_VT(&copy)) {
+    case VT_I1:
+      out.integer = V_I1(&copy);
+      break;
+    case VT_I2:
+      out.integer = V_I2(&copy);
+      break;
+    case VT_I4:
+      out.integer = V_I4(&copy);
+      break;
+    case VT_INT:
+      out.integer = V_INT(&copy);
+      break;
+    case VT_I8:
+      out.integer = V_I8(&copy);
+      break;
+    case VT_UI1:
+      out.integer = V_UI1(&copy);
+      break;
+    case VT_UI2:
+      out.integer = V_UI2(&copy);
+      break;
+    case VT_UI4:
+      out.integer = V_UI4(&copy);
+      break;
+    case VT_UINT:
+      out.integer = V_UINT(&copy);
+      break;
+    case VT_UI8:
+      out.integer = static_cast<std::int64_t>(V_UI8(&copy));
+      break;
+    case VT_BOOL:
+      out.integer = V_BOOL(&copy);
+      break;
+    case VT_ERROR:
+      out.integer = V_ERROR(&copy);
+      break;
+    case VT_CY:
+      out.integer = V_CY(&copy).int64;
+      break;
+    case VT_R4:
+      out.real = V_R4(&copy);
+      break;
+    case VT_R8:
+      out.real = V_R8(&copy);
+      break;
+    case VT_DATE:
+      out.real = V_DATE(&copy);
+      break;
+    case VT_BSTR:
+      if (V_BSTR(&copy))
+        out.text = Narrow(V_BSTR(&copy), static_cast<int>(SysStringLen(V_BSTR(&copy))));
+      break;
+    default:
+      break;
+  }
+  VariantClear(&copy);
+  return out;
+}
+
+}  // namespace ocx
