@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "driver/driver.h"
+#include "platform/win32/ui_win.h"
 #include "resources/dialog_layouts.h"
 #include "resources/resource_ids.h"
 
@@ -41,6 +43,16 @@ struct Template {
   std::wstring font;
   std::vector<TemplateControl> controls;
 };
+
+// Class names are not case-sensitive; resource compilers may store them in
+// capitals.
+std::wstring CanonicalClass(const std::wstring& name) {
+  for (const wchar_t* known : {L"Button", L"Edit", L"Static", L"ListBox", L"ComboBox",
+                               L"SysTreeView32"}) {
+    if (lstrcmpiW(name.c_str(), known) == 0) return known;
+  }
+  return name;
+}
 
 // Reads a DLGTEMPLATEEX: header, menu, class, caption, font, then the items.
 class TemplateReader {
@@ -78,7 +90,7 @@ class TemplateReader {
       c.cx = static_cast<short>(Word());
       c.cy = static_cast<short>(Word());
       c.id = static_cast<int>(Dword());
-      c.windowClass = SizeOrString();
+      c.windowClass = CanonicalClass(SizeOrString());
       c.caption = SizeOrString();
       WORD extra = Word();
       p_ += extra;
@@ -390,6 +402,9 @@ TEST_F(RunningWizard, EnterKeepsItOpenAndTheCloseBoxEndsIt) {
   thread.cbSize = sizeof(thread);
   GetGUIThreadInfo(GetWindowThreadProcessId(dialog_, nullptr), &thread);
   HWND focus = thread.hwndFocus != nullptr ? thread.hwndFocus : dialog_;
+  // The tree may select its first item by itself when it gets the focus;
+  // without a selection Next has a fixed answer.
+  drive::SelectTreeItem(GetDlgItem(dialog_, IDC_CATALOGUE), nullptr);
   drive::PressKey(focus, VK_RETURN);
   PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   // Next with nothing chosen answers with a warning, owned by the wizard; it
@@ -414,6 +429,178 @@ TEST_F(RunningWizard, CloseButtonEndsIt) {
   drive::Click(dialog_, IDC_CLOSE);
   EXPECT_TRUE(app_.WaitForExit());
   EXPECT_EQ(app_.ExitCode(), 0u);
+}
+
+}  // namespace
+}  // namespace ocx
+
+namespace ocx {
+namespace {
+
+// --- the window layer in this process, on the wizard's own template ---
+
+// Records what the window layer reports while a scenario of its own runs
+// inside the dialog.
+class ProbeDialog : public Dialog {
+ public:
+  struct Probe : CheckListBox {
+    DialogWindow* window = nullptr;
+    int watched = 0;
+    // Each event with the watched item's check state at the time.
+    std::vector<std::string> events;
+    void Note(const char* name) {
+      events.push_back(std::string(name) + (window->ListChecked(ControlId(), watched) ? "+" : "-"));
+    }
+    void OnLButtonDown() override { Note("down"); }
+    void OnLButtonDblClk() override { Note("dblclk"); }
+    void OnKeyDown() override { Note("key"); }
+  };
+
+  explicit ProbeDialog(std::function<void(ProbeDialog&)> scenario)
+      : Dialog(IDD_WIZARD), scenario_(std::move(scenario)) {
+    On(IDC_MEMBER_NAME, UiEvent::TextChange, [this] { seen.push_back("text"); });
+    On(IDC_CATALOGUE, UiEvent::TreeSelChanged, [this] { seen.push_back("tree"); });
+    On(IDC_SELECT_ALL, UiEvent::Clicked, [this] {
+      focusAtClick = Window().FocusedControl();
+      EndDialog(kIdCancel);
+    });
+  }
+  HWND Handle() { return dynamic_cast<Win32DialogWindow&>(Window()).Handle(); }
+  HWND List() { return GetDlgItem(Handle(), IDC_MEMBER_LIST); }
+
+  Probe probe;
+  std::vector<std::string> seen;
+  int focusAtClick = 0;
+
+ protected:
+  void DoDataExchange() override { BindCheckList(IDC_MEMBER_LIST, probe); }
+  bool OnInitDialog() override {
+    Dialog::OnInitDialog();
+    probe.window = &Window();
+    scenario_(*this);
+    return true;
+  }
+
+ private:
+  std::function<void(ProbeDialog&)> scenario_;
+};
+
+// The templates live in the program; its resources are mapped as data.
+HINSTANCE ProgramTemplates() {
+  static HMODULE module = LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  return module;
+}
+
+LPARAM PointOf(HWND list, int item, bool onBox) {
+  RECT rect = {};
+  SendMessageW(list, LB_GETITEMRECT, item, reinterpret_cast<LPARAM>(&rect));
+  int x = onBox ? rect.left + 5 : rect.left + 60;
+  return MAKELPARAM(x, (rect.top + rect.bottom) / 2);
+}
+
+void ClickAt(HWND list, int item, bool onBox, bool doubleClick = false) {
+  LPARAM at = PointOf(list, item, onBox);
+  SendMessageW(list, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
+void Key(HWND list, UINT key) {
+  SendMessageW(list, WM_KEYDOWN, key, 1);
+  SendMessageW(list, WM_KEYUP, key, 1 | (3u << 30));
+}
+
+TEST(Win32CheckList, BoxClickDoubleClickAndSpaceToggleThenTheDialogHears) {
+  Win32Ui ui(ProgramTemplates());
+  std::vector<int> checksAfter;
+  std::intptr_t dataAfter = 0;
+  int selectionAfter = -1;
+  ProbeDialog dialog([&](ProbeDialog& d) {
+    DialogWindow& w = d.Window();
+    for (const char* text : {"Caption  中文名: 标题", "Enabled", "Font"}) {
+      int at = w.ListInsert(IDC_MEMBER_LIST, -1, text);
+      w.SetListItemData(IDC_MEMBER_LIST, at, 100 + at);
+    }
+    HWND list = d.List();
+    d.probe.watched = 1;
+    ClickAt(list, 1, true);          // the box: toggles, then the dialog hears
+    ClickAt(list, 1, false);         // the text: selects only
+    ClickAt(list, 1, false, true);   // a double click on the text toggles
+    Key(list, VK_SPACE);             // the space bar toggles the selected item
+    Key(list, VK_UP);                // other keys are heard but toggle nothing
+    d.probe.watched = 0;
+    Key(list, VK_SPACE);
+    for (int i = 0; i < w.ListCount(IDC_MEMBER_LIST); ++i) {
+      checksAfter.push_back(w.ListChecked(IDC_MEMBER_LIST, i));
+    }
+    dataAfter = w.ListItemData(IDC_MEMBER_LIST, 1);
+    selectionAfter = w.ListSelection(IDC_MEMBER_LIST);
+    w.EndDialog(kIdCancel);
+  });
+  EXPECT_EQ(dialog.DoModal(ui), kIdCancel);
+  EXPECT_EQ(dialog.probe.events,
+            (std::vector<std::string>{"down+", "down+", "dblclk-", "key+", "key+", "key+"}));
+  EXPECT_EQ(checksAfter, (std::vector<int>{1, 1, 0}));
+  EXPECT_EQ(dataAfter, 101);  // item data stays the program's own value
+  EXPECT_EQ(selectionAfter, 0);
+  EXPECT_FALSE(dialog.HasWindow());
+  EXPECT_EQ(ui.TopDialog(), nullptr);
+}
+
+TEST(Win32CheckList, CheckStatesFollowInsertAndDelete) {
+  Win32Ui ui(ProgramTemplates());
+  std::vector<std::vector<int>> states;
+  ProbeDialog dialog([&](ProbeDialog& d) {
+    DialogWindow& w = d.Window();
+    auto snapshot = [&] {
+      std::vector<int> s;
+      for (int i = 0; i < w.ListCount(IDC_MEMBER_LIST); ++i) s.push_back(w.ListChecked(IDC_MEMBER_LIST, i));
+      states.push_back(s);
+    };
+    for (int i = 0; i < 3; ++i) w.ListInsert(IDC_MEMBER_LIST, -1, "item");
+    w.SetListChecked(IDC_MEMBER_LIST, 0, true);
+    w.SetListChecked(IDC_MEMBER_LIST, 2, true);
+    snapshot();
+    w.ListDelete(IDC_MEMBER_LIST, 0);
+    snapshot();
+    w.ListInsert(IDC_MEMBER_LIST, 1, "renamed");
+    snapshot();
+    w.ListClear(IDC_MEMBER_LIST);
+    w.ListInsert(IDC_MEMBER_LIST, -1, "fresh");
+    snapshot();
+    w.EndDialog(kIdCancel);
+  });
+  dialog.DoModal(ui);
+  EXPECT_EQ(states, (std::vector<std::vector<int>>{{1, 0, 1}, {0, 1}, {0, 0, 1}, {0}}));
+}
+
+// Texts cross as GBK both ways; an edit's change and a tree selection reach
+// the message map; a focus the program set at start-up is kept.
+TEST(Win32Window, EventsTextsAndFocus) {
+  Win32Ui ui(ProgramTemplates());
+  std::string captionBack, editBack, treeText, comboText;
+  ProbeDialog dialog([&](ProbeDialog& d) {
+    DialogWindow& w = d.Window();
+    w.SetCaption("第三步：请提供组件成员的中文名称和解释信息");
+    captionBack = w.Caption();
+    w.SetText(IDC_MEMBER_NAME, "★标题");
+    editBack = w.Text(IDC_MEMBER_NAME);
+    TreeItem b = w.TreeInsertSorted(IDC_CATALOGUE, "b", 0, 7);
+    w.TreeInsertSorted(IDC_CATALOGUE, "a", 0, 8);
+    treeText = w.TreeItemText(IDC_CATALOGUE, w.TreeFirstRoot(IDC_CATALOGUE));
+    w.TreeSelect(IDC_CATALOGUE, b);
+    w.ComboAdd(IDC_MEMBER_KIND, "属性");
+    comboText = w.ComboText(IDC_MEMBER_KIND, 0);
+    w.SetFocus(IDC_COMPONENT_NAME);
+    PostMessageW(d.Handle(), WM_COMMAND, MAKEWPARAM(IDC_SELECT_ALL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(d.Handle(), IDC_SELECT_ALL)));
+  });
+  EXPECT_EQ(dialog.DoModal(ui), kIdCancel);
+  EXPECT_EQ(captionBack, "第三步：请提供组件成员的中文名称和解释信息");
+  EXPECT_EQ(editBack, "★标题");
+  EXPECT_EQ(treeText, "a");
+  EXPECT_EQ(comboText, "属性");
+  EXPECT_EQ(dialog.seen, (std::vector<std::string>{"text", "tree"}));
+  EXPECT_EQ(dialog.focusAtClick, IDC_COMPONENT_NAME);
 }
 
 }  // namespace

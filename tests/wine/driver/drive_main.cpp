@@ -1,6 +1,7 @@
 // ocxwrap_drive.exe: the driver's few commands for scripts, which cannot
 // see Windows windows themselves.
-//   wait IMAGE [SECONDS]   waits for a dialog of a process named IMAGE
+//   wait IMAGE [SECONDS [ID]]  waits for a dialog of a process named IMAGE
+//                          (and until its control ID is shown)
 //   shot IMAGE FILE.bmp    saves a picture of that dialog
 //   close IMAGE            asks that dialog to close, as its close box does
 // Exit code 0 on success, 1 when no such window appeared, 2 on bad usage.
@@ -29,8 +30,17 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring command = argv[1];
   std::wstring image = argv[2];
   if (command == L"wait") {
-    int seconds = argc > 3 ? _wtoi(argv[3]) : 60;
-    return DialogOf(image, seconds * 1000) != nullptr ? 0 : 1;
+    int timeoutMs = (argc > 3 ? _wtoi(argv[3]) : 60) * 1000;
+    HWND dialog = DialogOf(image, timeoutMs);
+    if (dialog == nullptr) return 1;
+    if (argc > 4) {
+      HWND control = GetDlgItem(dialog, _wtoi(argv[4]));
+      for (int waited = 0; control == nullptr || !ocx::drive::IsShown(control); waited += 100) {
+        if (waited >= timeoutMs) return 1;
+        Sleep(100);
+      }
+    }
+    return 0;
   }
   if (command == L"shot" && argc > 3) {
     HWND dialog = DialogOf(image, 0);
