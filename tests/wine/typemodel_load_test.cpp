@@ -1,0 +1,339 @@
+// LoadControl through the real COM adapters: the fixture controls, compared
+// with what their IDL declares, and controls that Wine itself registers.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <ocidl.h>
+#include <oleidl.h>
+#undef GetClassInfo
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/wizard_dialog.h"
+#include "fixtures/fixture_ids.h"
+#include "fixtures/register.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/win32/control_factory_win.h"
+#include "platform/win32/file_win.h"
+#include "platform/win32/text_win.h"
+#include "platform/win32/type_info_win.h"
+
+namespace ocx {
+namespace {
+
+const char kWebBrowserClsid[] = "{8856F961-340A-11D0-A96B-00C04FD705A2}";
+const char kMediaPlayerClsid[] = "{6BF52A52-394A-11D3-B153-00C04F79FAA6}";
+
+class TypeModelUnderWine : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
+    ocxTest_ = fixture::RegisterFixture(fixture::FixturePath(fixture::kOcxTestModule));
+    ocxNoEvt_ = fixture::RegisterFixture(fixture::FixturePath(fixture::kOcxNoEvtModule));
+  }
+  static void TearDownTestSuite() {
+    fixture::UnregisterFixture(fixture::FixturePath(fixture::kOcxTestModule));
+    fixture::UnregisterFixture(fixture::FixturePath(fixture::kOcxNoEvtModule));
+    if (oleStarted_) OleUninitialize();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(oleStarted_);
+    ASSERT_EQ(ocxTest_, S_OK);
+    ASSERT_EQ(ocxNoEvt_, S_OK);
+    // The plain control's library names its help file relative to here.
+    SetCurrentDirectoryW(fixture::BinDirectory().c_str());
+  }
+  void TearDown() override { dlg.ResetComponent(); }
+
+  // As the wizard calls it: a failed load is forgotten again.
+  bool Load(const char* clsid) {
+    p.ui.ClearLog();
+    dlg.component.clsid = clsid;
+    if (dlg.LoadControl(clsid)) return true;
+    dlg.component.clsid.clear();
+    dlg.ResetComponent();
+    return false;
+  }
+  template <std::size_t N>
+  void ExpectRows(MemberKind kind, const fixture::RowFixture (&expected)[N]) {
+    const TranslationKind& rows = dlg.table[kind];
+    ASSERT_EQ(rows.RowCount(), static_cast<int>(N));
+    for (std::size_t r = 0; r < N; ++r) {
+      SCOPED_TRACE(expected[r].key);
+      EXPECT_EQ(rows.keys[r], expected[r].key);
+      EXPECT_EQ(rows.states[r], expected[r].state);
+      EXPECT_EQ(rows.names[r], expected[r].name);
+      EXPECT_EQ(rows.descriptions[r], expected[r].description);
+    }
+  }
+  static std::string Names(const InterfaceModel& model) {
+    std::string text;
+    for (const auto& m : model.members) text += m->name + (m->invokeKind == 4 ? "(put) " : " ");
+    return text;
+  }
+
+  static bool oleStarted_;
+  static HRESULT ocxTest_;
+  static HRESULT ocxNoEvt_;
+
+  HeadlessPlatform p;
+  Win32Controls controls;
+  Win32Files files;
+  Platform platform{p.ui,     p.system, controls, p.registry,  p.modules,
+                    p.images, files,    p.shell,  p.hostWindow};
+  WizardDialog dlg{platform};
+};
+
+bool TypeModelUnderWine::oleStarted_ = false;
+HRESULT TypeModelUnderWine::ocxTest_ = E_FAIL;
+HRESULT TypeModelUnderWine::ocxNoEvt_ = E_FAIL;
+
+TEST_F(TypeModelUnderWine, GaugeAndDialGiveTheRowsTheirLibraryDeclares) {
+  for (const fixture::ControlFixture* control : {&fixture::kGauge, &fixture::kDial}) {
+    SCOPED_TRACE(control->componentName);
+    ASSERT_TRUE(Load(control->clsid)) << ::testing::PrintToString(p.ui.MessageTexts());
+    EXPECT_EQ(dlg.component.name, control->componentName);
+    EXPECT_EQ(dlg.component.description, control->description);
+    EXPECT_EQ(dlg.component.helpFile, "");  // the library's help file is never shipped
+    EXPECT_EQ(dlg.component.methodModel.name, control->defaultInterface);
+    EXPECT_EQ(dlg.component.eventModel.name, control->eventInterface);
+    EXPECT_EQ(GuidToString(dlg.component.methodModel.iid), fixture::kGaugeIid);
+    EXPECT_EQ(GuidToString(dlg.component.propertyModel.iid), fixture::kGaugeIid);
+    EXPECT_EQ(GuidToString(dlg.component.eventModel.iid), fixture::kGaugeEventsIid);
+    EXPECT_EQ(Names(dlg.component.propertyModel),
+              "Level(put) Object(put) Object Total(put) Total Border(put) Border Style(put) Style "
+              "TopIndex(put) TopIndex Font(put) Font BackColor(put) BackColor Text(put) Text "
+              "Count Value(put) Value LineKind(put) LineKind Picture Picture Icon(put) Icon "
+              "Position Minimum Minimum(put) Maximum(put) Maximum Level ");
+    EXPECT_EQ(dlg.component.methodModel.MemberCount(), 22);
+    ExpectRows(MemberKind::Constant, fixture::kGaugeConstantRows);
+    ExpectRows(MemberKind::Property, fixture::kGaugePropertyRows);
+    ExpectRows(MemberKind::Event, fixture::kGaugeEventRows);
+    ExpectRows(MemberKind::Method, fixture::kGaugeMethodRows);
+    EXPECT_EQ(dlg.table.CountState(kUnsupported), fixture::kGaugeUnsupportedCount);
+  }
+}
+
+TEST_F(TypeModelUnderWine, TypesOfTheGaugeResolveAsTheLibraryDeclaresThem) {
+  ASSERT_TRUE(Load(fixture::kGauge.clsid));
+  const MemberInfo* blink = nullptr;
+  const MemberInfo* font = nullptr;
+  const MemberInfo* backColor = nullptr;
+  for (const auto& m : dlg.component.methodModel.members)
+    if (m->name == "Blink") blink = m.get();
+  for (const auto& m : dlg.component.propertyModel.members) {
+    if (m->name == "Font" && m->invokeKind == INVOKE_PROPERTYGET) font = m.get();
+    if (m->name == "BackColor" && m->invokeKind == INVOKE_PROPERTYGET) backColor = m.get();
+  }
+  ASSERT_TRUE(blink && font && backColor);
+  ASSERT_EQ(blink->ParamCount(), 1);
+  EXPECT_EQ(blink->Param(0).type.flags & kTypeHasDefault, kTypeHasDefault);
+  EXPECT_EQ(blink->Param(0).type.defaultValue.integer, 3);
+  EXPECT_EQ(font->returnType.vt, VT_DISPATCH);
+  EXPECT_EQ(font->returnType.flags & kTypeFont, kTypeFont);
+  EXPECT_EQ(font->returnType.pointerDepth, 0);
+  EXPECT_EQ(backColor->returnType.vt, VT_UI4);
+  EXPECT_EQ(backColor->returnType.flags & kTypeColor, kTypeColor);
+}
+
+TEST_F(TypeModelUnderWine, PlainControlHasNoEventsAndKeepsItsHelpFile) {
+  ASSERT_TRUE(Load(fixture::kGauge.clsid));  // a control with events first
+  ASSERT_TRUE(Load(fixture::kPlain.clsid));
+  EXPECT_EQ(dlg.component.name, fixture::kPlain.componentName);
+  EXPECT_EQ(dlg.component.description, fixture::kPlain.description);
+  EXPECT_EQ(dlg.component.helpFile, fixture::kPlain.helpFile);
+  EXPECT_EQ(dlg.component.eventModel.MemberCount(), 0);
+  EXPECT_TRUE(dlg.component.eventModel.iid.IsZero());
+  EXPECT_EQ(dlg.component.eventModel.name, "");
+  EXPECT_EQ(dlg.table[MemberKind::Event].RowCount(), 0);
+  EXPECT_EQ(dlg.table[MemberKind::Constant].RowCount(), 0);
+  ExpectRows(MemberKind::Property, fixture::kPlainPropertyRows);
+  ExpectRows(MemberKind::Method, fixture::kPlainMethodRows);
+}
+
+TEST_F(TypeModelUnderWine, FixturesThatCannotLoadShowTheirMessage) {
+  struct Case {
+    const fixture::ControlFixture* control;
+    const char* message;
+  } cases[] = {
+      {&fixture::kEventsOnly, "无法找到指定组件的默认接口。"},
+      {&fixture::kNoName, "获取组件名称失败！"},
+      {&fixture::kNoClassInfo, "获取组件类型库信息失败！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control->displayName);
+    EXPECT_FALSE(Load(c.control->clsid));
+    EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(dlg.component.name, "");
+    EXPECT_EQ(dlg.table.CountState(kOn) + dlg.table.CountState(kUnsupported), 0);
+  }
+  EXPECT_FALSE(Load("{00000000-0000-0000-0000-0000000000AB}"));
+  EXPECT_FALSE(Load("not a clsid"));
+  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{"载入指定OCX组件失败！"});
+}
+
+// The names of the members an interface offers the wizard, read here with
+// the platform's own calls: every dispatch function that is neither hidden
+// nor restricted, and (with variables) every dispatch variable.
+std::set<std::string> RawMemberNames(ITypeInfo* info, bool withVariables, std::string* name) {
+  std::set<std::string> names;
+  BSTR text = nullptr;
+  if (SUCCEEDED(info->GetDocumentation(MEMBERID_NIL, &text, nullptr, nullptr, nullptr)))
+    *name = Narrow(text);
+  SysFreeString(text);
+  TYPEATTR* attr = nullptr;
+  if (FAILED(info->GetTypeAttr(&attr))) return names;
+  auto nameOf = [&](MEMBERID id) {
+    BSTR n = nullptr;
+    UINT count = 0;
+    std::string result;
+    if (SUCCEEDED(info->GetNames(id, &n, 1, &count)) && count == 1) result = Narrow(n);
+    SysFreeString(n);
+    return result;
+  };
+  for (UINT i = 0; i < attr->cFuncs; ++i) {
+    FUNCDESC* f = nullptr;
+    if (FAILED(info->GetFuncDesc(i, &f))) continue;
+    if (f->funckind == ::FUNC_DISPATCH && (f->wFuncFlags & 65) == 0) names.insert(nameOf(f->memid));
+    info->ReleaseFuncDesc(f);
+  }
+  for (UINT i = 0; withVariables && i < attr->cVars; ++i) {
+    VARDESC* v = nullptr;
+    if (FAILED(info->GetVarDesc(i, &v))) continue;
+    if (v->varkind == ::VAR_DISPATCH && (v->wVarFlags & 192) == 0) names.insert(nameOf(v->memid));
+    info->ReleaseVarDesc(v);
+  }
+  info->ReleaseTypeAttr(attr);
+  return names;
+}
+
+// The default interface and default event interface of a class, found
+// with the platform's own calls.
+void RawInterfaces(ITypeInfo* cls, ComRef<ITypeInfo>* main, ComRef<ITypeInfo>* events) {
+  TYPEATTR* attr = nullptr;
+  ASSERT_TRUE(SUCCEEDED(cls->GetTypeAttr(&attr)));
+  for (UINT i = 0; i < attr->cImplTypes; ++i) {
+    INT flags = 0;
+    HREFTYPE ref = 0;
+    if (FAILED(cls->GetImplTypeFlags(i, &flags)) || FAILED(cls->GetRefTypeOfImplType(i, &ref)))
+      continue;
+    ComRef<ITypeInfo>* target = (flags & 7) == 3 ? events : (flags & 7) == 1 ? main : nullptr;
+    if (target && !*target) cls->GetRefTypeInfo(ref, target->put());
+  }
+  cls->ReleaseTypeAttr(attr);
+}
+
+// Member names of the table's member rows of a kind (the part after the
+// interface name), with any accessor prefix taken off.
+std::set<std::string> RowMembers(const TranslationKind& rows, const std::string& prefix) {
+  std::set<std::string> names;
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    if (!rows.memberRefs[r]) continue;
+    EXPECT_EQ(rows.keys[r].compare(0, prefix.size(), prefix), 0) << rows.keys[r];
+    std::string name = rows.keys[r].substr(prefix.size());
+    for (const char* accessor : {"get_", "putref_", "put_"}) {
+      const std::string a = accessor;
+      if (name.compare(0, a.size(), a) == 0 && rows.memberRefs[r]->invokeKind != INVOKE_FUNC) {
+        name = name.substr(a.size());
+        break;
+      }
+    }
+    names.insert(name);
+  }
+  return names;
+}
+
+TEST_F(TypeModelUnderWine, WebBrowserControlLoadsAndMatchesItsOwnTypeLibrary) {
+  ASSERT_TRUE(Load(kWebBrowserClsid)) << ::testing::PrintToString(p.ui.MessageTexts());
+
+  // The same facts read here with the platform's own calls.
+  CLSID clsid;
+  ASSERT_EQ(CLSIDFromString(Widen(kWebBrowserClsid).c_str(), &clsid), S_OK);
+  ComRef<IOleObject> object;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, 7, IID_IOleObject, object.put_void()), S_OK);
+  LPOLESTR userType = nullptr;
+  ASSERT_EQ(object->GetUserType(USERCLASSTYPE_SHORT, &userType), S_OK);
+  const std::string shortType = Narrow(userType);
+  CoTaskMemFree(userType);
+  ComRef<IProvideClassInfo> provider;
+  ASSERT_EQ(object->QueryInterface(IID_IProvideClassInfo, provider.put_void()), S_OK);
+  ComRef<ITypeInfo> cls;
+  ASSERT_EQ(provider->GetClassInfoW(cls.put()), S_OK);
+  ComRef<ITypeLib> lib;
+  UINT index = 0;
+  ASSERT_EQ(cls->GetContainingTypeLib(lib.put(), &index), S_OK);
+  BSTR libName = nullptr;
+  BSTR libDoc = nullptr;
+  ASSERT_EQ(lib->GetDocumentation(-1, &libName, &libDoc, nullptr, nullptr), S_OK);
+  const std::string expectedName = ShortName(Narrow(libName));
+  const std::string expectedDoc = Narrow(libDoc);
+  SysFreeString(libName);
+  SysFreeString(libDoc);
+
+  ASSERT_NE(shortType.find(' '), std::string::npos) << shortType;
+  EXPECT_EQ(dlg.component.name, expectedName);
+  EXPECT_EQ(dlg.component.description, expectedDoc);
+
+  ComRef<ITypeInfo> main, events;
+  RawInterfaces(cls.get(), &main, &events);
+  ASSERT_TRUE(main);
+  std::string mainName, eventsName;
+  const std::set<std::string> mainMembers = RawMemberNames(main.get(), true, &mainName);
+  EXPECT_EQ(dlg.component.methodModel.name, mainName);
+  EXPECT_EQ(dlg.component.propertyModel.name, mainName);
+
+  // Every member of the default interface is a property row or a method
+  // row, and each row is a member of it.
+  std::set<std::string> fromTable = RowMembers(dlg.table[MemberKind::Property], mainName + ".");
+  for (const std::string& n : RowMembers(dlg.table[MemberKind::Method], mainName + "."))
+    fromTable.insert(n);
+  EXPECT_EQ(fromTable, mainMembers);
+  EXPECT_GT(mainMembers.size(), 20u);
+
+  if (events) {
+    const std::set<std::string> eventMembers = RawMemberNames(events.get(), false, &eventsName);
+    EXPECT_EQ(dlg.component.eventModel.name, eventsName);
+    EXPECT_EQ(RowMembers(dlg.table[MemberKind::Event], eventsName + "."), eventMembers);
+    EXPECT_EQ(static_cast<std::size_t>(dlg.component.eventModel.MemberCount()),
+              eventMembers.size());
+  }
+  // Each parameter row follows its member and names one of its parameters.
+  const TranslationKind& methods = dlg.table[MemberKind::Method];
+  const MemberInfo* owner = nullptr;
+  for (int r = 0; r < methods.RowCount(); ++r) {
+    if (methods.memberRefs[r]) {
+      owner = methods.memberRefs[r];
+      continue;
+    }
+    ASSERT_NE(owner, nullptr) << methods.keys[r];
+    bool found = false;
+    for (int j = 0; j < owner->ParamCount(); ++j)
+      found |= methods.keys[r] == mainName + "." + owner->name + "." + owner->Param(j).name;
+    EXPECT_TRUE(found) << methods.keys[r];
+  }
+}
+
+TEST_F(TypeModelUnderWine, MediaPlayerControlWithoutAUserTypeShowsTheNameMessage) {
+  CLSID clsid;
+  ASSERT_EQ(CLSIDFromString(Widen(kMediaPlayerClsid).c_str(), &clsid), S_OK);
+  ComRef<IOleObject> object;
+  if (FAILED(CoCreateInstance(clsid, nullptr, 7, IID_IOleObject, object.put_void())))
+    GTEST_SKIP() << "this Wine registers no media player control";
+  LPOLESTR userType = nullptr;
+  HRESULT hr = object->GetUserType(USERCLASSTYPE_SHORT, &userType);
+  CoTaskMemFree(userType);
+  object.Reset();
+  RecordProperty("GetUserType", static_cast<int>(hr));
+  if (SUCCEEDED(hr)) {
+    // A later Wine that answers the call: the control then loads like any other.
+    EXPECT_TRUE(Load(kMediaPlayerClsid)) << ::testing::PrintToString(p.ui.MessageTexts());
+    return;
+  }
+  EXPECT_FALSE(Load(kMediaPlayerClsid));
+  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{"获取组件名称失败！"});
+}
+
+}  // namespace
+}  // namespace ocx
