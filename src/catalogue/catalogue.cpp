@@ -95,12 +95,13 @@ void WizardDialog::RefreshCatalogue() {
 
   // Key names and display names are read whole: a long or odd key costs
   // only itself, never the rest of the walk.
-  std::string keyName;
+  std::string keyName, controlPath;
   for (std::uint32_t index = 0; registry.EnumKey(clsidKey.get(), index, &keyName); ++index) {
     // Most classes are no controls; the Control subkey is the cheapest test
     // that rules them out, so it comes first.
-    ScopedKey controlMark(registry, registry.OpenKey(RegistryRoot::ClassesRoot, clsidKey.get(),
-                                                     keyName + "\\Control"));
+    controlPath.assign(keyName).append("\\Control");
+    ScopedKey controlMark(registry,
+                          registry.OpenKey(RegistryRoot::ClassesRoot, clsidKey.get(), controlPath));
     if (!controlMark) continue;
     std::string displayName;
     if (!registry.QueryDefaultValue(clsidKey.get(), keyName, &displayName)) continue;

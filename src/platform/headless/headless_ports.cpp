@@ -30,8 +30,8 @@ struct HeadlessRegistry::Node {
   std::unordered_map<std::string, Node*> index;
   bool unopenable = false;
 
-  Node* Child(const std::string& childName) {
-    auto it = index.find(FoldKeyName(childName));
+  Node* ChildFolded(const std::string& folded) {
+    auto it = index.find(folded);
     return it == index.end() ? nullptr : it->second;
   }
   Node* AddChild(const std::string& childName) {
@@ -56,15 +56,22 @@ HeadlessRegistry::HeadlessRegistry()
 HeadlessRegistry::~HeadlessRegistry() = default;
 
 HeadlessRegistry::Node* HeadlessRegistry::Find(Node* from, const std::string& path, bool create) {
+  // Folded once, looked up part by part in reused buffers: the walk over
+  // thousands of classes should measure the wizard, not this stand-in.
+  foldedPath_.assign(path);
+  for (std::size_t pos = 0; pos < foldedPath_.size(); pos += gbk::CharLength(foldedPath_, pos)) {
+    char& c = foldedPath_[pos];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
   Node* node = from;
   std::size_t start = 0;
   while (node && start <= path.size()) {
     std::size_t end = gbk::FindFirst(path, '\\', start);
     if (end == std::string::npos) end = path.size();
-    std::string part = path.substr(start, end - start);
-    if (!part.empty()) {
-      Node* child = node->Child(part);
-      if (!child && create) child = node->AddChild(part);
+    if (end > start) {
+      part_.assign(foldedPath_, start, end - start);
+      Node* child = node->ChildFolded(part_);
+      if (!child && create) child = node->AddChild(path.substr(start, end - start));
       node = child;
     }
     start = end + 1;

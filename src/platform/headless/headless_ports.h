@@ -57,6 +57,7 @@ class HeadlessRegistry : public RegistryPort {
   std::unique_ptr<Node> currentUser_;
   std::map<RegistryKey, Node*> open_;
   RegistryKey nextKey_ = 1;
+  std::string foldedPath_, part_;  // buffers of Find
 };
 
 // Modules as data: each path names a fake module with entry points and

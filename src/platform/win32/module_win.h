@@ -3,6 +3,9 @@
 #pragma once
 
 #include <windows.h>
+// The methods below share names with two macros of <windows.h>.
+#undef FreeModule
+#undef LoadBitmap
 
 #include <string>
 
