@@ -40,6 +40,14 @@ int IndexOf(const std::vector<std::wstring>& items, const std::wstring& text) {
   return -1;
 }
 
+// Replaces an edit's text as typing does: a multi-line edit reports no
+// EN_CHANGE for WM_SETTEXT, but does for a replaced selection.
+void TypeInto(HWND dialog, int id, const std::wstring& text) {
+  HWND edit = GetDlgItem(dialog, id);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 // The check-box column of list item `index` as it is on screen.
 class ItemBox {
  public:
@@ -197,7 +205,7 @@ TEST_F(EditingWindow, ParameterDialogEditsComeBackIntoTheTable) {
   EXPECT_EQ(drive::Text(GetDlgItem(info, IDC_INFO_LIST_LABEL)), L"参数列表:");
   EXPECT_EQ(drive::Text(GetDlgItem(info, IDC_INFO_NAME)), L"NewValue");
   drive::SetEditText(info, IDC_INFO_NAME, L" 新数值 ");
-  drive::SetEditText(info, IDC_INFO_DESCRIPTION, L"改变后的数值");
+  TypeInto(info, IDC_INFO_DESCRIPTION, L"改变后的数值");
   EXPECT_EQ(drive::ListItems(info, IDC_INFO_LIST),
             std::vector<std::wstring>{L"NewValue  中文名: 新数值"});
   EXPECT_EQ(drive::ListSelection(info, IDC_INFO_LIST), 0);
