@@ -1,0 +1,83 @@
+// The Win32 file adapter on a real folder of the prefix.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/win32/file_win.h"
+#include "platform/win32/text_win.h"
+#include "wine/package_support.h"
+
+namespace ocx {
+namespace {
+
+using wine_support::ReadFileBytes;
+using wine_support::ScratchFolder;
+using wine_support::WriteFileBytes;
+
+class FilesUnderWine : public ::testing::Test {
+ protected:
+  ScratchFolder folder{L"ocxwrap-files"};
+  Win32Files files;
+  std::string Path(const char* name) const { return folder.Gbk() + name; }
+};
+
+TEST_F(FilesUnderWine, ReplaceWithWritesWholeFilesAndLeavesNothingBehind) {
+  // A GBK name: 仪表盘.opk.
+  const std::string name = "\xD2\xC7\xB1\xED\xC5\xCC.opk";
+  const std::string path = folder.Gbk() + name;
+  ASSERT_TRUE(files.ReplaceWith(path, "first\r\n"));
+  ASSERT_TRUE(files.ReplaceWith(path, std::string("second\0with a NUL", 17)));
+  std::string bytes;
+  ASSERT_TRUE(files.ReadAll(path, &bytes));
+  EXPECT_EQ(bytes, std::string("second\0with a NUL", 17));
+  EXPECT_EQ(folder.Names(), std::vector<std::wstring>{Widen(name)});
+  EXPECT_EQ(files.List(folder.Gbk() + "*.opk"), std::vector<std::string>{name});
+  EXPECT_TRUE(files.Exists(path));
+  EXPECT_FALSE(files.Exists(folder.Gbk()));  // a folder is no file
+  EXPECT_FALSE(files.ReplaceWith(folder.Gbk() + "missing\\x.opk", "x"));
+}
+
+TEST_F(FilesUnderWine, AFailedReplaceKeepsTheOldFile) {
+  const std::string path = Path("kept.opk");
+  ASSERT_TRUE(WriteFileBytes(Widen(path), "the old package"));
+  // Another program holds the file open without letting it be deleted.
+  HANDLE held = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(files.ReplaceWith(path, "the new package"));
+  CloseHandle(held);
+  EXPECT_EQ(ReadFileBytes(Widen(path)), "the old package");
+  EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"kept.opk"});  // no temporary left
+}
+
+TEST_F(FilesUnderWine, ReadingIsExclusive) {
+  const std::string path = Path("open.opk");
+  ASSERT_TRUE(WriteFileBytes(Widen(path), "bytes"));
+  HANDLE other = CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  std::string bytes;
+  EXPECT_FALSE(files.ReadAll(path, &bytes));
+  CloseHandle(other);
+  EXPECT_TRUE(files.ReadAll(path, &bytes));
+  EXPECT_EQ(bytes, "bytes");
+  EXPECT_FALSE(files.ReadAll(Path("none.opk"), &bytes));
+}
+
+TEST_F(FilesUnderWine, ListsByPatternAndCopiesOverExistingFiles) {
+  ASSERT_TRUE(WriteFileBytes(folder.Wide() + L"a.opk", "a"));
+  ASSERT_TRUE(WriteFileBytes(folder.Wide() + L"b.OPK", "b"));
+  ASSERT_TRUE(WriteFileBytes(folder.Wide() + L"c.txt", "c"));
+  std::vector<std::string> names = files.List(folder.Gbk() + "*.opk");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.opk", "b.OPK"}));
+  EXPECT_TRUE(files.List(folder.Gbk() + "nothing\\*.opk").empty());
+
+  EXPECT_TRUE(files.Copy(Path("a.opk"), Path("b.OPK")));
+  EXPECT_EQ(ReadFileBytes(folder.Wide() + L"b.OPK"), "a");
+  EXPECT_FALSE(files.Copy(Path("none.opk"), Path("d.opk")));
+}
+
+}  // namespace
+}  // namespace ocx
