@@ -31,7 +31,9 @@ std::string ItemString(HWND control, UINT lengthMessage, UINT textMessage, int i
   return Narrow(buffer.data(), static_cast<int>(got));
 }
 
-HTREEITEM AsTreeItem(TreeItem item) { return reinterpret_cast<HTREEITEM>(item); }
+HTREEITEM AsTreeItem(TreeItem item) {
+  return reinterpret_cast<HTREEITEM>(item);
+}
 
 }  // namespace
 
@@ -39,16 +41,22 @@ void Win32DialogWindow::SetCaption(const std::string& text) {
   SetWindowTextW(hwnd_, Widen(text).c_str());
 }
 
-std::string Win32DialogWindow::Caption() const { return WindowText(hwnd_); }
+std::string Win32DialogWindow::Caption() const {
+  return WindowText(hwnd_);
+}
 
-void Win32DialogWindow::Show(bool show) { ShowWindow(hwnd_, show ? SW_SHOW : SW_HIDE); }
+void Win32DialogWindow::Show(bool show) {
+  ShowWindow(hwnd_, show ? SW_SHOW : SW_HIDE);
+}
 
 void Win32DialogWindow::UpdateNow() {
   RedrawWindow(hwnd_, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void Win32DialogWindow::EndDialog(int result) { ::EndDialog(hwnd_, result); }
+void Win32DialogWindow::EndDialog(int result) {
+  ::EndDialog(hwnd_, result);
+}
 
 void Win32DialogWindow::ShowControl(int id, bool show) {
   ShowWindow(Item(id), show ? SW_SHOW : SW_HIDE);
@@ -60,15 +68,21 @@ bool Win32DialogWindow::IsControlVisible(int id) const {
   return (GetWindowLongW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void Win32DialogWindow::EnableControl(int id, bool enable) { EnableWindow(Item(id), enable); }
+void Win32DialogWindow::EnableControl(int id, bool enable) {
+  EnableWindow(Item(id), enable);
+}
 
-bool Win32DialogWindow::IsControlEnabled(int id) const { return IsWindowEnabled(Item(id)) != 0; }
+bool Win32DialogWindow::IsControlEnabled(int id) const {
+  return IsWindowEnabled(Item(id)) != 0;
+}
 
 void Win32DialogWindow::SetText(int id, const std::string& text) {
   SetWindowTextW(Item(id), Widen(text).c_str());
 }
 
-std::string Win32DialogWindow::Text(int id) const { return WindowText(Item(id)); }
+std::string Win32DialogWindow::Text(int id) const {
+  return WindowText(Item(id));
+}
 
 void Win32DialogWindow::SetFocus(int id) {
   HWND control = Item(id);
@@ -202,7 +216,11 @@ void Win32DialogWindow::TreeSetImageList(int id, ImageListHandle images) {
 }
 
 void Win32DialogWindow::TreeSetItemHeight(int id, int pixels) {
-  SendMessageW(Item(id), TVM_SETITEMHEIGHT, static_cast<WPARAM>(pixels), 0);
+  // Without this style the tree rounds an odd height down to an even one.
+  HWND tree = Item(id);
+  if (pixels % 2 != 0)
+    SetWindowLongW(tree, GWL_STYLE, GetWindowLongW(tree, GWL_STYLE) | TVS_NONEVENHEIGHT);
+  SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(pixels), 0);
 }
 
 TreeItem Win32DialogWindow::TreeInsertSorted(int id, const std::string& text, int image,
@@ -225,8 +243,8 @@ TreeItem Win32DialogWindow::TreeFirstRoot(int id) const {
 }
 
 TreeItem Win32DialogWindow::TreeNext(int id, TreeItem item) const {
-  return static_cast<TreeItem>(
-      SendMessageW(Item(id), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(AsTreeItem(item))));
+  return static_cast<TreeItem>(SendMessageW(Item(id), TVM_GETNEXTITEM, TVGN_NEXT,
+                                            reinterpret_cast<LPARAM>(AsTreeItem(item))));
 }
 
 TreeItem Win32DialogWindow::TreeSelection(int id) const {
@@ -307,7 +325,8 @@ void Win32DialogWindow::DrawCheckListItem(const DRAWITEMSTRUCT& item) {
   FillRect(dc, &text, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   std::wstring wide = Widen(ListText(id, index));
   int oldMode = SetBkMode(dc, TRANSPARENT);
-  COLORREF oldColour = SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  COLORREF oldColour =
+      SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   RECT inner = text;
   inner.left += 2;
   DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &inner,
