@@ -23,7 +23,9 @@ std::wstring FromGbk(const char* text) {
   return wide;
 }
 
-std::wstring ProgramPath() { return drive::OwnDirectory() + L"ocxwrap.exe"; }
+std::wstring ProgramPath() {
+  return drive::OwnDirectory() + L"ocxwrap.exe";
+}
 
 // --- the templates inside the executable ---
 
@@ -47,8 +49,8 @@ struct Template {
 // Class names are not case-sensitive; resource compilers may store them in
 // capitals.
 std::wstring CanonicalClass(const std::wstring& name) {
-  for (const wchar_t* known : {L"Button", L"Edit", L"Static", L"ListBox", L"ComboBox",
-                               L"SysTreeView32"}) {
+  for (const wchar_t* known :
+       {L"Button", L"Edit", L"Static", L"ListBox", L"ComboBox", L"SysTreeView32"}) {
     if (lstrcmpiW(name.c_str(), known) == 0) return known;
   }
   return name;
@@ -118,12 +120,18 @@ class TemplateReader {
     if (first == 0xFFFF) {
       WORD ordinal = Word();
       switch (ordinal) {
-        case 0x80: return L"Button";
-        case 0x81: return L"Edit";
-        case 0x82: return L"Static";
-        case 0x83: return L"ListBox";
-        case 0x85: return L"ComboBox";
-        default: return L"#" + std::to_wstring(ordinal);
+        case 0x80:
+          return L"Button";
+        case 0x81:
+          return L"Edit";
+        case 0x82:
+          return L"Static";
+        case 0x83:
+          return L"ListBox";
+        case 0x85:
+          return L"ComboBox";
+        default:
+          return L"#" + std::to_wstring(ordinal);
       }
     }
     std::wstring text(1, static_cast<wchar_t>(first));
@@ -163,14 +171,20 @@ class ProgramResources : public ::testing::Test {
 // The window class each kind of the in-memory layout is made of.
 std::wstring ClassOfKind(ControlKind kind) {
   switch (kind) {
-    case ControlKind::Static: return L"Static";
-    case ControlKind::Button: return L"Button";
+    case ControlKind::Static:
+      return L"Static";
+    case ControlKind::Button:
+      return L"Button";
     case ControlKind::Edit:
-    case ControlKind::MultiLineEdit: return L"Edit";
-    case ControlKind::ComboBox: return L"ComboBox";
+    case ControlKind::MultiLineEdit:
+      return L"Edit";
+    case ControlKind::ComboBox:
+      return L"ComboBox";
     case ControlKind::ListBox:
-    case ControlKind::CheckList: return L"ListBox";
-    case ControlKind::Tree: return L"SysTreeView32";
+    case ControlKind::CheckList:
+      return L"ListBox";
+    case ControlKind::Tree:
+      return L"SysTreeView32";
   }
   return L"";
 }
@@ -294,19 +308,20 @@ TEST_F(ProgramResources, ItemInfoTemplate) {
   EXPECT_EQ(t.font, L"宋体");
   EXPECT_EQ(t.pointSize, 9);
   ExpectMatchesLayout(t, IDD_ITEM_INFO);
-  ExpectGeometry(t,
-                 {
-                     {7009, 7, 7, 223, 8, 0},
-                     {7015, 7, 108, 223, 8, 0},
-                     {7011, 7, 94, 69, 8, 0},
-                     {7010, 7, 18, 223, 71, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL},
-                     {7021, 83, 92, 147, 12, ES_AUTOHSCROLL | WS_BORDER},
-                     {7022, 7, 120, 223, 46,
-                      ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_BORDER | WS_VSCROLL},
-                     {7024, 99, 171, 58, 17, 0},
-                     {2, 172, 171, 58, 17, 0},
-                 },
-                 false);
+  ExpectGeometry(
+      t,
+      {
+          {7009, 7, 7, 223, 8, 0},
+          {7015, 7, 108, 223, 8, 0},
+          {7011, 7, 94, 69, 8, 0},
+          {7010, 7, 18, 223, 71, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL},
+          {7021, 83, 92, 147, 12, ES_AUTOHSCROLL | WS_BORDER},
+          {7022, 7, 120, 223, 46,
+           ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_BORDER | WS_VSCROLL},
+          {7024, 99, 171, 58, 17, 0},
+          {2, 172, 171, 58, 17, 0},
+      },
+      false);
 }
 
 // The built-in catalogue image: 16x16 in 16 colours, green where the image
@@ -522,11 +537,11 @@ TEST(Win32CheckList, BoxClickDoubleClickAndSpaceToggleThenTheDialogHears) {
     }
     HWND list = d.List();
     d.probe.watched = 1;
-    ClickAt(list, 1, true);          // the box: toggles, then the dialog hears
-    ClickAt(list, 1, false);         // the text: selects only
-    ClickAt(list, 1, false, true);   // a double click on the text toggles
-    Key(list, VK_SPACE);             // the space bar toggles the selected item
-    Key(list, VK_UP);                // other keys are heard but toggle nothing
+    ClickAt(list, 1, true);         // the box: toggles, then the dialog hears
+    ClickAt(list, 1, false);        // the text: selects only
+    ClickAt(list, 1, false, true);  // a double click on the text toggles
+    Key(list, VK_SPACE);            // the space bar toggles the selected item
+    Key(list, VK_UP);               // other keys are heard but toggle nothing
     d.probe.watched = 0;
     Key(list, VK_SPACE);
     for (int i = 0; i < w.ListCount(IDC_MEMBER_LIST); ++i) {
@@ -534,6 +549,14 @@ TEST(Win32CheckList, BoxClickDoubleClickAndSpaceToggleThenTheDialogHears) {
     }
     dataAfter = w.ListItemData(IDC_MEMBER_LIST, 1);
     selectionAfter = w.ListSelection(IDC_MEMBER_LIST);
+    // A picture of the drawn boxes, for a person to look at.
+    for (const ControlLayout& control : DialogLayout(IDD_WIZARD)) {
+      w.ShowControl(control.id, control.id == IDC_MEMBER_LIST);
+    }
+    w.Show(true);
+    w.UpdateNow();
+    CreateDirectoryW((drive::OwnDirectory() + L"screenshots").c_str(), nullptr);
+    drive::SaveWindowImage(d.Handle(), drive::OwnDirectory() + L"screenshots\\checklist.bmp");
     w.EndDialog(kIdCancel);
   });
   EXPECT_EQ(dialog.DoModal(ui), kIdCancel);
@@ -553,7 +576,8 @@ TEST(Win32CheckList, CheckStatesFollowInsertAndDelete) {
     DialogWindow& w = d.Window();
     auto snapshot = [&] {
       std::vector<int> s;
-      for (int i = 0; i < w.ListCount(IDC_MEMBER_LIST); ++i) s.push_back(w.ListChecked(IDC_MEMBER_LIST, i));
+      for (int i = 0; i < w.ListCount(IDC_MEMBER_LIST); ++i)
+        s.push_back(w.ListChecked(IDC_MEMBER_LIST, i));
       states.push_back(s);
     };
     for (int i = 0; i < 3; ++i) w.ListInsert(IDC_MEMBER_LIST, -1, "item");

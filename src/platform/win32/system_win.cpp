@@ -9,9 +9,13 @@
 
 namespace ocx {
 
-bool Win32System::InitializeOle() { return SUCCEEDED(OleInitialize(nullptr)); }
+bool Win32System::InitializeOle() {
+  return SUCCEEDED(OleInitialize(nullptr));
+}
 
-void Win32System::UninitializeOle() { OleUninitialize(); }
+void Win32System::UninitializeOle() {
+  OleUninitialize();
+}
 
 std::string Win32System::ExecutablePath() {
   // Room for the longest path Windows can give, so a deep install folder

@@ -16,9 +16,12 @@ constexpr UINT_PTR kListSubclassId = 0x6F63;  // any id unique to this file
 
 UiEvent CheckListEvent(UINT message) {
   switch (message) {
-    case WM_LBUTTONDOWN: return UiEvent::LButtonDown;
-    case WM_LBUTTONDBLCLK: return UiEvent::LButtonDblClk;
-    default: return UiEvent::KeyDown;
+    case WM_LBUTTONDOWN:
+      return UiEvent::LButtonDown;
+    case WM_LBUTTONDBLCLK:
+      return UiEvent::LButtonDblClk;
+    default:
+      return UiEvent::KeyDown;
   }
 }
 
@@ -197,24 +200,42 @@ int Win32Ui::RunModal(Dialog& dialog) {
 Answer Win32Ui::ShowMessage(const MessageRequest& request) {
   UINT type = MB_OK;
   switch (request.buttons) {
-    case MessageButtons::Ok: type = MB_OK; break;
-    case MessageButtons::YesNo: type = MB_YESNO; break;
-    case MessageButtons::YesNoCancel: type = MB_YESNOCANCEL; break;
+    case MessageButtons::Ok:
+      type = MB_OK;
+      break;
+    case MessageButtons::YesNo:
+      type = MB_YESNO;
+      break;
+    case MessageButtons::YesNoCancel:
+      type = MB_YESNOCANCEL;
+      break;
   }
   switch (request.icon) {
-    case MessageIcon::Exclamation: type |= MB_ICONEXCLAMATION; break;
-    case MessageIcon::Question: type |= MB_ICONQUESTION; break;
-    case MessageIcon::Information: type |= MB_ICONINFORMATION; break;
-    case MessageIcon::Error: type |= MB_ICONERROR; break;
+    case MessageIcon::Exclamation:
+      type |= MB_ICONEXCLAMATION;
+      break;
+    case MessageIcon::Question:
+      type |= MB_ICONQUESTION;
+      break;
+    case MessageIcon::Information:
+      type |= MB_ICONINFORMATION;
+      break;
+    case MessageIcon::Error:
+      type |= MB_ICONERROR;
+      break;
   }
   type |= request.defaultButton == 2 ? MB_DEFBUTTON2 : MB_DEFBUTTON1;
   std::wstring text = Widen(request.text);
   std::wstring title = Widen(request.title);
   switch (MessageBoxW(TopDialog(), text.c_str(), title.c_str(), type)) {
-    case IDYES: return Answer::Yes;
-    case IDNO: return Answer::No;
-    case IDCANCEL: return Answer::Cancel;
-    default: return Answer::Ok;
+    case IDYES:
+      return Answer::Yes;
+    case IDNO:
+      return Answer::No;
+    case IDCANCEL:
+      return Answer::Cancel;
+    default:
+      return Answer::Ok;
   }
 }
 

@@ -29,7 +29,8 @@ Win32Files files;
 // Help files open over the dialog that is on top.
 Win32Shell shell([] { return ui.TopDialog(); });
 Win32HostWindow hostWindow;
-Platform platform{ui, systemServices, controls, registry, modules, images, files, shell, hostWindow};
+Platform platform{ui,     systemServices, controls, registry,  modules,
+                  images, files,          shell,    hostWindow};
 
 WrapperApp theApp(platform);
 

@@ -29,8 +29,8 @@ BOOL CALLBACK CollectTop(HWND window, LPARAM context) {
 class RemoteBuffer {
  public:
   RemoteBuffer(DWORD processId, std::size_t size) : size_(size) {
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
-                           processId);
+    process_ =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
     if (process_ != nullptr) {
       address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
     }
@@ -155,7 +155,8 @@ std::wstring Text(HWND window) {
   LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
   if (length <= 0) return std::wstring();
   std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
-  LRESULT got = SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+  LRESULT got =
+      SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
   return std::wstring(buffer.data(), static_cast<std::size_t>(got > 0 ? got : 0));
 }
 
@@ -165,7 +166,9 @@ std::wstring ClassName(HWND window) {
   return name;
 }
 
-bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+bool IsShown(HWND window) {
+  return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
 
 std::vector<HWND> Children(HWND dialog) {
   std::vector<HWND> children;
@@ -191,11 +194,17 @@ void PressKey(HWND window, UINT virtualKey) {
   PostMessageW(window, WM_KEYUP, virtualKey, 1 | (scan << 16) | (3u << 30));
 }
 
-void Close(HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }
+void Close(HWND window) {
+  PostMessageW(window, WM_CLOSE, 0, 0);
+}
 
-std::wstring MessageBoxText(HWND box) { return Text(GetDlgItem(box, 0xFFFF)); }
+std::wstring MessageBoxText(HWND box) {
+  return Text(GetDlgItem(box, 0xFFFF));
+}
 
-void Answer(HWND box, int buttonId) { Click(box, buttonId); }
+void Answer(HWND box, int buttonId) {
+  Click(box, buttonId);
+}
 
 void AnswerFileDialog(HWND dialog, const std::wstring& path) {
   // The name box of the explorer-style dialogs is combo 0x47C (with an
