@@ -1,5 +1,8 @@
 // Building the TranslationTable from the loaded interface models: member,
 // parameter and constant rows with their seeded names and descriptions.
+#include <set>
+#include <utility>
+
 #include "app/wizard_dialog.h"
 #include "text/gbk.h"
 #include "typemodel/type_scopes.h"
@@ -34,6 +37,39 @@ void AppendRow(TranslationKind& rows, std::string name, std::string description,
   rows.states.push_back(state);
 }
 
+// Appends the rows of the enumeration's constants that are new; true when
+// every constant could be read.
+bool AddConstantRows(WizardDialog& wizard, TypeInfo& e, TranslationKind& rows) {
+  const std::string enumName = TypeName(e);
+  if (enumName.empty()) return false;
+  if (gbk::Contains(enumName, '.')) return true;
+  ScopedTypeAttr attr(e);
+  if (!attr.ok()) return false;
+  bool whole = true;
+  for (unsigned k = 0; k < attr->cVars; ++k) {
+    MemberId memid;
+    {
+      ScopedVarDesc var(e, k);
+      if (!var.ok()) {
+        whole = false;
+        continue;
+      }
+      memid = var->memid;
+    }
+    std::vector<std::string> names;
+    if (Failed(e.GetNames(memid, 1, &names)) || names.empty()) {
+      whole = false;
+      continue;
+    }
+    if (!AddUniqueKey(rows, enumName + "." + names[0])) continue;
+    std::string name, description;
+    wizard.LookupMemory(names[0], &name, &description);
+    if (description.empty()) description = MemberDocString(e, memid);
+    AppendRow(rows, std::move(name), std::move(description), nullptr, kOn);
+  }
+  return whole;
+}
+
 }  // namespace
 
 void WizardDialog::LookupMemory(const std::string& shortKey, std::string* name,
@@ -51,32 +87,23 @@ bool WizardDialog::BuildTranslationTable(TypeInfo& typeInfo, MemberKind kind) {
   TranslationKind& rows = table[kind];
 
   if (kind == MemberKind::Constant) {
+    // An enumeration that many properties share is walked in full once: a
+    // later walk of the same reference through the same interface can only
+    // meet keys that are there already. One that was not read whole (some
+    // call failed) is walked again, as each use would be.
+    std::set<std::pair<const TypeInfo*, HRefType>> walked;
     for (const auto& slot : component.propertyModel.members) {
       if (!slot) continue;
       const MemberInfo& m = *slot;
       for (int index = -1; index < m.ParamCount(); ++index) {
+        const TypeSpec& type = index < 0 ? m.returnType : m.Param(index).type;
+        if (type.enumRef == 0) continue;
+        const auto use =
+            std::make_pair(static_cast<const TypeInfo*>(m.typeInfo.get()), type.enumRef);
+        if (walked.count(use)) continue;
         TypeInfoPtr e =
             index < 0 ? EnumTypeOf(m.typeInfo.get(), m.returnType) : ParamEnumTypeOf(m, index);
-        if (!e) continue;
-        const std::string enumName = TypeName(*e);
-        if (enumName.empty() || gbk::Contains(enumName, '.')) continue;
-        ScopedTypeAttr attr(*e);
-        if (!attr.ok()) continue;
-        for (unsigned k = 0; k < attr->cVars; ++k) {
-          MemberId memid;
-          {
-            ScopedVarDesc var(*e, k);
-            if (!var.ok()) continue;
-            memid = var->memid;
-          }
-          std::vector<std::string> names;
-          if (Failed(e->GetNames(memid, 1, &names)) || names.empty()) continue;
-          if (!AddUniqueKey(rows, enumName + "." + names[0])) continue;
-          std::string name, description;
-          LookupMemory(names[0], &name, &description);
-          if (description.empty()) description = MemberDocString(*e, memid);
-          AppendRow(rows, std::move(name), std::move(description), nullptr, kOn);
-        }
+        if (e && AddConstantRows(*this, *e, rows)) walked.insert(use);
       }
     }
     return true;

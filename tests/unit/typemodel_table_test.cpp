@@ -167,6 +167,21 @@ TEST_F(TranslationTableTest, ConstantsTakeTheirDocumentationAndSkipUnreadableOne
   EXPECT_EQ(rows.states, (std::vector<std::int32_t>{kOn, kOn}));
 }
 
+TEST_F(TranslationTableTest, AConstantMissedOnOneUseComesFromTheNext) {
+  TypeNode& style = tb.Enum("GaugeStyle").Constant("gsRound").Constant("gsFlat").Constant("gsTall");
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.Variable("Style", 1, style.Ref()).Variable("Fill", 2, style.Ref());
+  Register(d);
+  // Variables are GetVarDesc 1 and 2; the put of Fill walks the constants
+  // first (3 to 5), and its gsFlat fails.
+  tb.FailOn(TypeCall::kGetVarDesc, 4);
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Keys(MemberKind::Constant),
+            (Keys_{"GaugeStyle.gsRound", "GaugeStyle.gsTall", "GaugeStyle.gsFlat"}));
+  // Read whole once, the enumeration is not walked for every other use.
+  EXPECT_EQ(tb.Calls(TypeCall::kGetVarDesc), 2 + 3 + 3);
+}
+
 TEST(TranslationKeys, AddUniqueKeyComparesExactlyAndKeepsUpWithDirectAppends) {
   TranslationKind kind;
   EXPECT_TRUE(AddUniqueKey(kind, "_D.Value"));
