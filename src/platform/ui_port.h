@@ -46,7 +46,8 @@ class DialogWindow {
   virtual void EnableControl(int id, bool enable) = 0;
   virtual bool IsControlEnabled(int id) const = 0;
   // Sets a control's text (caption of a static or button, contents of an
-  // edit). Setting an edit's text raises TextChange, as on Windows.
+  // edit). Setting a single-line edit's text raises TextChange, as on
+  // Windows; a multi-line edit raises nothing.
   virtual void SetText(int id, const std::string& text) = 0;
   virtual std::string Text(int id) const = 0;
   virtual void SetFocus(int id) = 0;

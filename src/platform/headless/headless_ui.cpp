@@ -66,9 +66,9 @@ void HeadlessWindow::DestroyIfEnded() {
 void HeadlessWindow::SetText(int id, const std::string& text) {
   Control& control = At(id);
   control.text = text;
-  // Windows sends EN_CHANGE also when the program sets an edit's text.
-  if (control.kind == ControlKind::Edit || control.kind == ControlKind::MultiLineEdit)
-    Raise(id, UiEvent::TextChange);
+  // Windows sends EN_CHANGE also when the program sets a single-line edit's
+  // text (a multi-line edit stays silent on WM_SETTEXT).
+  if (control.kind == ControlKind::Edit) Raise(id, UiEvent::TextChange);
 }
 
 void HeadlessWindow::ListClear(int id) {
