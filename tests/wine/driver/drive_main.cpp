@@ -3,6 +3,7 @@
 //   wait IMAGE [SECONDS [ID]]  waits for a dialog of a process named IMAGE
 //                          (and until its control ID is shown)
 //   shot IMAGE FILE.bmp    saves a picture of that dialog
+//   click IMAGE ID         clicks button ID of that dialog
 //   close IMAGE            asks that dialog to close, as its close box does
 // Exit code 0 on success, 1 when no such window appeared, 2 on bad usage.
 #include <windows.h>
@@ -45,6 +46,12 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"shot" && argc > 3) {
     HWND dialog = DialogOf(image, 0);
     return dialog != nullptr && ocx::drive::SaveWindowImage(dialog, argv[3]) ? 0 : 1;
+  }
+  if (command == L"click" && argc > 3) {
+    HWND dialog = DialogOf(image, 0);
+    if (dialog == nullptr) return 1;
+    ocx::drive::Click(dialog, _wtoi(argv[3]));
+    return 0;
   }
   if (command == L"close") {
     HWND dialog = DialogOf(image, 0);
