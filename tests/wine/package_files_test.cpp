@@ -23,8 +23,7 @@ class FilesUnderWine : public ::testing::Test {
 };
 
 TEST_F(FilesUnderWine, ReplaceWithWritesWholeFilesAndLeavesNothingBehind) {
-  // A GBK name: 仪表盘.opk.
-  const std::string name = "\xD2\xC7\xB1\xED\xC5\xCC.opk";
+  const std::string name = "仪表盘.opk";  // GBK bytes
   const std::string path = folder.Gbk() + name;
   ASSERT_TRUE(files.ReplaceWith(path, "first\r\n"));
   ASSERT_TRUE(files.ReplaceWith(path, std::string("second\0with a NUL", 17)));
