@@ -39,7 +39,9 @@ class ModuleHolder {
   ModuleHandle module_;
 };
 
-bool EndsWithBackslash(const std::string& text) { return gbk::LastChars(text, 1) == "\\"; }
+bool EndsWithBackslash(const std::string& text) {
+  return gbk::LastChars(text, 1) == "\\";
+}
 
 }  // namespace
 
@@ -56,10 +58,14 @@ std::string HostLibraryDirectory(RegistryPort& registry) {
 
 std::string LanguageName(int code) {
   switch (code) {
-    case 1: return "中文(大陆)";
-    case 2: return "英文";
-    case 3: return "中文(港台)";
-    default: return "未知语言";
+    case 1:
+      return "中文(大陆)";
+    case 2:
+      return "英文";
+    case 3:
+      return "中文(港台)";
+    default:
+      return "未知语言";
   }
 }
 

@@ -47,8 +47,9 @@ void WizardDialog::InstallPackageFile(const std::string& path, const std::string
     return;
   }
   if (platform.hostWindow.Find("TolvanNewFrame") &&
-      AskQuestion("Tolvan系统正在运行，强烈建议在安装新的支持库前先将其退出，请问您要将Tolvan系统关闭吗？",
-                  1) == Answer::Yes) {
+      AskQuestion(
+          "Tolvan系统正在运行，强烈建议在安装新的支持库前先将其退出，请问您要将Tolvan系统关闭吗？",
+          1) == Answer::Yes) {
     platform.hostWindow.FlashAndClose();
   }
   std::string target = directory + FileNameOf(path);
@@ -62,10 +63,10 @@ void WizardDialog::InstallPackageFile(const std::string& path, const std::string
     std::string otherClsid;
     if (!ReadPackageClsid(platform.files, other, &otherClsid)) continue;
     if (!gbk::EqualsNoCase(otherClsid, clsidText)) continue;
-    if (AskQuestion("发现系统中已经存在与当前包装支持库指向同一OCX组件的支持库文件，其文件名为 " +
-                        other +
-                        " ，如果强行复制本文件，将会产生指向同一组件的重复包装支持库，请问您是否继续？",
-                    2) != Answer::Yes)
+    if (AskQuestion(
+            "发现系统中已经存在与当前包装支持库指向同一OCX组件的支持库文件，其文件名为 " + other +
+                " ，如果强行复制本文件，将会产生指向同一组件的重复包装支持库，请问您是否继续？",
+            2) != Answer::Yes)
       return;
   }
   if (platform.files.Copy(path, target))

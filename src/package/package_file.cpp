@@ -39,11 +39,12 @@ bool WizardDialog::SavePackage() {
 
   std::string directory = HostLibraryDirectory(platform.registry);
   if (!directory.empty() &&
-      AskQuestion("    指定组件包装支持库文件已经保存成功，这是一个纯文本文件，您可以使用文本编辑器打开后"
-                  "根据里面的说明信息直接修改其内容。\r\n\r\n"
-                  "    请问您是否希望现在即将此文件复制到Tolvan系统支持库目录 " +
-                      directory + " 中以便让Tolvan载入使用？",
-                  2) == Answer::Yes) {
+      AskQuestion(
+          "    指定组件包装支持库文件已经保存成功，这是一个纯文本文件，您可以使用文本编辑器打开后"
+          "根据里面的说明信息直接修改其内容。\r\n\r\n"
+          "    请问您是否希望现在即将此文件复制到Tolvan系统支持库目录 " +
+              directory + " 中以便让Tolvan载入使用？",
+          2) == Answer::Yes) {
     InstallPackageFile(packagePath, component.clsid);
   }
   return true;

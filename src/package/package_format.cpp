@@ -89,7 +89,9 @@ void BuildIndex(const TranslationTable& table, KeyIndex (&index)[kMemberKindCoun
 
 }  // namespace
 
-std::string GuidText(const Guid& guid) { return guid.IsZero() ? std::string() : GuidToString(guid); }
+std::string GuidText(const Guid& guid) {
+  return guid.IsZero() ? std::string() : GuidToString(guid);
+}
 
 std::string WritePackageText(const ComponentInfo& component, const TranslationTable& table) {
   std::string out;

@@ -6,7 +6,9 @@
 
 namespace ocx {
 
-bool FileExists(FileSystemPort& files, const std::string& path) { return files.Exists(path); }
+bool FileExists(FileSystemPort& files, const std::string& path) {
+  return files.Exists(path);
+}
 
 void WriteTextLine(std::string& out, const std::string& text) {
   out += text;

@@ -22,7 +22,9 @@ void WriteTextLine(std::string& out, const std::string& text);
 inline char ByteAt(const std::string& text, std::size_t pos) {
   return pos < text.size() ? text[pos] : '\0';
 }
-inline bool IsTextEnd(const std::string& text, std::size_t pos) { return ByteAt(text, pos) == '\0'; }
+inline bool IsTextEnd(const std::string& text, std::size_t pos) {
+  return ByteAt(text, pos) == '\0';
+}
 // True when the bytes at `pos` equal `literal` (all of it).
 bool StartsAt(const std::string& text, std::size_t pos, const char* literal);
 

@@ -126,9 +126,10 @@ int main() {
   std::printf("memory lookup, 100000 entries: %.2fx a bare hash lookup\n",
               big.lookup / big.bareLookup);
   std::printf("memory save, 100000 entries: %.2fx a bare write\n", big.save / big.bareSave);
-  std::printf("memory growth 25000 -> 100000 entries: load %.2fx, save %.2fx (linear is 4; "
-              "the bare loop: read %.2fx, write %.2fx)\n",
-              big.load / small.load, big.save / small.save, big.bareLoad / small.bareLoad,
-              big.bareSave / small.bareSave);
+  std::printf(
+      "memory growth 25000 -> 100000 entries: load %.2fx, save %.2fx (linear is 4; "
+      "the bare loop: read %.2fx, write %.2fx)\n",
+      big.load / small.load, big.save / small.save, big.bareLoad / small.bareLoad,
+      big.bareSave / small.bareSave);
   return 0;
 }

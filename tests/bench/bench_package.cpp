@@ -47,9 +47,15 @@ TranslationTable MakeTable(int rows) {
   for (int i = 0; i < rows; ++i) {
     std::string n = std::to_string(i);
     switch (i % 4) {
-      case 0: AddRow(table, MemberKind::Constant, "Style.c" + n, "常量" + n, ""); break;
-      case 1: AddRow(table, MemberKind::Property, "_DBig.Prop" + n, "属性" + n, "说明" + n); break;
-      case 2: AddRow(table, MemberKind::Event, "_DBigEvents.Event" + n, "事件" + n, "说明\r\n第二行"); break;
+      case 0:
+        AddRow(table, MemberKind::Constant, "Style.c" + n, "常量" + n, "");
+        break;
+      case 1:
+        AddRow(table, MemberKind::Property, "_DBig.Prop" + n, "属性" + n, "说明" + n);
+        break;
+      case 2:
+        AddRow(table, MemberKind::Event, "_DBigEvents.Event" + n, "事件" + n, "说明\r\n第二行");
+        break;
       default:
         AddRow(table, MemberKind::Method, "_DBig.Method" + n, "方法" + n, "说明" + n);
         break;
@@ -138,8 +144,9 @@ int main() {
               big.load / big.bareRead);
   double saveGrowth = big.save / small.save;
   double loadGrowth = big.load / small.load;
-  std::printf("package growth 5000 -> 20000 rows: save %.2fx, load %.2fx (linear is 4, target under 5; "
-              "the bare loop: write %.2fx, read %.2fx)\n",
-              saveGrowth, loadGrowth, big.bareWrite / small.bareWrite, big.bareRead / small.bareRead);
+  std::printf(
+      "package growth 5000 -> 20000 rows: save %.2fx, load %.2fx (linear is 4, target under 5; "
+      "the bare loop: write %.2fx, read %.2fx)\n",
+      saveGrowth, loadGrowth, big.bareWrite / small.bareWrite, big.bareRead / small.bareRead);
   return 0;
 }

@@ -63,7 +63,8 @@ void ScanDirectly(const std::string& bytes) {
   using namespace ocx;
   HeadlessRegistry registry;
   HeadlessModules modules;
-  registry.SetValue(RegistryRoot::CurrentUser, "Software\\Harlun\\Tolvan\\Install", "Path", "C:\\h");
+  registry.SetValue(RegistryRoot::CurrentUser, "Software\\Harlun\\Tolvan\\Install", "Path",
+                    "C:\\h");
   modules.Add("C:\\h\\hzswap.qlb").textFunctions["HzSwap"] = [](char* text, int) {
     for (; *text; ++text) *text = static_cast<char>(*text ^ 1);
     return 1;
@@ -89,7 +90,8 @@ void ScanDirectly(const std::string& bytes) {
   std::string text = bytes;
   ScanPackage(text, component, table, hooks);
   for (const TranslationKind& kind : table.kinds)
-    if (kind.names.size() != kind.keys.size() || kind.states.size() != kind.keys.size()) __builtin_trap();
+    if (kind.names.size() != kind.keys.size() || kind.states.size() != kind.keys.size())
+      __builtin_trap();
 }
 
 }  // namespace

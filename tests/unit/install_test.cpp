@@ -41,7 +41,9 @@ class InstallTest : public ::testing::Test {
     dlg.InstallPackage();
     return p.ui.MessageTexts();
   }
-  bool Installed() const { return p.files.Get(std::string(kDir) + "gauge.opk") == p.files.Get(kChosen); }
+  bool Installed() const {
+    return p.files.Get(std::string(kDir) + "gauge.opk") == p.files.Get(kChosen);
+  }
 };
 
 TEST_F(InstallTest, CopiesIntoTheHostDirectory) {

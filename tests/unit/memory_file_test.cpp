@@ -105,8 +105,8 @@ TEST_F(MemoryTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPackag
             "改变后的值");
 
   // Reading a package that does not mention the parameter: no suggestion.
-  p.files.Put("C:\\work\\bare.opk", std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") +
-                                        kGaugeClsid + "\r\n");
+  p.files.Put("C:\\work\\bare.opk",
+              std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kGaugeClsid + "\r\n");
   p.ui.QueueFile("C:\\work\\bare.opk");
   dlg->LoadPackage();
   ASSERT_EQ(dlg->component.clsid, kGaugeClsid);
@@ -143,8 +143,9 @@ TEST_F(MemoryTest, FileUnreadableAtStartIsMergedIntoOrLeftAlone) {
   dlg->RememberTranslation("Index", "序号", "新说明");
   dlg->RememberTranslation("Value", "值", "");
   Exit();
-  EXPECT_EQ(p.files.Get(kMemory),
-            "##Caption = 标题\r\n说明\r\n\r\n##Index = 序号\r\n新说明\r\n\r\n##Value = 值\r\n\r\n\r\n");
+  EXPECT_EQ(
+      p.files.Get(kMemory),
+      "##Caption = 标题\r\n说明\r\n\r\n##Index = 序号\r\n新说明\r\n\r\n##Value = 值\r\n\r\n\r\n");
 }
 
 }  // namespace

@@ -104,12 +104,13 @@ TEST_F(PackageScanTest, ReadsTheExampleBack) {
 TEST_F(PackageScanTest, ToleratesHandEdits) {
   struct Case {
     const char* what;
-    std::string body;   // after the header line
-    std::string name;   // of _DGauge.Style afterwards
+    std::string body;  // after the header line
+    std::string name;  // of _DGauge.Style afterwards
     std::string description;
   };
   const Case cases[] = {
-      {"LF-only lines", "\n@@ CLSID = " + std::string(kGaugeClsid) + "\n@@ 属性\n##1 _DGauge.Style = 甲\n说明\n",
+      {"LF-only lines",
+       "\n@@ CLSID = " + std::string(kGaugeClsid) + "\n@@ 属性\n##1 _DGauge.Style = 甲\n说明\n",
        "甲", "说明"},
       {"text after a NUL is ignored",
        kClsidLine + "@@ 属性\r\n##1 _DGauge.Style = 甲\r\n说明" + std::string(1, '\0') +
@@ -118,7 +119,8 @@ TEST_F(PackageScanTest, ToleratesHandEdits) {
       {"no line end after the last item", kClsidLine + "@@ 属性\r\n##1 _DGauge.Style = 甲", "甲",
        ""},
       {"description ended by an @@ line",
-       kClsidLine + "@@ 属性\r\n##1 _DGauge.Style = 甲\r\n  一行\r\n二行  \r\n\r\n@@ 组件名 = 新名\r\n",
+       kClsidLine +
+           "@@ 属性\r\n##1 _DGauge.Style = 甲\r\n  一行\r\n二行  \r\n\r\n@@ 组件名 = 新名\r\n",
        "甲", "一行\r\n二行"},
       {"description ended by a ## line",
        kClsidLine + "@@ 属性\r\n##1 _DGauge.Style = 甲\r\n说明\r\n##1 _DGauge.Nope = 乙\r\n", "甲",
@@ -229,7 +231,8 @@ TEST_F(PackageScanTest, ConversionRewritesTheTextTheScanGoesOnWith) {
       if (*t == 'Q') *t = '1';
     return 1;
   };
-  Scan(kHead + std::string("@@ LANG = 3\r\n") + kClsidLine + "@@ 属性\r\n##Q _DGauge.Style = 甲\r\n");
+  Scan(kHead + std::string("@@ LANG = 3\r\n") + kClsidLine +
+       "@@ 属性\r\n##Q _DGauge.Style = 甲\r\n");
   EXPECT_EQ(Name(MemberKind::Property, "_DGauge.Style"), "甲");
 }
 

@@ -78,7 +78,8 @@ TEST_F(LanguageCheckTest, OtherCodesAreRefusedNamingBothLanguages) {
   for (int code : {0, 4, -1}) {
     SCOPED_TRACE(code);
     EXPECT_FALSE(Check(code));
-    EXPECT_EQ(message, "指定OPK文件所使用的翻译语言为“未知语言”，而当前系统仅支持“中文(大陆)”语言。");
+    EXPECT_EQ(message,
+              "指定OPK文件所使用的翻译语言为“未知语言”，而当前系统仅支持“中文(大陆)”语言。");
   }
   EXPECT_EQ(modules.codeLoads, 0);  // the library is for code 3 only
 }
@@ -98,9 +99,9 @@ TEST_F(LanguageCheckTest, TraditionalNeedsTheConversionLibrary) {
   message.clear();
   EXPECT_TRUE(Check(3));
   EXPECT_EQ(message, "");
-  EXPECT_EQ(text[0], '#');                 // rewritten in place
-  EXPECT_EQ(text.size(), 14u);             // same length
-  EXPECT_EQ(modules.OpenModules(), 0);     // never kept loaded
+  EXPECT_EQ(text[0], '#');              // rewritten in place
+  EXPECT_EQ(text.size(), 14u);          // same length
+  EXPECT_EQ(modules.OpenModules(), 0);  // never kept loaded
 }
 
 TEST_F(LanguageCheckTest, NoHostDirectoryRefusesWithoutLoadingByBareName) {

@@ -157,10 +157,11 @@ TEST_F(PackageWizardTest, AfterSavingOffersToInstallIntoTheHost) {
   EXPECT_TRUE(dlg->SavePackage());
   ASSERT_GE(p.ui.messages.size(), 2u);
   const MessageRequest& question = p.ui.messages[0].request;
-  EXPECT_EQ(question.text,
-            "    指定组件包装支持库文件已经保存成功，这是一个纯文本文件，您可以使用文本编辑器打开后根据"
-            "里面的说明信息直接修改其内容。\r\n\r\n    请问您是否希望现在即将此文件复制到Tolvan系统支"
-            "持库目录 C:\\Tolvan\\lib\\ 中以便让Tolvan载入使用？");
+  EXPECT_EQ(
+      question.text,
+      "    指定组件包装支持库文件已经保存成功，这是一个纯文本文件，您可以使用文本编辑器打开后根据"
+      "里面的说明信息直接修改其内容。\r\n\r\n    请问您是否希望现在即将此文件复制到Tolvan系统支"
+      "持库目录 C:\\Tolvan\\lib\\ 中以便让Tolvan载入使用？");
   EXPECT_EQ(question.title, "询问");
   EXPECT_EQ(question.buttons, MessageButtons::YesNo);
   EXPECT_EQ(question.defaultButton, 2);

@@ -66,8 +66,8 @@ TEST(ReadBlockTextTest, ReadsUpToTheNextMarkerLine) {
       {"marker inside a line is text", "##1 k\r\nsee @@ and ## here\r\n@@ next", 5,
        "see @@ and ## here", 25},
       {"LF only", "intro\nbody\n##0 next", 5, "body", 10},
-      {"control bytes trimmed, high bytes kept", "i\n\x01\x7F\xB0\xA1\x1F\n@@", 1,
-       "\x7F\xB0\xA1", 6},
+      {"control bytes trimmed, high bytes kept", "i\n\x01\x7F\xB0\xA1\x1F\n@@", 1, "\x7F\xB0\xA1",
+       6},
       {"ends at a NUL", std::string("i\nkept\0##1 x\n", 13), 1, "kept", 6},
   };
   for (const Case& c : cases) {

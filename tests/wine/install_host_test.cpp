@@ -69,13 +69,15 @@ class InstallUnderWine : public ::testing::Test {
   Win32Registry registry;
   Win32Modules modules;
   Win32HostWindow hostWindow;
-  Platform platform{p.ui,    p.system, p.controls, registry,  modules,
-                    p.images, files,   p.shell,    hostWindow};
+  Platform platform{p.ui,     p.system, p.controls, registry,  modules,
+                    p.images, files,    p.shell,    hostWindow};
   WizardDialog dlg{platform};
   std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
   std::string source = work.Gbk() + "gauge.opk";
 
-  void SetUp() override { ASSERT_TRUE(WriteFileBytes(Widen(source), Naming(kGaugeClsid) + "body")); }
+  void SetUp() override {
+    ASSERT_TRUE(WriteFileBytes(Widen(source), Naming(kGaugeClsid) + "body"));
+  }
   std::string Installed() const { return ReadFileBytes(hostFolder.Wide() + L"gauge.opk"); }
 };
 
@@ -86,8 +88,8 @@ TEST_F(InstallUnderWine, ClosesTheRunningHostAndCopiesTheFile) {
   ASSERT_TRUE(WriteFileBytes(hostFolder.Wide() + L"other.opk", Naming(lower)));
   ASSERT_TRUE(WriteFileBytes(hostFolder.Wide() + L"locked.opk", Naming(kGaugeClsid)));
   // A package the duplicate search cannot read is left out of it.
-  HANDLE locked = CreateFileW((hostFolder.Wide() + L"locked.opk").c_str(), GENERIC_READ, 0,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE locked = CreateFileW((hostFolder.Wide() + L"locked.opk").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
 
   HostProcess hostProgram(L"");

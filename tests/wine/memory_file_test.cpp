@@ -21,7 +21,7 @@ class MemoryUnderWine : public ::testing::Test {
   ScratchFolder folder{L"ocxwrap-memory"};
   HeadlessPlatform p;
   Win32Files files;
-  Platform platform{p.ui,     p.system, p.controls, p.registry, p.modules,
+  Platform platform{p.ui,     p.system, p.controls, p.registry,  p.modules,
                     p.images, files,    p.shell,    p.hostWindow};
   std::wstring memoryFile = folder.Wide() + L"vextrin.log";
 

@@ -32,8 +32,8 @@ class PackageWizardUnderWine : public ::testing::Test {
   Win32Registry registry;
   Win32Modules modules;
   Win32HostWindow hostWindow;
-  Platform platform{p.ui,    p.system, p.controls, registry,  modules,
-                    p.images, files,   p.shell,    hostWindow};
+  Platform platform{p.ui,     p.system, p.controls, registry,  modules,
+                    p.images, files,    p.shell,    hostWindow};
   GaugeControl gauge{p};
   std::unique_ptr<WizardDialog> dlg;
   std::unique_ptr<HeadlessWindow> window;
@@ -47,9 +47,7 @@ class PackageWizardUnderWine : public ::testing::Test {
     dlg = std::make_unique<WizardDialog>(platform);
     window = p.ui.Open(*dlg);
   }
-  std::string HeadOf(const std::string& body) {
-    return "@@ TolvanOCX组件包装支持库\r\n" + body;
-  }
+  std::string HeadOf(const std::string& body) { return "@@ TolvanOCX组件包装支持库\r\n" + body; }
 };
 
 TEST_F(PackageWizardUnderWine, SavesIntoARealFolderAndLoadsItBack) {
@@ -92,8 +90,8 @@ TEST_F(PackageWizardUnderWine, SavesIntoARealFolderAndLoadsItBack) {
 
 TEST_F(PackageWizardUnderWine, TraditionalTextGoesThroughTheHostsConversionLibrary) {
   const std::string body = std::string("@@ LANG = 3\r\n@@ CLSID = ") + kGaugeClsid +
-                           "\r\n@@ 属性\r\n##1 _DGauge.Style = " +
-                           fixture::kHzSwapPairs[0].from + fixture::kHzSwapPairs[1].from + "\r\n";
+                           "\r\n@@ 属性\r\n##1 _DGauge.Style = " + fixture::kHzSwapPairs[0].from +
+                           fixture::kHzSwapPairs[1].from + "\r\n";
   const std::string path = work.Gbk() + "big5.opk";
   ASSERT_TRUE(WriteFileBytes(Widen(path), HeadOf(body)));
 

@@ -115,8 +115,8 @@ bool Win32Files::ReplaceWith(const std::string& path, const std::string& bytes) 
   {
     FileHandle file(CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    ok = file.valid() && WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) &&
-         file.Close();
+    ok =
+        file.valid() && WriteAll(file.get(), bytes) && FlushFileBuffers(file.get()) && file.Close();
   }
   if (ok)
     ok = MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
