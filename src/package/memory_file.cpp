@@ -39,7 +39,8 @@ void WizardDialog::RememberTranslation(const std::string& key, const std::string
                                        const std::string& description) {
   if (name.empty() && description.empty()) return;
   memory.Merge(key, name, description);
-  memory.rememberedThisRun.push_back({key, name, description});
+  // Kept only while the file's own entries are missing from the lists.
+  if (memory.fileUnreadable) memory.rememberedThisRun.push_back({key, name, description});
 }
 
 }  // namespace ocx

@@ -24,9 +24,9 @@ struct TranslationMemory {
   // and the description are both empty.
   void Merge(const std::string& key, const std::string& name, const std::string& description);
 
-  // How the memory file was found at start-up, and what this run added to
-  // the memory since; together they let the file be written back at exit
-  // without wiping entries that could not be read.
+  // Whether the memory file existed but could not be read at start-up, and
+  // what this run remembered since then; together they let the file be
+  // written back at exit without wiping the entries it holds.
   bool fileUnreadable = false;
   struct Entry {
     std::string key;
