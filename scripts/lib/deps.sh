@@ -34,7 +34,7 @@ ocx_apt_install() {
     $sudo dpkg --add-architecture i386 || return 1
   fi
   $sudo apt-get update || return 1
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 }
 
 ocx_install_deps() { ocx_apt_install "${OCX_DEPS[@]}"; }
