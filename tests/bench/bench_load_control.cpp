@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/wizard_dialog.h"
+#include "bench/bench_timing.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/type_builder.h"
 #include "typemodel/type_scopes.h"
@@ -82,18 +83,6 @@ std::size_t BareWalk(Control& c) {
   return seen;
 }
 
-template <class F>
-double MinSeconds(int repeats, F&& f) {
-  double best = 1e30;
-  for (int r = 0; r < repeats; ++r) {
-    auto start = std::chrono::steady_clock::now();
-    f();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
-}
-
 struct Result {
   double load;
   double bare;
@@ -111,14 +100,14 @@ Result Measure(int members) {
   }
   int rows = 0;
   const int repeats = members >= 8000 ? 5 : 9;
-  double load = MinSeconds(repeats, [&] {
+  double load = BestSeconds(repeats, [&] {
     if (!dlg.LoadControl(kClsid)) std::printf("load failed\n");
     rows = 0;
     for (const TranslationKind& kind : dlg.table.kinds) rows += kind.RowCount();
   });
   dlg.ResetComponent();
   volatile std::size_t sink = 0;
-  double bare = MinSeconds(repeats, [&] { sink = sink + BareWalk(c); });
+  double bare = BestSeconds(repeats, [&] { sink = sink + BareWalk(c); });
   return {load, bare, rows};
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/wizard_dialog.h"
+#include "bench/bench_timing.h"
 #include "package/translation_memory.h"
 #include "platform/headless/headless_platform.h"
 
@@ -18,14 +19,7 @@ namespace {
 using namespace ocx;
 
 double Seconds(const std::function<void()>& work, int repeats = 5) {
-  double best = 1e30;
-  for (int i = 0; i < repeats; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
+  return BestSeconds(repeats, work);
 }
 
 std::string MakeFile(int entries) {
