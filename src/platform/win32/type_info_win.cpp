@@ -83,6 +83,23 @@ ElemDesc CopyElemDesc(const ELEMDESC& desc) {
   return out;
 }
 
+// GetDocumentation of a type library or type description, with the texts
+// the caller asked for converted to GBK and every string freed.
+template <class Documented>
+HResult DocumentationOf(Documented* source, MemberId memid, std::string* name,
+                        std::string* docString, std::string* helpFile) {
+  ScopedBstr n, d, h;
+  DWORD context = 0;
+  HRESULT hr = source->GetDocumentation(memid, name ? n.put() : nullptr,
+                                        docString ? d.put() : nullptr, &context,
+                                        helpFile ? h.put() : nullptr);
+  if (FAILED(hr)) return hr;
+  if (name) *name = n.Gbk();
+  if (docString) *docString = d.Gbk();
+  if (helpFile) *helpFile = h.Gbk();
+  return hr;
+}
+
 class Win32TypeLib final : public TypeLib {
  public:
   explicit Win32TypeLib(ITypeLib* adopted) : lib_(adopted) {}
@@ -92,16 +109,7 @@ class Win32TypeLib final : public TypeLib {
   }
   HResult GetDocumentation(MemberId memid, std::string* name, std::string* docString,
                            std::string* helpFile) override {
-    ScopedBstr n, d, h;
-    DWORD context = 0;
-    HRESULT hr =
-        lib_->GetDocumentation(memid, name ? n.put() : nullptr, docString ? d.put() : nullptr,
-                               &context, helpFile ? h.put() : nullptr);
-    if (FAILED(hr)) return hr;
-    if (name) *name = n.Gbk();
-    if (docString) *docString = d.Gbk();
-    if (helpFile) *helpFile = h.Gbk();
-    return hr;
+    return DocumentationOf(lib_.get(), memid, name, docString, helpFile);
   }
 
  private:
@@ -189,16 +197,7 @@ class Win32TypeInfo final : public TypeInfo {
 
   HResult GetDocumentation(MemberId memid, std::string* name, std::string* docString,
                            std::string* helpFile) override {
-    ScopedBstr n, d, h;
-    DWORD context = 0;
-    HRESULT hr =
-        info_->GetDocumentation(memid, name ? n.put() : nullptr, docString ? d.put() : nullptr,
-                                &context, helpFile ? h.put() : nullptr);
-    if (FAILED(hr)) return hr;
-    if (name) *name = n.Gbk();
-    if (docString) *docString = d.Gbk();
-    if (helpFile) *helpFile = h.Gbk();
-    return hr;
+    return DocumentationOf(info_.get(), memid, name, docString, helpFile);
   }
 
   HResult GetImplTypeFlags(unsigned index, int* flags) override {
