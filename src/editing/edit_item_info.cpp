@@ -49,10 +49,8 @@ void GatherConstants(TypeInfo& enumeration, const TranslationKind& constants,
 void WizardDialog::EditItemInfo() {
   DialogWindow& window = Window();
   MemberKind kind;
-  int index = window.ListSelection(IDC_MEMBER_LIST);
-  int row;
-  if (!SelectedMemberKind(window, &kind) || index < 0) return;
-  if (!RowOfListItem(window, index, table[kind], &row)) return;
+  int index, row;
+  if (!SelectedMemberRow(window, table, &kind, &index, &row)) return;
 
   TranslationKind& rows = table[kind];
   TranslationKind& constants = table[MemberKind::Constant];

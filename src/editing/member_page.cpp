@@ -29,6 +29,13 @@ bool RowOfListItem(const DialogWindow& window, int index, const TranslationKind&
   return true;
 }
 
+bool SelectedMemberRow(const DialogWindow& window, const TranslationTable& table, MemberKind* kind,
+                       int* index, int* row) {
+  *index = window.ListSelection(IDC_MEMBER_LIST);
+  return SelectedMemberKind(window, kind) && *index >= 0 &&
+         RowOfListItem(window, *index, table[*kind], row);
+}
+
 int WizardDialog::MemberItemText(MemberKind kind, int row, std::string* text) {
   const TranslationKind& rows = table[kind];
   const std::string& key = rows.keys[static_cast<std::size_t>(row)];
@@ -145,10 +152,8 @@ void WizardDialog::OnMemberNameChange() {
   if (updateGuard) return;
   DialogWindow& window = Window();
   MemberKind kind;
-  int index = window.ListSelection(IDC_MEMBER_LIST);
-  int row;
-  if (!SelectedMemberKind(window, &kind) || index < 0) return;
-  if (!RowOfListItem(window, index, table[kind], &row)) return;
+  int index, row;
+  if (!SelectedMemberRow(window, table, &kind, &index, &row)) return;
   dataModified = 1;
   table[kind].names[static_cast<std::size_t>(row)] = gbk::Trim(window.Text(IDC_MEMBER_NAME));
   std::string text;
@@ -163,10 +168,8 @@ void WizardDialog::OnMemberDescriptionChange() {
   if (updateGuard) return;
   DialogWindow& window = Window();
   MemberKind kind;
-  int index = window.ListSelection(IDC_MEMBER_LIST);
-  int row;
-  if (!SelectedMemberKind(window, &kind) || index < 0) return;
-  if (!RowOfListItem(window, index, table[kind], &row)) return;
+  int index, row;
+  if (!SelectedMemberRow(window, table, &kind, &index, &row)) return;
   dataModified = 1;
   table[kind].descriptions[static_cast<std::size_t>(row)] =
       gbk::Trim(window.Text(IDC_MEMBER_DESCRIPTION));

@@ -14,4 +14,9 @@ bool SelectedMemberKind(const DialogWindow& window, MemberKind* kind);
 // false when the data is no row of `rows`.
 bool RowOfListItem(const DialogWindow& window, int index, const TranslationKind& rows, int* row);
 
+// The chosen kind, the selected member list item and its table row; false
+// when a kind or an item is missing.
+bool SelectedMemberRow(const DialogWindow& window, const TranslationTable& table, MemberKind* kind,
+                       int* index, int* row);
+
 }  // namespace ocx
