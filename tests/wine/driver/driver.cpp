@@ -313,6 +313,83 @@ bool SaveWindowImage(HWND window, const std::wstring& bmpPath) {
   return saved;
 }
 
+void TypeText(HWND dialog, int id, const std::wstring& text) {
+  HWND edit = GetDlgItem(dialog, id);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void SelectComboItem(HWND dialog, int id, int index) {
+  HWND combo = GetDlgItem(dialog, id);
+  SendMessageW(combo, CB_SETCURSEL, index, 0);
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+std::wstring FileDialogName(HWND dialog) {
+  HWND name = GetDlgItem(dialog, 0x47C);
+  if (name == nullptr) name = GetDlgItem(dialog, 0x480);
+  return name != nullptr ? Text(name) : std::wstring();
+}
+
+namespace {
+
+// Where the program draws the box of a check list item, in list client
+// coordinates: a square of at most 13 pixels, 2 pixels from the left edge,
+// centred in the row.
+RECT CheckBoxRect(HWND list, int index) {
+  RECT row = {};
+  SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
+  int height = row.bottom - row.top;
+  int size = height - 2 < 13 ? height - 2 : 13;
+  RECT box;
+  box.left = row.left + 2;
+  box.top = row.top + (height - size) / 2;
+  box.right = box.left + size;
+  box.bottom = box.top + size;
+  return box;
+}
+
+void ScrollIntoView(HWND list, int index) {
+  RECT client = {}, row = {};
+  GetClientRect(list, &client);
+  SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
+  if (row.top < client.top || row.bottom > client.bottom) {
+    SendMessageW(list, LB_SETTOPINDEX, index, 0);
+  }
+}
+
+}  // namespace
+
+void ClickCheckBox(HWND list, int index) {
+  ScrollIntoView(list, index);
+  RECT box = CheckBoxRect(list, index);
+  LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
+bool ShowsCheckMark(HWND list, int index) {
+  ScrollIntoView(list, index);
+  // Let the program paint what it has invalidated before looking.
+  RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW);
+  RECT box = CheckBoxRect(list, index);
+  // The inside of the box, without its two-pixel sunken frame.
+  POINT origin = {box.left + 2, box.top + 2};
+  ClientToScreen(list, &origin);
+  int size = box.right - box.left - 4;
+  if (size <= 0) return false;
+  HDC screen = GetDC(nullptr);
+  int dark = 0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      COLORREF c = GetPixel(screen, origin.x + x, origin.y + y);
+      if (c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  return dark >= 5;
+}
+
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return std::string();
   int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,

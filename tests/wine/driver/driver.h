@@ -94,6 +94,32 @@ void SelectTreeItem(HWND tree, HTREEITEM item);  // raises TVN_SELCHANGED
 // Saves what is on screen inside the window's frame as a 24-bit BMP.
 bool SaveWindowImage(HWND window, const std::wstring& bmpPath);
 
+// --- additions for whole runs of the wizard ---
+
+// Polls `done` until it holds; false when `timeoutMs` passed first.
+template <class Condition>
+bool WaitFor(Condition done, int timeoutMs = kDefaultTimeoutMs) {
+  for (int waited = 0; !done(); waited += 50) {
+    if (waited >= timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+// Types into an edit as a user does, replacing its whole text: unlike
+// WM_SETTEXT, a replaced selection makes multi-line edits report EN_CHANGE.
+void TypeText(HWND dialog, int id, const std::wstring& text);
+// Picks entry `index` of a drop-down list, raising CBN_SELCHANGE.
+void SelectComboItem(HWND dialog, int id, int index);
+// The text in the file-name box of an open or save dialog.
+std::wstring FileDialogName(HWND dialog);
+
+// Owner-drawn check lists draw a box at the left of each item. These click
+// it (the item is scrolled into view first) and tell from the pixels on
+// screen whether it shows a check mark.
+void ClickCheckBox(HWND list, int index);
+bool ShowsCheckMark(HWND list, int index);
+
 // UTF-8 of a UTF-16 text, for test messages.
 std::string Utf8(const std::wstring& text);
 
