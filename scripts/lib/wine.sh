@@ -2,6 +2,7 @@
 #   ocx_wine_env PREFIX         use a 32-bit prefix at PREFIX for what follows
 #   ocx_wine_prefix PREFIX      ocx_wine_env, then create and set up the prefix once
 #   ocx_wine_fonts              map the dialog font 宋体 / SimSun to the installed CJK font
+#   ocx_wine_symbol_font        give the prefix Wine's Marlett (caption buttons)
 #   ocx_wine_desktop WxH|off    a Wine virtual desktop (caption bars show without a
 #                               window manager) or none
 #   ocx_start_xvfb              start Xvfb on a free display when there is no $DISPLAY
@@ -83,6 +84,20 @@ ocx_wine_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.ocxwrap-ready"
   fi
+  ocx_wine_symbol_font
+}
+
+# Wine draws the caption buttons with its own Marlett font, which this Wine
+# does not find in its data folder; without it they show as "0 1 r".
+ocx_wine_symbol_font() {
+  local fonts=$WINEPREFIX/drive_c/windows/Fonts font
+  [ -f "$fonts/marlett.ttf" ] && return 0
+  for font in /usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf; do
+    if [ -f "$font" ]; then
+      mkdir -p "$fonts" && cp "$font" "$fonts/"
+      return
+    fi
+  done
 }
 
 OCX_XVFB_PID=
