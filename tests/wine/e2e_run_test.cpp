@@ -208,9 +208,15 @@ void EndToEnd::Step2NameTheComponent(Session& s) {
   EXPECT_FALSE(IsWindowEnabled(s.Control(IDC_BUTTON4)));  // the library's help file is missing
   s.Shot(L"step2-loaded");
 
+  // The name replaces the control's; the description is typed key by key
+  // after clearing the edit, Enter making its line break.
   drive::TypeText(s.Wizard(), IDC_COMPONENT_NAME, kComponentName);
-  drive::TypeText(s.Wizard(), IDC_COMPONENT_DESCRIPTION, kComponentDescription);
-  EXPECT_EQ(U8(s.TextOf(IDC_COMPONENT_DESCRIPTION)), U8(kComponentDescription));
+  drive::TypeText(s.Wizard(), IDC_COMPONENT_DESCRIPTION, L"");
+  drive::TypeKeys(s.Control(IDC_COMPONENT_DESCRIPTION), kComponentDescription);
+  EXPECT_TRUE(drive::WaitFor(
+      [&] { return s.TextOf(IDC_COMPONENT_DESCRIPTION) == kComponentDescription; }, 10000))
+      << U8(s.TextOf(IDC_COMPONENT_DESCRIPTION));
+  EXPECT_EQ(drive::Text(s.Wizard()), e2e::kStep2) << "Enter left the step";
   s.Shot(L"step2");
 }
 

@@ -319,6 +319,28 @@ void TypeText(HWND dialog, int id, const std::wstring& text) {
   SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void TypeKeys(HWND edit, const std::wstring& text) {
+  auto length = [edit] { return SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0); };
+  LRESULT typed = length();
+  SendMessageW(edit, EM_SETSEL, typed, typed);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    wchar_t c = text[i];
+    if (c == L'\n' && i > 0 && text[i - 1] == L'\r') continue;
+    if (c == L'\r' || c == L'\n') {
+      // The program's loop turns the key into a character that it posts
+      // behind whatever is queued, so the key waits for the characters
+      // before it, and the rest for the line break (two characters).
+      WaitFor([&] { return length() == typed; }, 5000);
+      PressKey(edit, VK_RETURN);
+      typed += 2;
+      WaitFor([&] { return length() == typed; }, 5000);
+    } else {
+      PostMessageW(edit, WM_CHAR, c, 1);
+      ++typed;
+    }
+  }
+}
+
 void SelectComboItem(HWND dialog, int id, int index) {
   HWND combo = GetDlgItem(dialog, id);
   SendMessageW(combo, CB_SETCURSEL, index, 0);

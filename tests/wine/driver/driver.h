@@ -109,6 +109,11 @@ bool WaitFor(Condition done, int timeoutMs = kDefaultTimeoutMs) {
 // Types into an edit as a user does, replacing its whole text: unlike
 // WM_SETTEXT, a replaced selection makes multi-line edits report EN_CHANGE.
 void TypeText(HWND dialog, int id, const std::wstring& text);
+// Types at the end of an edit key by key, as a keyboard does: each
+// character is posted as WM_CHAR, and a line break ("\r\n") as a press of
+// Enter, which goes through the program's dialog message loop (and is
+// waited for, as it arrives there behind the characters already posted).
+void TypeKeys(HWND edit, const std::wstring& text);
 // Picks entry `index` of a drop-down list, raising CBN_SELCHANGE.
 void SelectComboItem(HWND dialog, int id, int index);
 // The text in the file-name box of an open or save dialog.
