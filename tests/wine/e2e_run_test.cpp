@@ -439,7 +439,9 @@ TEST_F(EndToEnd, WrapSaveInstallRememberAndLoadBack) {
     Session s(shots_, L"e2e-3-");
     ASSERT_NO_FATAL_FAILURE(s.Start(exe_));
     ASSERT_NO_FATAL_FAILURE(Step7LoadThePackage(s));
-    EXPECT_TRUE(CloseWithoutQuestion(s));
+    // Escape leaves like the close box; just saved, nothing is asked.
+    drive::PressKey(s.Control(IDC_MEMBER_LIST), VK_ESCAPE);
+    EXPECT_TRUE(s.App().WaitForExit(20000));
   }
 }
 
