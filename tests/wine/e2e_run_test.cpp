@@ -181,12 +181,10 @@ void EndToEnd::Step1RegisterAndChoose(Session& s) {
   // path under the tree.
   ASSERT_TRUE(drive::WaitFor([&] {
     return s.CatalogueItem(FromGbk(fixture::kGauge.treeText)) != nullptr &&
-           !s.TextOf(IDC_SERVER_PATH).empty();
-  }));
+           lstrcmpiW(s.TextOf(IDC_SERVER_PATH).c_str(), ocx.c_str()) == 0;
+  })) << U8(s.TextOf(IDC_SERVER_PATH));
   EXPECT_NE(s.SelectedCatalogueText().find(L"  (ocxtest.ocx)"), std::wstring::npos)
       << U8(s.SelectedCatalogueText());
-  EXPECT_EQ(lstrcmpiW(s.TextOf(IDC_SERVER_PATH).c_str(), ocx.c_str()), 0)
-      << U8(s.TextOf(IDC_SERVER_PATH));
 
   // The file holds several classes; the user picks the gauge.
   s.ChooseControl(FromGbk(fixture::kGauge.treeText));

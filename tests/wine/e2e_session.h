@@ -166,6 +166,8 @@ class Session {
     HTREEITEM item = CatalogueItem(prefix);
     ASSERT_NE(item, nullptr) << U8(prefix) << " is not in the catalogue";
     drive::SelectTreeItem(Control(IDC_CATALOGUE), item);
+    ASSERT_EQ(SelectedCatalogueText().compare(0, prefix.size(), prefix), 0)
+        << U8(SelectedCatalogueText());
     ASSERT_TRUE(drive::WaitFor([&] { return !TextOf(IDC_SERVER_PATH).empty(); }));
   }
 
