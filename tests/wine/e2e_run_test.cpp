@@ -398,11 +398,23 @@ void EndToEnd::Step7LoadThePackage(Session& s) {
   drive::Click(s.Wizard(), IDC_NEXT);
   s.AnswerFileDialog(L"请输入欲存放到的组件包装支持库文件名：", L"ocxtest.opk", again,
                      L"save-again");
+  // The install question comes once the file is written.
   HWND question = s.WaitForBox(e2e::kQuestion);
   ASSERT_NE(question, nullptr);
-  drive::Answer(question, IDNO);
-  ASSERT_TRUE(drive::WaitUntilGone(question));
   EXPECT_EQ(wine_support::ReadFileBytes(again), wine_support::ReadFileBytes(package_));
+
+  // Installing this second file of the same control: the host is gone, so
+  // the next question is the duplicate warning, and No copies nothing.
+  drive::Answer(question, IDYES);
+  ASSERT_TRUE(drive::WaitUntilGone(question));
+  const std::wstring installed = hostFolder_.Wide() + L"ocxtest.opk";
+  s.AnswerBox(e2e::kQuestion,
+              L"发现系统中已经存在与当前包装支持库指向同一OCX组件的支持库文件，其文件名为 " +
+                  installed +
+                  L" ，如果强行复制本文件，将会产生指向同一组件的重复包装支持库，请问您是否继续？",
+              IDNO, L"duplicate-question");
+  EXPECT_EQ(hostFolder_.Names(), std::vector<std::wstring>{L"ocxtest.opk"});
+  s.WaitForStep(e2e::kStep3);
 }
 
 TEST_F(EndToEnd, WrapSaveInstallRememberAndLoadBack) {
