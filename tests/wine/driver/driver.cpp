@@ -219,11 +219,21 @@ std::vector<std::wstring> ListItems(HWND dialog, int id) {
   HWND list = GetDlgItem(dialog, id);
   std::vector<std::wstring> items;
   LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  // LB_GETTEXT copies the whole item, however long it is by then: the
+  // program may have replaced it after LB_GETTEXTLEN answered, so the
+  // buffer has room to spare and a text longer than announced is read again.
+  constexpr std::size_t kSpare = 32768;
   for (LRESULT i = 0; i < count; ++i) {
-    LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
-    std::vector<wchar_t> buffer(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-    LRESULT got = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buffer.data()));
-    items.emplace_back(buffer.data(), static_cast<std::size_t>(got > 0 ? got : 0));
+    std::wstring text;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+      if (length < 0) break;
+      std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1 + kSpare, L'\0');
+      LRESULT got = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buffer.data()));
+      text.assign(buffer.data(), static_cast<std::size_t>(got > 0 ? got : 0));
+      if (got <= length) break;
+    }
+    items.push_back(text);
   }
   return items;
 }
