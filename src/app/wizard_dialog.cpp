@@ -114,6 +114,17 @@ void WizardDialog::ShowWarning(const std::string& text) {
   platform.ui.ShowMessage(request);
 }
 
+bool WizardDialog::ChooseExistingFile(const std::string& title, const std::string& filter,
+                                      const std::string& defaultExtension, std::string* path) {
+  FileDialogRequest request;
+  request.save = false;
+  request.title = title;
+  request.filter = filter;
+  request.defaultExtension = defaultExtension;
+  request.flags = kFileMustExist;
+  return platform.ui.ChooseFile(request, path);
+}
+
 Answer WizardDialog::AskQuestion(const std::string& text, int defaultButton) {
   MessageRequest request;
   request.text = text;

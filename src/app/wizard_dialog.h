@@ -66,6 +66,9 @@ class WizardDialog : public Dialog {
   Answer AskQuestion(const std::string& text, int defaultButton);
   // The executable's file name without its extension.
   std::string AppTitle() const;
+  // An open-file dialog for a file that must exist; false when cancelled.
+  bool ChooseExistingFile(const std::string& title, const std::string& filter,
+                          const std::string& defaultExtension, std::string* path);
 
   // --- Wizard steps ---
   void ShowStep();

@@ -34,14 +34,10 @@ void ShowOutcome(UiServices& ui, const std::string& text, bool success) {
 }  // namespace
 
 void WizardDialog::RegisterControl() {
-  FileDialogRequest request;
-  request.save = false;
-  request.title = "请输入欲注册到Windows系统的OCX组件名称：";
-  request.filter = "OCX组件(*.ocx;*.dll)|*.ocx;*.dll|所有文件 (*.*)|*.*||";
-  request.defaultExtension = "ocx";
-  request.flags = kFileMustExist;
   std::string path;
-  if (!platform.ui.ChooseFile(request, &path)) return;
+  if (!ChooseExistingFile("请输入欲注册到Windows系统的OCX组件名称：",
+                          "OCX组件(*.ocx;*.dll)|*.ocx;*.dll|所有文件 (*.*)|*.*||", "ocx", &path))
+    return;
 
   if (!RunServerEntryPoint(platform.modules, path, "DllRegisterServer")) {
     ShowOutcome(platform.ui, "指定文件不是OCX组件或注册失败！", false);

@@ -4,6 +4,7 @@
 
 #include "app/wizard_dialog.h"
 #include "package/host_lookup.h"
+#include "package/package_format.h"
 #include "package/text_helpers.h"
 #include "text/gbk.h"
 
@@ -20,14 +21,9 @@ bool ReadPackageClsid(FileSystemPort& files, const std::string& path, std::strin
 }
 
 void WizardDialog::InstallPackage() {
-  FileDialogRequest request;
-  request.save = false;
-  request.title = "请输入欲安装的组件包装支持库文件名：";
-  request.filter = "组件包装支持库(*.opk)|*.opk|所有文件 (*.*)|*.*||";
-  request.defaultExtension = "opk";
-  request.flags = kFileMustExist;
   std::string path;
-  if (!platform.ui.ChooseFile(request, &path)) return;
+  if (!ChooseExistingFile("请输入欲安装的组件包装支持库文件名：", kPackageFilter, "opk", &path))
+    return;
   std::string clsid;
   if (!ReadPackageClsid(platform.files, path, &clsid)) {
     ShowWarning("读取指定包装支持库文件失败!");

@@ -6,12 +6,6 @@
 
 namespace ocx {
 
-namespace {
-
-const char kPackageFilter[] = "组件包装支持库(*.opk)|*.opk|所有文件 (*.*)|*.*||";
-
-}  // namespace
-
 bool WizardDialog::SavePackage() {
   if (component.clsid.empty()) return true;
   FileDialogRequest request;
@@ -51,14 +45,9 @@ bool WizardDialog::SavePackage() {
 }
 
 void WizardDialog::LoadPackage() {
-  FileDialogRequest request;
-  request.save = false;
-  request.title = "请输入欲打开的组件包装支持库文件名：";
-  request.filter = kPackageFilter;
-  request.defaultExtension = "opk";
-  request.flags = kFileMustExist;
   std::string path;
-  if (!platform.ui.ChooseFile(request, &path)) return;
+  if (!ChooseExistingFile("请输入欲打开的组件包装支持库文件名：", kPackageFilter, "opk", &path))
+    return;
   if (!AskToSave()) return;
 
   loadingPackage = 1;

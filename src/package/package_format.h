@@ -16,6 +16,9 @@ namespace ocx {
 // The registry form of a GUID; empty text for the all-zero GUID.
 std::string GuidText(const Guid& guid);
 
+// The file dialogs' filter for package files.
+constexpr char kPackageFilter[] = "组件包装支持库(*.opk)|*.opk|所有文件 (*.*)|*.*||";
+
 // The whole file for a component and its table.
 std::string WritePackageText(const ComponentInfo& component, const TranslationTable& table);
 
