@@ -177,7 +177,7 @@ class Session {
     const wchar_t* caption =
         kind == Kind::kProperty ? L"常量中文信息...(&T)" : L"参数中文信息...(&T)";
     drive::SelectComboItem(wizard_, IDC_MEMBER_KIND, static_cast<int>(kind));
-    ASSERT_TRUE(drive::WaitFor([&] { return TextOf(IDC_ITEM_INFO) == caption; }));
+    EXPECT_EQ(U8(TextOf(IDC_ITEM_INFO)), U8(caption));
   }
   std::vector<std::wstring> MemberTexts() const {
     return drive::ListItems(wizard_, IDC_MEMBER_LIST);

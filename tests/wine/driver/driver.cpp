@@ -245,7 +245,9 @@ int ListSelection(HWND dialog, int id) {
 void SelectListItem(HWND dialog, int id, int index) {
   HWND list = GetDlgItem(dialog, id);
   SendMessageW(list, LB_SETCURSEL, index, 0);
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  // Sent, not posted: a posted notification could be handled between two
+  // later messages of the caller, e.g. refill the name edit while it types.
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }
 
 std::vector<TreeEntry> TreeItems(HWND tree, DWORD processId) {
@@ -354,7 +356,7 @@ void TypeKeys(HWND edit, const std::wstring& text) {
 void SelectComboItem(HWND dialog, int id, int index) {
   HWND combo = GetDlgItem(dialog, id);
   SendMessageW(combo, CB_SETCURSEL, index, 0);
-  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
 
 std::wstring FileDialogName(HWND dialog) {
@@ -410,15 +412,28 @@ bool ShowsCheckMark(HWND list, int index) {
   ClientToScreen(list, &origin);
   int size = box.right - box.left - 4;
   if (size <= 0) return false;
-  HDC screen = GetDC(nullptr);
-  int dark = 0;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      COLORREF c = GetPixel(screen, origin.x + x, origin.y + y);
-      if (c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
+  auto darkPixels = [&] {
+    HDC screen = GetDC(nullptr);
+    int dark = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        COLORREF c = GetPixel(screen, origin.x + x, origin.y + y);
+        if (c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
+      }
     }
+    ReleaseDC(nullptr, screen);
+    return dark;
+  };
+  // The other program's drawing reaches the screen a little after it has
+  // painted (after a scroll the old item may still show): look until two
+  // looks a moment apart agree.
+  int dark = darkPixels();
+  for (int look = 0; look < 20; ++look) {
+    Sleep(60);
+    int again = darkPixels();
+    if (again == dark) break;
+    dark = again;
   }
-  ReleaseDC(nullptr, screen);
   return dark >= 5;
 }
 

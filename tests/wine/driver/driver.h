@@ -81,7 +81,8 @@ void AnswerFileDialog(HWND dialog, const std::wstring& path);
 // Items of list box `id` (texts read by message).
 std::vector<std::wstring> ListItems(HWND dialog, int id);
 int ListSelection(HWND dialog, int id);
-void SelectListItem(HWND dialog, int id, int index);  // raises LBN_SELCHANGE
+// Raises LBN_SELCHANGE and returns once the program has handled it.
+void SelectListItem(HWND dialog, int id, int index);
 
 struct TreeEntry {
   HTREEITEM item;
@@ -114,7 +115,9 @@ void TypeText(HWND dialog, int id, const std::wstring& text);
 // Enter, which goes through the program's dialog message loop (and is
 // waited for, as it arrives there behind the characters already posted).
 void TypeKeys(HWND edit, const std::wstring& text);
-// Picks entry `index` of a drop-down list, raising CBN_SELCHANGE.
+// Picks entry `index` of a drop-down list, raising CBN_SELCHANGE; sent, so
+// what the program does about it is done when this returns (it must open
+// no modal box).
 void SelectComboItem(HWND dialog, int id, int index);
 // The text in the file-name box of an open or save dialog.
 std::wstring FileDialogName(HWND dialog);
