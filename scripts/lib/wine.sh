@@ -3,6 +3,7 @@
 #   ocx_wine_prefix PREFIX      ocx_wine_env, then create and set up the prefix once
 #   ocx_wine_fonts              map the dialog font 宋体 / SimSun to the installed CJK font
 #   ocx_wine_symbol_font        give the prefix Wine's Marlett (caption buttons)
+#   ocx_wine_no_crash_dialog    a crashing program ends instead of waiting in a dialog
 #   ocx_wine_desktop WxH|off    a Wine virtual desktop (caption bars show without a
 #                               window manager) or none
 #   ocx_start_xvfb              start Xvfb on a free display when there is no $DISPLAY
@@ -73,6 +74,13 @@ ocx_wine_desktop() {
 }
 
 # Creates the prefix on first use and sets it up; later calls only select it.
+# Without this a crash opens Wine's crash dialog, which waits for a person:
+# a test run would then never end.
+ocx_wine_no_crash_dialog() {
+  ocx_wine_import '[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000'
+}
+
 ocx_wine_prefix() {
   ocx_wine_env "$1"
   if [ ! -f "$WINEPREFIX/.ocxwrap-ready" ]; then

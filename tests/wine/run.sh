@@ -20,6 +20,7 @@ if [ ! -f "$tests" ]; then
 fi
 
 ocx_wine_prefix "$build/wineprefix" || { echo "0 passed, 1 failed"; exit 1; }
+ocx_wine_no_crash_dialog
 ocx_start_xvfb || { echo "0 passed, 1 failed"; exit 1; }
 trap 'wineserver -k 2>/dev/null; ocx_stop_xvfb' EXIT
 # Wine draws caption bars itself on a virtual desktop, so the pictures show them.
