@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstring>
-#include <unordered_map>
 
 #include "package/text_helpers.h"
 
@@ -73,20 +72,6 @@ int ParseLanguageCode(const std::string& text) {
   return static_cast<int>(value);
 }
 
-// First-equal-key-wins lookup of one kind's keys, so matching item lines
-// stays linear in the size of the file.
-using KeyIndex = std::unordered_map<std::string, int>;
-
-void BuildIndex(const TranslationTable& table, KeyIndex (&index)[kMemberKindCount]) {
-  for (int k = 0; k < kMemberKindCount; ++k) {
-    index[k].clear();
-    const TranslationKind& kind = table.kinds[static_cast<std::size_t>(k)];
-    index[k].reserve(kind.keys.size());
-    for (int row = 0; row < kind.RowCount(); ++row)
-      index[k].emplace(kind.keys[static_cast<std::size_t>(row)], row);
-  }
-}
-
 }  // namespace
 
 std::string GuidText(const Guid& guid) {
@@ -137,7 +122,6 @@ PackageScanResult ScanPackage(std::string& text, ComponentInfo& component, Trans
     result.error = "指定文件不是组件包装支持库文件!";
     return result;
   }
-  KeyIndex index[kMemberKindCount];
   bool languageSeen = false;
   int section = -1;
   // The header line itself is never scanned, whatever text follows "@@ ".
@@ -170,7 +154,6 @@ PackageScanResult ScanPackage(std::string& text, ComponentInfo& component, Trans
         hooks.resetComponent();
         break;
       }
-      BuildIndex(table, index);
       p = line.end;
     } else if (StartsAt(text, p, kNameMarker)) {
       Assignment line = SplitAssignment(text, p);
@@ -191,9 +174,10 @@ PackageScanResult ScanPackage(std::string& text, ComponentInfo& component, Trans
       Assignment line = SplitAssignment(text, p + 3);
       BlockText block = ReadBlockText(text, line.end);
       TranslationKind& kind = table.kinds[static_cast<std::size_t>(section)];
-      auto match = index[section].find(line.name);
-      if (match != index[section].end() && match->second < kind.RowCount()) {
-        std::size_t row = static_cast<std::size_t>(match->second);
+      // The table's own index: the first equal key wins.
+      int found = kind.FindRow(line.name);
+      if (found >= 0) {
+        std::size_t row = static_cast<std::size_t>(found);
         kind.names[row] = line.value;
         kind.descriptions[row] = block.text;
         if (kind.states[row] != kUnsupported) kind.states[row] = state;

@@ -4,21 +4,18 @@
 
 namespace ocx {
 
-int TranslationMemory::Find(const std::string& key) const {
-  auto it = index_.find(key);
-  return it == index_.end() ? -1 : it->second;
-}
+int TranslationMemory::Find(const std::string& key) const { return index_.Find(keys, key); }
 
 void TranslationMemory::Clear() {
   keys.clear();
   names.clear();
   descriptions.clear();
-  index_.clear();
+  index_.Clear();
 }
 
 bool TranslationMemory::AddIfNew(const std::string& key, const std::string& name,
                                  const std::string& description) {
-  if (!index_.emplace(key, Count()).second) return false;
+  if (Find(key) >= 0) return false;
   keys.push_back(key);
   names.push_back(name);
   descriptions.push_back(description);

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "text/key_index.h"
 
 namespace ocx {
 
@@ -36,7 +37,7 @@ struct TranslationMemory {
   std::vector<Entry> rememberedThisRun;
 
  private:
-  std::unordered_map<std::string, int> index_;
+  mutable KeyIndex index_;
 };
 
 // Reads a memory file's text (any bytes) into `memory`, keeping the first

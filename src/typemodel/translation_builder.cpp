@@ -10,16 +10,7 @@
 
 namespace ocx {
 
-int TranslationKind::FindRow(const std::string& key) const {
-  if (indexedRows > keys.size()) {  // the keys were emptied behind the index
-    keyRows.clear();
-    indexedRows = 0;
-  }
-  for (; indexedRows < keys.size(); ++indexedRows)
-    keyRows.emplace(keys[indexedRows], static_cast<int>(indexedRows));
-  auto it = keyRows.find(key);
-  return it == keyRows.end() ? -1 : it->second;
-}
+int TranslationKind::FindRow(const std::string& key) const { return keyIndex.Find(keys, key); }
 
 bool AddUniqueKey(TranslationKind& kind, const std::string& key) {
   if (kind.FindRow(key) >= 0) return false;

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "text/key_index.h"
 #include "typemodel/model_records.h"
 
 namespace ocx {
@@ -20,17 +20,15 @@ struct TranslationKind {
   std::vector<std::string> descriptions;
   std::vector<const MemberInfo*> memberRefs;  // not owned
   std::vector<std::int32_t> states;
-  // key -> its first row, over keys[0, indexedRows): caught up on each
-  // lookup, so that each uniqueness check is not a walk over every key.
-  mutable std::unordered_map<std::string, int> keyRows;
-  mutable std::size_t indexedRows = 0;
+  // First row of each key, so a uniqueness check is no walk over every key.
+  mutable KeyIndex keyIndex;
 
   int RowCount() const { return static_cast<int>(keys.size()); }
   // The row of exactly this key (byte for byte), or -1.
   int FindRow(const std::string& key) const;
+
   void Clear() {
-    keyRows.clear();
-    indexedRows = 0;
+    keyIndex.Clear();
     keys.clear();
     names.clear();
     descriptions.clear();
