@@ -25,27 +25,10 @@ std::wstring FromGbk(const char* text) {
   return wide;
 }
 
-template <class Condition>
-bool WaitFor(Condition condition, int timeoutMs = kWaitMs) {
-  for (int waited = 0; !condition(); waited += 50) {
-    if (waited >= timeoutMs) return false;
-    Sleep(50);
-  }
-  return true;
-}
-
 int IndexOf(const std::vector<std::wstring>& items, const std::wstring& text) {
   for (std::size_t i = 0; i < items.size(); ++i)
     if (items[i] == text) return static_cast<int>(i);
   return -1;
-}
-
-// Replaces an edit's text as typing does: a multi-line edit reports no
-// EN_CHANGE for WM_SETTEXT, but does for a replaced selection.
-void TypeInto(HWND dialog, int id, const std::wstring& text) {
-  HWND edit = GetDlgItem(dialog, id);
-  SendMessageW(edit, EM_SETSEL, 0, -1);
-  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 // The check-box column of list item `index` as it is on screen.
@@ -126,7 +109,7 @@ class EditingWindow : public ::testing::Test {
     HWND tree = GetDlgItem(wizard_, IDC_CATALOGUE);
     const std::wstring entry = FromGbk(fixture::kGauge.treeText);
     HTREEITEM gauge = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(drive::WaitFor([&] {
       for (const drive::TreeEntry& e : drive::TreeItems(tree, app_.Id()))
         if (e.text == entry) gauge = e.item;
       return gauge != nullptr;
@@ -165,9 +148,9 @@ TEST_F(EditingWindow, UnsupportedMemberBoxSpringsBack) {
   const std::vector<BYTE> levelChecked = level.Pixels();
   ASSERT_FALSE(levelChecked.empty());
   level.Click();
-  EXPECT_TRUE(WaitFor([&] { return level.Pixels() != levelChecked; }, 5000));
+  EXPECT_TRUE(drive::WaitFor([&] { return level.Pixels() != levelChecked; }, 5000));
   level.Click();
-  EXPECT_TRUE(WaitFor([&] { return level.Pixels() == levelChecked; }, 5000));
+  EXPECT_TRUE(drive::WaitFor([&] { return level.Pixels() == levelChecked; }, 5000));
 
   // The unsupported member's box stays as it was drawn: unchecked.
   ItemBox object(list, 1);
@@ -191,12 +174,12 @@ TEST_F(EditingWindow, ParameterDialogEditsComeBackIntoTheTable) {
   PostMessageW(wizard_, WM_COMMAND, MAKEWPARAM(IDC_MEMBER_KIND, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(combo));
   int changed = -1;
-  ASSERT_TRUE(WaitFor([&] { return (changed = IndexOf(Members(), L"Changed  参数数目: 1")) >= 0; }))
+  ASSERT_TRUE(drive::WaitFor([&] { return (changed = IndexOf(Members(), L"Changed  参数数目: 1")) >= 0; }))
       << drive::Utf8(Members().empty() ? L"" : Members()[0]);
   EXPECT_EQ(drive::Text(GetDlgItem(wizard_, IDC_ITEM_INFO)), L"参数中文信息...(&T)");
   drive::SelectListItem(wizard_, IDC_MEMBER_LIST, changed);
   HWND infoButton = GetDlgItem(wizard_, IDC_ITEM_INFO);
-  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(infoButton) != 0; }));
+  ASSERT_TRUE(drive::WaitFor([&] { return IsWindowEnabled(infoButton) != 0; }));
 
   drive::Click(wizard_, IDC_ITEM_INFO);
   HWND info = drive::WaitForDialog(app_.Id(), L"请提供参数中文信息", kWaitMs);
@@ -205,7 +188,7 @@ TEST_F(EditingWindow, ParameterDialogEditsComeBackIntoTheTable) {
   EXPECT_EQ(drive::Text(GetDlgItem(info, IDC_INFO_LIST_LABEL)), L"参数列表:");
   EXPECT_EQ(drive::Text(GetDlgItem(info, IDC_INFO_NAME)), L"NewValue");
   drive::SetEditText(info, IDC_INFO_NAME, L" 新数值 ");
-  TypeInto(info, IDC_INFO_DESCRIPTION, L"改变后的数值");
+  drive::TypeText(info, IDC_INFO_DESCRIPTION, L"改变后的数值");
   EXPECT_EQ(drive::ListItems(info, IDC_INFO_LIST),
             std::vector<std::wstring>{L"NewValue  中文名: 新数值"});
   EXPECT_EQ(drive::ListSelection(info, IDC_INFO_LIST), 0);
