@@ -73,12 +73,6 @@ class ItemBox {
     ReleaseDC(nullptr, screen);
     return pixels;
   }
-  // A click on the box, delivered before the call returns.
-  void Click() const {
-    LPARAM at = MAKELPARAM(rect_.left + 4, (rect_.top + rect_.bottom) / 2);
-    SendMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(list_, WM_LBUTTONUP, 0, at);
-  }
 
  private:
   HWND list_;
@@ -147,16 +141,16 @@ TEST_F(EditingWindow, UnsupportedMemberBoxSpringsBack) {
   ItemBox level(list, 0);
   const std::vector<BYTE> levelChecked = level.Pixels();
   ASSERT_FALSE(levelChecked.empty());
-  level.Click();
+  drive::ClickCheckBox(list, 0);
   EXPECT_TRUE(drive::WaitFor([&] { return level.Pixels() != levelChecked; }, 5000));
-  level.Click();
+  drive::ClickCheckBox(list, 0);
   EXPECT_TRUE(drive::WaitFor([&] { return level.Pixels() == levelChecked; }, 5000));
 
   // The unsupported member's box stays as it was drawn: unchecked.
   ItemBox object(list, 1);
   const std::vector<BYTE> objectBefore = object.Pixels();
   EXPECT_NE(objectBefore, levelChecked);
-  object.Click();
+  drive::ClickCheckBox(list, 1);
   for (int look = 0; look < 5; ++look) {
     Sleep(100);
     EXPECT_EQ(object.Pixels(), objectBefore) << "look " << look;
