@@ -16,12 +16,12 @@ WizardDialog::WizardDialog(Platform& platformPorts)
   On(IDC_CATALOGUE, UiEvent::TreeSelChanged, [this] { ShowCataloguePath(); });
   On(IDC_MEMBER_NAME, UiEvent::TextChange, [this] { OnMemberNameChange(); });
   On(IDC_MEMBER_DESCRIPTION, UiEvent::TextChange, [this] { OnMemberDescriptionChange(); });
-  On(IDC_BUTTON3, UiEvent::Clicked, [this] {
+  On(IDC_BACK_OR_UNREGISTER, UiEvent::Clicked, [this] {
     if (currentStep == kChooseControl) UnregisterControl();
     else GoBack();
   });
   On(IDC_NEXT, UiEvent::Clicked, [this] { GoNext(); });
-  On(IDC_BUTTON4, UiEvent::Clicked, [this] {
+  On(IDC_HELP_OR_REGISTER, UiEvent::Clicked, [this] {
     if (currentStep == kChooseControl) RegisterControl();
     else ShowComponentHelp();
   });

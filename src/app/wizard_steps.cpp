@@ -35,15 +35,15 @@ void WizardDialog::ShowStep() {
   int focus = 0;
   switch (currentStep) {
     case kChooseControl:
-      window.EnableControl(IDC_BUTTON4, true);
-      window.SetText(IDC_BUTTON4, "注册组件(&R)");
-      window.SetText(IDC_BUTTON3, "取消注册(&U)");
+      window.EnableControl(IDC_HELP_OR_REGISTER, true);
+      window.SetText(IDC_HELP_OR_REGISTER, "注册组件(&R)");
+      window.SetText(IDC_BACK_OR_UNREGISTER, "取消注册(&U)");
       window.SetText(IDC_NEXT, "下一步(&N)");
       caption = "第一步：请选择欲包装的OCX组件";
       focus = IDC_CATALOGUE;
       break;
     case kDescribeComponent: {
-      window.SetText(IDC_BUTTON3, "上一步(&P)");
+      window.SetText(IDC_BACK_OR_UNREGISTER, "上一步(&P)");
       window.SetText(IDC_NEXT, "下一步(&N)");
       int unsupported = table.CountState(kUnsupported);
       if (unsupported == 0) {
@@ -57,7 +57,7 @@ void WizardDialog::ShowStep() {
         window.SetText(IDC_MEMBER_LIST_HEADING,
                        "- 所选择类型成员列表（不选中即可将其屏蔽，★表示暂时不支持）：");
       }
-      window.SetText(IDC_BUTTON4, "组件帮助(&H)");
+      window.SetText(IDC_HELP_OR_REGISTER, "组件帮助(&H)");
       caption = "第二步：请提供包装支持库的中文名称和解释信息";
       focus = IDC_COMPONENT_NAME;
       break;
@@ -70,7 +70,7 @@ void WizardDialog::ShowStep() {
   }
   window.SetFocus(focus);
   window.SetCaption(caption);
-  if (currentStep != kChooseControl) window.EnableControl(IDC_BUTTON4, !component.helpFile.empty());
+  if (currentStep != kChooseControl) window.EnableControl(IDC_HELP_OR_REGISTER, !component.helpFile.empty());
 }
 
 void WizardDialog::GoNext() {

@@ -47,11 +47,11 @@ int ToolboxImage(Platform& platform, RegistryKey controlKey, ImageListHandle ima
   ModuleHandle module = modules.LoadDataFile(ref.modulePath);
   if (module == 0) return 0;
   int image = 0;
-  if (BitmapHandle bitmap = modules.LoadBitmap(module, ref.resourceId)) {
+  if (BitmapHandle bitmap = modules.LoadBitmapResource(module, ref.resourceId)) {
     image = platform.images.AddMasked(images, bitmap, kToolboxMask);
     modules.DeleteBitmap(bitmap);
   }
-  modules.FreeModule(module);
+  modules.Unload(module);
   return image;
 }
 

@@ -18,7 +18,7 @@ bool RunServerEntryPoint(ModulePort& modules, const std::string& path, const std
   if (module == 0) return false;
   HResult result = 0;
   bool called = modules.CallEntryPoint(module, name, &result);
-  modules.FreeModule(module);
+  modules.Unload(module);
   return called && result >= 0;
 }
 

@@ -28,7 +28,7 @@ class ModuleHolder {
  public:
   ModuleHolder(ModulePort& modules, ModuleHandle module) : modules_(modules), module_(module) {}
   ~ModuleHolder() {
-    if (module_ != 0) modules_.FreeModule(module_);
+    if (module_ != 0) modules_.Unload(module_);
   }
   ModuleHolder(const ModuleHolder&) = delete;
   ModuleHolder& operator=(const ModuleHolder&) = delete;

@@ -7,15 +7,6 @@
 
 #include "platform/com_types.h"
 
-// <windows.h> defines these two as macros; a Win32 file that included it
-// first must still see the methods below under their own names.
-#ifdef FreeModule
-#undef FreeModule
-#endif
-#ifdef LoadBitmap
-#undef LoadBitmap
-#endif
-
 namespace ocx {
 
 using ModuleHandle = std::uintptr_t;  // 0 is none
@@ -28,7 +19,7 @@ class ModulePort {
   virtual ModuleHandle LoadModule(const std::string& path) = 0;
   // Maps the file as a data file only (LOAD_LIBRARY_AS_DATAFILE); no code runs.
   virtual ModuleHandle LoadDataFile(const std::string& path) = 0;
-  virtual void FreeModule(ModuleHandle module) = 0;
+  virtual void Unload(ModuleHandle module) = 0;
   // Finds a parameterless entry point returning an HRESULT and calls it;
   // false when the export is missing.
   virtual bool CallEntryPoint(ModuleHandle module, const std::string& name, HResult* result) = 0;
@@ -37,7 +28,7 @@ class ModulePort {
   virtual bool CallTextFunction(ModuleHandle module, const std::string& name, char* text,
                                 int number, int* result) = 0;
   // Loads bitmap resource `id` of a module; 0 when there is none.
-  virtual BitmapHandle LoadBitmap(ModuleHandle module, int id) = 0;
+  virtual BitmapHandle LoadBitmapResource(ModuleHandle module, int id) = 0;
   virtual void DeleteBitmap(BitmapHandle bitmap) = 0;
 };
 

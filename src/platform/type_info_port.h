@@ -138,7 +138,7 @@ class ControlObject {
   // call succeeded but gave no text. The text is GBK.
   virtual HResult GetShortUserType(std::string* text, bool* hasText) = 0;
   // QueryInterface(IID_IProvideClassInfo) followed by GetClassInfo.
-  virtual HResult GetClassInfo(TypeInfoPtr* classInfo) = 0;
+  virtual HResult ProvideClassInfo(TypeInfoPtr* classInfo) = 0;
 
  protected:
   ~ControlObject() = default;

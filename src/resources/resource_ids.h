@@ -34,8 +34,8 @@
 #define IDC_SELECT_ALL 7029
 #define IDC_SELECT_NONE 7030
 #define IDC_SERVER_PATH 7031
-#define IDC_BUTTON4 4
-#define IDC_BUTTON3 3
+#define IDC_HELP_OR_REGISTER 4
+#define IDC_BACK_OR_UNREGISTER 3
 #define IDC_CLOSE 2
 
 /* Parameter and constant dialog (template 7006). */

@@ -93,7 +93,7 @@ const char* ReadControl(WizardDialog& wizard, const std::string& clsidText) {
   component.name = ShortName(userType);
 
   TypeInfoPtr classInfo;
-  if (Failed(control->GetClassInfo(&classInfo)) || !classInfo) return "获取组件类型库信息失败！";
+  if (Failed(control->ProvideClassInfo(&classInfo)) || !classInfo) return "获取组件类型库信息失败！";
   ScopedTypeAttr classAttr(*classInfo);
   if (!classAttr.ok()) return "获取组件类型库信息失败！";
 

@@ -41,7 +41,7 @@ class CatalogueRegistration : public ::testing::Test {
 TEST_F(CatalogueRegistration, RegisteringRebuildsAndSelectsTheNewControl) {
   AddServer("C:\\New\\new.ocx", "c:\\new\\NEW.OCX");  // registered as the server writes it
   p.ui.QueueFile("C:\\New\\new.ocx");
-  window->Click(IDC_BUTTON4);
+  window->Click(IDC_HELP_OR_REGISTER);
 
   ASSERT_EQ(p.ui.fileDialogs.size(), 1u);
   const FileDialogRequest& request = p.ui.fileDialogs[0];
@@ -69,7 +69,7 @@ TEST_F(CatalogueRegistration, RegisteringRebuildsAndSelectsTheNewControl) {
 TEST_F(CatalogueRegistration, ServerRegisteredUnderAnotherPathIsListedButNotSelected) {
   AddServer("C:\\New\\new.ocx", "C:\\Elsewhere\\new.ocx");
   p.ui.QueueFile("C:\\New\\new.ocx");
-  window->Click(IDC_BUTTON4);
+  window->Click(IDC_HELP_OR_REGISTER);
   EXPECT_EQ(TreeTexts(*window).size(), 3u);
   EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), 0u);
   EXPECT_EQ(window->Text(IDC_SERVER_PATH), "");
@@ -86,7 +86,7 @@ TEST_F(CatalogueRegistration, FailedRegistrationLeavesTheCatalogueUntouched) {
     ImageListHandle images = dlg.catalogueImages;
     p.ui.ClearLog();
     p.ui.QueueFile(std::string(path));
-    window->Click(IDC_BUTTON4);
+    window->Click(IDC_HELP_OR_REGISTER);
 
     ASSERT_EQ(p.ui.messages.size(), 1u);
     EXPECT_EQ(LastMessage().request.text, "指定文件不是OCX组件或注册失败！");
@@ -100,7 +100,7 @@ TEST_F(CatalogueRegistration, FailedRegistrationLeavesTheCatalogueUntouched) {
 }
 
 TEST_F(CatalogueRegistration, CancellingTheFileDialogDoesNothing) {
-  window->Click(IDC_BUTTON4);
+  window->Click(IDC_HELP_OR_REGISTER);
   EXPECT_EQ(p.ui.fileDialogs.size(), 1u);
   EXPECT_TRUE(p.ui.messages.empty());
   EXPECT_EQ(p.modules.codeLoads, 0);
@@ -109,12 +109,12 @@ TEST_F(CatalogueRegistration, CancellingTheFileDialogDoesNothing) {
 TEST_F(CatalogueRegistration, UnregisterAsksFirstAndRemovesTheControl) {
   AddServer("C:\\New\\new.ocx", "C:\\New\\new.ocx");
   p.ui.QueueFile("C:\\New\\new.ocx");
-  window->Click(IDC_BUTTON4);
+  window->Click(IDC_HELP_OR_REGISTER);
   p.ui.ClearLog();
 
   // No: nothing happens beyond the question.
   p.ui.QueueAnswer(Answer::No);
-  window->Click(IDC_BUTTON3);
+  window->Click(IDC_BACK_OR_UNREGISTER);
   ASSERT_EQ(p.ui.messages.size(), 1u);
   const MessageRequest& question = p.ui.messages[0].request;
   EXPECT_EQ(question.text, "您确定要取消OCX组件“C:\\New\\new.ocx”在Windows系统中的注册登记吗？");
@@ -126,7 +126,7 @@ TEST_F(CatalogueRegistration, UnregisterAsksFirstAndRemovesTheControl) {
   EXPECT_EQ(TreeTexts(*window).size(), 3u);
 
   p.ui.QueueAnswer(Answer::Yes);
-  window->Click(IDC_BUTTON3);
+  window->Click(IDC_BACK_OR_UNREGISTER);
   ASSERT_EQ(p.ui.messages.size(), 3u);
   EXPECT_EQ(LastMessage().request.text, "取消指定OCX组件的注册信息成功。");
   EXPECT_EQ(LastMessage().request.title, "信息");
@@ -149,7 +149,7 @@ TEST_F(CatalogueRegistration, UnregisterFailuresKeepTheCatalogue) {
     std::vector<TreeItem> items = window->TreeItems(IDC_CATALOGUE);
     p.ui.ClearLog();
     p.ui.QueueAnswer(Answer::Yes);
-    window->Click(IDC_BUTTON3);
+    window->Click(IDC_BACK_OR_UNREGISTER);
     ASSERT_EQ(p.ui.messages.size(), 2u);
     EXPECT_EQ(p.ui.messages[0].request.text,
               "您确定要取消OCX组件“" + c.expectedPath + "”在Windows系统中的注册登记吗？");
@@ -162,7 +162,7 @@ TEST_F(CatalogueRegistration, UnregisterFailuresKeepTheCatalogue) {
 }
 
 TEST_F(CatalogueRegistration, UnregisterWithoutSelectionWarns) {
-  window->Click(IDC_BUTTON3);
+  window->Click(IDC_BACK_OR_UNREGISTER);
   ASSERT_EQ(p.ui.messages.size(), 1u);
   EXPECT_EQ(LastMessage().request.text, "请选择欲取消注册的OCX组件！");
   EXPECT_EQ(LastMessage().request.title, dlg.AppTitle());
@@ -180,7 +180,7 @@ class ComponentHelp : public ::testing::Test {
   void PressHelp(const std::string& helpFile) {
     dlg.component.helpFile = helpFile;
     dlg.ShowStep();
-    window->Click(IDC_BUTTON4);
+    window->Click(IDC_HELP_OR_REGISTER);
   }
   HeadlessPlatform p;
   WizardDialog dlg{p.platform};
@@ -203,7 +203,7 @@ TEST_F(ComponentHelp, ViewerFileIsClosedBeforeReopeningAndWhenTheWizardCloses) {
   EXPECT_EQ(dlg.openHelpFile, "C:\\Help\\abc.hlp");
   EXPECT_TRUE(p.shell.helpClosed.empty());
 
-  window->Click(IDC_BUTTON4);
+  window->Click(IDC_HELP_OR_REGISTER);
   EXPECT_EQ(p.shell.helpClosed, std::vector<std::string>{"C:\\Help\\abc.hlp"});
   EXPECT_EQ(p.shell.helpOpened.size(), 2u);
 

@@ -56,8 +56,8 @@ TEST_F(WizardShellTest, StartsInTheFirstStep) {
   EXPECT_EQ(window->ComboText(IDC_MEMBER_KIND, 2), "方法");
   EXPECT_EQ(dlg.exeDirectory, "C:\\Program Files\\ocxwrap\\");
   EXPECT_EQ(dlg.memoryPath, "C:\\Program Files\\ocxwrap\\vextrin.log");
-  EXPECT_EQ(window->Text(IDC_BUTTON4), "注册组件(&R)");
-  EXPECT_EQ(window->Text(IDC_BUTTON3), "取消注册(&U)");
+  EXPECT_EQ(window->Text(IDC_HELP_OR_REGISTER), "注册组件(&R)");
+  EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "取消注册(&U)");
   EXPECT_EQ(window->Text(IDC_NEXT), "下一步(&N)");
   EXPECT_EQ(window->FocusedControl(), IDC_CATALOGUE);
   EXPECT_GE(window->PaintCount(), 1);  // painted before the registry walk
@@ -88,36 +88,36 @@ TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
   EnterLoadedComponent();
   ExpectOnlyVisible({7001, 7005, 7006, 7002});  // no unsupported member: no notice
   EXPECT_EQ(window->Caption(), "第二步：请提供包装支持库的中文名称和解释信息");
-  EXPECT_EQ(window->Text(IDC_BUTTON4), "组件帮助(&H)");
-  EXPECT_EQ(window->Text(IDC_BUTTON3), "上一步(&P)");
+  EXPECT_EQ(window->Text(IDC_HELP_OR_REGISTER), "组件帮助(&H)");
+  EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "上一步(&P)");
   EXPECT_EQ(window->Text(IDC_NEXT), "下一步(&N)");
   EXPECT_EQ(window->FocusedControl(), IDC_COMPONENT_NAME);
-  EXPECT_FALSE(window->IsControlEnabled(IDC_BUTTON4));  // no help file
+  EXPECT_FALSE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));  // no help file
 
   window->Click(IDC_NEXT);
   EXPECT_EQ(dlg.currentStep, kDescribeMembers);
   ExpectOnlyVisible({7003, 7007, 7008, 7000, 7018, 7011, 7012, 7015, 7016, 7029, 7030});
   EXPECT_EQ(window->Caption(), "第三步：请提供组件成员的中文名称和解释信息");
   EXPECT_EQ(window->Text(IDC_NEXT), "保存(&S)");
-  EXPECT_EQ(window->Text(IDC_BUTTON3), "上一步(&P)");
+  EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "上一步(&P)");
   EXPECT_EQ(window->FocusedControl(), IDC_MEMBER_KIND);
-  EXPECT_FALSE(window->IsControlEnabled(IDC_BUTTON4));
+  EXPECT_FALSE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));
 
-  window->Click(IDC_BUTTON3);
-  window->Click(IDC_BUTTON3);
+  window->Click(IDC_BACK_OR_UNREGISTER);
+  window->Click(IDC_BACK_OR_UNREGISTER);
   EXPECT_EQ(dlg.currentStep, kChooseControl);
   ExpectOnlyVisible({7017, 7031});
-  EXPECT_TRUE(window->IsControlEnabled(IDC_BUTTON4));
-  EXPECT_EQ(window->Text(IDC_BUTTON4), "注册组件(&R)");
-  EXPECT_EQ(window->Text(IDC_BUTTON3), "取消注册(&U)");
+  EXPECT_TRUE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));
+  EXPECT_EQ(window->Text(IDC_HELP_OR_REGISTER), "注册组件(&R)");
+  EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "取消注册(&U)");
 }
 
 TEST_F(WizardShellTest, HelpButtonFollowsTheHelpFile) {
   dlg.component.helpFile = "C:\\x\\gauge.hlp";
   EnterLoadedComponent();
-  EXPECT_TRUE(window->IsControlEnabled(IDC_BUTTON4));
+  EXPECT_TRUE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));
   window->Click(IDC_NEXT);
-  EXPECT_TRUE(window->IsControlEnabled(IDC_BUTTON4));
+  EXPECT_TRUE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));
 }
 
 TEST_F(WizardShellTest, UnsupportedNoticeCountsEveryKind) {
@@ -142,7 +142,7 @@ TEST_F(WizardShellTest, SameControlAgainKeepsEverythingWithoutAsking) {
   EnterLoadedComponent();
   dlg.component.name = "仪表盘";
   dlg.dataModified = 1;
-  window->Click(IDC_BUTTON3);
+  window->Click(IDC_BACK_OR_UNREGISTER);
   window->Click(IDC_NEXT);  // the same entry is still selected
   EXPECT_EQ(dlg.currentStep, kDescribeComponent);
   EXPECT_EQ(dlg.component.name, "仪表盘");
@@ -153,7 +153,7 @@ TEST_F(WizardShellTest, SameControlAgainKeepsEverythingWithoutAsking) {
 TEST_F(WizardShellTest, AnotherControlAsksFirstAndCancelKeepsTheOldOne) {
   EnterLoadedComponent();
   dlg.dataModified = 1;
-  window->Click(IDC_BUTTON3);
+  window->Click(IDC_BACK_OR_UNREGISTER);
   TreeItem other = AddEntry("{00000000-0000-0000-0000-000000000001}", "C:\\y.ocx", "Other");
   window->SelectTreeItem(IDC_CATALOGUE, other);
   p.ui.QueueAnswer(Answer::Cancel);

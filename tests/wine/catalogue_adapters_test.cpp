@@ -111,7 +111,7 @@ TEST(Win32Modules, EntryPointsAndBitmaps) {
   int number = 0;
   char text[] = "x";
   EXPECT_FALSE(modules.CallTextFunction(kernel, "HzSwap", text, 5, &number));
-  modules.FreeModule(kernel);
+  modules.Unload(kernel);
 
   // Our own program, mapped as data, carries the built-in picture.
   wchar_t self[MAX_PATH];
@@ -123,15 +123,15 @@ TEST(Win32Modules, EntryPointsAndBitmaps) {
   WideCharToMultiByte(936, 0, exe.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
   ModuleHandle data = modules.LoadDataFile(narrow);
   ASSERT_NE(data, 0u);
-  BitmapHandle bitmap = modules.LoadBitmap(data, IDB_OCX);
+  BitmapHandle bitmap = modules.LoadBitmapResource(data, IDB_OCX);
   ASSERT_NE(bitmap, 0u);
   BITMAP info{};
   GetObjectW(reinterpret_cast<HBITMAP>(bitmap), sizeof info, &info);
   EXPECT_EQ(info.bmWidth, 16);
   EXPECT_EQ(info.bmHeight, 16);
-  EXPECT_EQ(modules.LoadBitmap(data, 1), 0u);
+  EXPECT_EQ(modules.LoadBitmapResource(data, 1), 0u);
   modules.DeleteBitmap(bitmap);
-  modules.FreeModule(data);
+  modules.Unload(data);
 }
 
 TEST(Win32Modules, CallsTheHostsTextFunctionInPlace) {
@@ -155,7 +155,7 @@ TEST(Win32Modules, CallsTheHostsTextFunctionInPlace) {
   EXPECT_STREQ(text, "标题 and 数");
   ASSERT_TRUE(modules.CallTextFunction(library, "HzSwap", text, 4, &result));
   EXPECT_EQ(result, 0);
-  modules.FreeModule(library);
+  modules.Unload(library);
 }
 
 // --- image lists ---

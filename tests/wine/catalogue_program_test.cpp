@@ -72,7 +72,7 @@ TEST_F(CatalogueProgram, RegisterAndUnregisterTheTestControl) {
   EXPECT_FALSE(Lists(Items(), L"OcxTest Gauge Control"));
 
   std::wstring path = fixture::FixturePath(fixture::kOcxTestModule);
-  drive::Click(dialog_, IDC_BUTTON4);
+  drive::Click(dialog_, IDC_HELP_OR_REGISTER);
   HWND files = drive::WaitForDialog(app_.Id(), L"请输入欲注册到Windows系统的OCX组件名称：");
   ASSERT_NE(files, nullptr);
   drive::AnswerFileDialog(files, path);
@@ -92,7 +92,7 @@ TEST_F(CatalogueProgram, RegisterAndUnregisterTheTestControl) {
     if (entry.item == selected) selectedText = entry.text;
   EXPECT_NE(selectedText.find(L"  (ocxtest.ocx)"), std::wstring::npos) << drive::Utf8(selectedText);
 
-  drive::Click(dialog_, IDC_BUTTON3);
+  drive::Click(dialog_, IDC_BACK_OR_UNREGISTER);
   AnswerBox(L"询问", L"您确定要取消OCX组件“" + path + L"”在Windows系统中的注册登记吗？", IDYES);
   AnswerBox(L"信息", L"取消指定OCX组件的注册信息成功。", IDOK);
   EXPECT_TRUE(WaitFor([&] { return !Lists(Items(), L"OcxTest "); }));

@@ -83,7 +83,7 @@ class CatalogueUnderWine : public ::testing::Test {
   void Register(const std::string& path) {
     p.ui.ClearLog();
     p.ui.QueueFile(path);
-    window_->Click(IDC_BUTTON4);
+    window_->Click(IDC_HELP_OR_REGISTER);
   }
 
   HeadlessPlatform p;
@@ -143,7 +143,7 @@ TEST_F(CatalogueUnderWine, RegisterSelectsTheControlWithItsPictureAndUnregisterR
   // Unregister the selected entry.
   p.ui.ClearLog();
   p.ui.QueueAnswer(Answer::Yes);
-  window_->Click(IDC_BUTTON3);
+  window_->Click(IDC_BACK_OR_UNREGISTER);
   ASSERT_EQ(p.ui.messages.size(), 2u);
   EXPECT_EQ(p.ui.messages[0].request.title, "询问");
   EXPECT_EQ(p.ui.messages[1].request.text, "取消指定OCX组件的注册信息成功。");

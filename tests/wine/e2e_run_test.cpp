@@ -169,11 +169,11 @@ class EndToEnd : public ::testing::Test {
 void EndToEnd::Step1RegisterAndChoose(Session& s) {
   ASSERT_EQ(s.CatalogueItem(FromGbk(fixture::kGauge.treeText)), nullptr)
       << "the test control is registered already";
-  EXPECT_EQ(s.TextOf(IDC_BUTTON4), L"注册组件(&R)");
+  EXPECT_EQ(s.TextOf(IDC_HELP_OR_REGISTER), L"注册组件(&R)");
   s.Shot(L"step1-catalogue");
 
   const std::wstring ocx = fixture::FixturePath(fixture::kOcxTestModule);
-  drive::Click(s.Wizard(), IDC_BUTTON4);
+  drive::Click(s.Wizard(), IDC_HELP_OR_REGISTER);
   s.AnswerFileDialog(L"请输入欲注册到Windows系统的OCX组件名称：", L"", ocx, L"register-dialog");
   s.AnswerBox(L"信息", L"注册指定OCX组件成功。", IDOK, L"register-done");
 
@@ -201,9 +201,9 @@ void EndToEnd::Step2NameTheComponent(Session& s) {
             U8(L"★注意：此组件有 " + std::to_wstring(fixture::kGaugeUnsupportedCount) +
                L" 个成员目前尚不能被支持。"));
   EXPECT_TRUE(drive::IsShown(s.Control(IDC_UNSUPPORTED_NOTICE)));
-  EXPECT_EQ(s.TextOf(IDC_BUTTON3), L"上一步(&P)");
-  EXPECT_EQ(s.TextOf(IDC_BUTTON4), L"组件帮助(&H)");
-  EXPECT_FALSE(IsWindowEnabled(s.Control(IDC_BUTTON4)));  // the library's help file is missing
+  EXPECT_EQ(s.TextOf(IDC_BACK_OR_UNREGISTER), L"上一步(&P)");
+  EXPECT_EQ(s.TextOf(IDC_HELP_OR_REGISTER), L"组件帮助(&H)");
+  EXPECT_FALSE(IsWindowEnabled(s.Control(IDC_HELP_OR_REGISTER)));  // the library's help file is missing
   s.Shot(L"step2-loaded");
 
   // The name replaces the control's; the description is typed key by key

@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <ocidl.h>
 #include <oleidl.h>
-#undef GetClassInfo
 
 #include <memory>
 #include <set>

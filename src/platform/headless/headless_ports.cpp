@@ -194,7 +194,7 @@ ModuleHandle HeadlessModules::LoadDataFile(const std::string& path) {
   return handle;
 }
 
-void HeadlessModules::FreeModule(ModuleHandle module) { loaded_.erase(module); }
+void HeadlessModules::Unload(ModuleHandle module) { loaded_.erase(module); }
 
 bool HeadlessModules::CallEntryPoint(ModuleHandle module, const std::string& name, HResult* result) {
   auto it = loaded_.find(module);
@@ -215,7 +215,7 @@ bool HeadlessModules::CallTextFunction(ModuleHandle module, const std::string& n
   return true;
 }
 
-BitmapHandle HeadlessModules::LoadBitmap(ModuleHandle module, int id) {
+BitmapHandle HeadlessModules::LoadBitmapResource(ModuleHandle module, int id) {
   auto it = loaded_.find(module);
   if (it == loaded_.end()) return 0;
   auto bitmap = it->second->bitmaps.find(id);

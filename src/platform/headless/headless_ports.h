@@ -85,11 +85,11 @@ class HeadlessModules : public ModulePort {
 
   ModuleHandle LoadModule(const std::string& path) override;
   ModuleHandle LoadDataFile(const std::string& path) override;
-  void FreeModule(ModuleHandle module) override;
+  void Unload(ModuleHandle module) override;
   bool CallEntryPoint(ModuleHandle module, const std::string& name, HResult* result) override;
   bool CallTextFunction(ModuleHandle module, const std::string& name, char* text, int number,
                         int* result) override;
-  BitmapHandle LoadBitmap(ModuleHandle module, int id) override;
+  BitmapHandle LoadBitmapResource(ModuleHandle module, int id) override;
   void DeleteBitmap(BitmapHandle bitmap) override;
 
  private:

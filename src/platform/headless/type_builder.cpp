@@ -447,7 +447,7 @@ HResult ControlNode::GetShortUserType(std::string* text, bool* hasText) {
   return kOk;
 }
 
-HResult ControlNode::GetClassInfo(TypeInfoPtr* out) {
+HResult ControlNode::ProvideClassInfo(TypeInfoPtr* out) {
   HResult hr = kOk;
   if (core_.Fails(TypeCall::kGetClassInfo, &hr)) {
     out->Reset();

@@ -174,7 +174,7 @@ class TypeNode : public TypeInfo {
   bool indexed_ = false;
 };
 
-// One registered control instance: what GetShortUserType and GetClassInfo answer.
+// One registered control instance: what GetShortUserType and ProvideClassInfo answer.
 class ControlNode : public ControlObject {
  public:
   std::string userType;
@@ -185,7 +185,7 @@ class ControlNode : public ControlObject {
   void AddRef() override;
   void Release() override;
   HResult GetShortUserType(std::string* text, bool* hasText) override;
-  HResult GetClassInfo(TypeInfoPtr* out) override;
+  HResult ProvideClassInfo(TypeInfoPtr* out) override;
 
  private:
   friend class TypeBuilder;

@@ -1,10 +1,6 @@
-// The Windows headers come first: winuser.h makes GetClassInfo a macro, which
-// renames IProvideClassInfo's method as it is declared, and the port's
-// method must keep its own name.
 #include <windows.h>
 #include <ocidl.h>
 #include <oleidl.h>
-#undef GetClassInfo
 
 #include "platform/win32/control_factory_win.h"
 #include "platform/win32/text_win.h"
@@ -35,7 +31,7 @@ class Win32Control final : public ControlObject {
     return hr;
   }
 
-  HResult GetClassInfo(TypeInfoPtr* classInfo) override {
+  HResult ProvideClassInfo(TypeInfoPtr* classInfo) override {
     ComRef<IProvideClassInfo> provider;
     HRESULT hr = object_->QueryInterface(IID_IProvideClassInfo, provider.put_void());
     if (FAILED(hr)) return hr;

@@ -51,7 +51,7 @@ ModuleHandle Win32Modules::LoadDataFile(const std::string& path) {
       LoadLibraryExW(Widen(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
 }
 
-void Win32Modules::FreeModule(ModuleHandle module) {
+void Win32Modules::Unload(ModuleHandle module) {
   if (module != 0) FreeLibrary(HandleOf(module));
 }
 
@@ -71,7 +71,7 @@ bool Win32Modules::CallTextFunction(ModuleHandle module, const std::string& name
   return true;
 }
 
-BitmapHandle Win32Modules::LoadBitmap(ModuleHandle module, int id) {
+BitmapHandle Win32Modules::LoadBitmapResource(ModuleHandle module, int id) {
   if (module == 0) return 0;
   return reinterpret_cast<BitmapHandle>(
       LoadBitmapW(reinterpret_cast<HINSTANCE>(module), MAKEINTRESOURCEW(id)));

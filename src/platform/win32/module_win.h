@@ -3,9 +3,6 @@
 #pragma once
 
 #include <windows.h>
-// The methods below share names with two macros of <windows.h>.
-#undef FreeModule
-#undef LoadBitmap
 
 #include <string>
 
@@ -17,11 +14,11 @@ class Win32Modules : public ModulePort {
  public:
   ModuleHandle LoadModule(const std::string& path) override;
   ModuleHandle LoadDataFile(const std::string& path) override;
-  void FreeModule(ModuleHandle module) override;
+  void Unload(ModuleHandle module) override;
   bool CallEntryPoint(ModuleHandle module, const std::string& name, HResult* result) override;
   bool CallTextFunction(ModuleHandle module, const std::string& name, char* text, int number,
                         int* result) override;
-  BitmapHandle LoadBitmap(ModuleHandle module, int id) override;
+  BitmapHandle LoadBitmapResource(ModuleHandle module, int id) override;
   void DeleteBitmap(BitmapHandle bitmap) override;
 };
 
