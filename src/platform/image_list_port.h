@@ -25,4 +25,7 @@ class ImageListPort {
   virtual int Count(ImageListHandle list) const = 0;
 };
 
+using UniqueImageList =
+    UniqueAny<ImageListHandle, PortCloser<ImageListPort, ImageListHandle, &ImageListPort::Destroy>>;
+
 }  // namespace ocx

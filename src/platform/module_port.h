@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/com_types.h"
+#include "platform/unique_handle.h"
 
 namespace ocx {
 
@@ -31,5 +32,9 @@ class ModulePort {
   virtual BitmapHandle LoadBitmapResource(ModuleHandle module, int id) = 0;
   virtual void DeleteBitmap(BitmapHandle bitmap) = 0;
 };
+
+using UniqueModule = UniqueAny<ModuleHandle, PortCloser<ModulePort, ModuleHandle, &ModulePort::Unload>>;
+using UniqueBitmap =
+    UniqueAny<BitmapHandle, PortCloser<ModulePort, BitmapHandle, &ModulePort::DeleteBitmap>>;
 
 }  // namespace ocx

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/unique_handle.h"
+
 namespace ocx {
 
 enum class RegistryRoot { ClassesRoot, CurrentUser };
@@ -28,5 +30,14 @@ class RegistryPort {
   virtual bool QueryValue(RegistryKey key, const std::string& name, std::size_t maxBytes,
                           std::string* value) = 0;
 };
+
+using UniqueRegistryKey =
+    UniqueAny<RegistryKey, PortCloser<RegistryPort, RegistryKey, &RegistryPort::CloseKey>>;
+
+// OpenKey whose result closes itself.
+inline UniqueRegistryKey OpenKeyHeld(RegistryPort& registry, RegistryRoot root, RegistryKey parent,
+                                     const std::string& path) {
+  return UniqueRegistryKey(registry.OpenKey(root, parent, path), {&registry});
+}
 
 }  // namespace ocx
