@@ -1,49 +1,57 @@
 #include "app/wizard_dialog.h"
 
 #include "resources/resource_ids.h"
-#include "text/gbk.h"
+#include "text/paths.h"
 
 namespace ocx {
 
-void MemberCheckList::OnLButtonDown() { owner_.SyncChecks(); }
-void MemberCheckList::OnLButtonDblClk() { owner_.SyncChecks(); }
-void MemberCheckList::OnKeyDown() { owner_.SyncChecks(); }
+void MemberCheckList::OnLButtonDown() { owner_.OnMemberChecks(); }
+void MemberCheckList::OnLButtonDblClk() { owner_.OnMemberChecks(); }
+void MemberCheckList::OnKeyDown() { owner_.OnMemberChecks(); }
 
-WizardDialog::WizardDialog(Platform& platformPorts)
-    : Dialog(IDD_WIZARD), platform(platformPorts), memberList(*this) {
-  On(IDC_MEMBER_KIND, UiEvent::SelChange, [this] { FillMemberList(); });
-  On(IDC_MEMBER_LIST, UiEvent::SelChange, [this] { OnMemberSelChange(); });
+WizardDialog::WizardDialog(Platform& platform)
+    : Dialog(IDD_WIZARD),
+      platform_(platform),
+      memberList_(*this),
+      help_(platform.shell),
+      page_(document_),
+      memory_(platform.files) {
+  On(IDC_MEMBER_KIND, UiEvent::SelChange, [this] { page_.FillList(Window()); });
+  On(IDC_MEMBER_LIST, UiEvent::SelChange, [this] { page_.OnSelectionChange(Window()); });
   On(IDC_CATALOGUE, UiEvent::TreeSelChanged, [this] { ShowCataloguePath(); });
-  On(IDC_MEMBER_NAME, UiEvent::TextChange, [this] { OnMemberNameChange(); });
-  On(IDC_MEMBER_DESCRIPTION, UiEvent::TextChange, [this] { OnMemberDescriptionChange(); });
+  On(IDC_MEMBER_NAME, UiEvent::TextChange, [this] { Edited(page_.OnMemberNameChange(Window())); });
+  On(IDC_MEMBER_DESCRIPTION, UiEvent::TextChange,
+     [this] { Edited(page_.OnMemberDescriptionChange(Window())); });
   On(IDC_BACK_OR_UNREGISTER, UiEvent::Clicked, [this] {
-    if (currentStep == kChooseControl) UnregisterControl();
-    else GoBack();
+    if (step_ == WizardStep::ChooseControl)
+      UnregisterControl();
+    else
+      GoBack();
   });
   On(IDC_NEXT, UiEvent::Clicked, [this] { GoNext(); });
   On(IDC_HELP_OR_REGISTER, UiEvent::Clicked, [this] {
-    if (currentStep == kChooseControl) RegisterControl();
-    else ShowComponentHelp();
+    if (step_ == WizardStep::ChooseControl)
+      RegisterControl();
+    else
+      ShowComponentHelp();
   });
-  On(IDC_ITEM_INFO, UiEvent::Clicked, [this] { EditItemInfo(); });
+  On(IDC_ITEM_INFO, UiEvent::Clicked,
+     [this] { Edited(page_.EditItemInfo(Window(), platform_.ui)); });
   On(IDC_LOAD, UiEvent::Clicked, [this] { LoadPackage(); });
   On(IDC_INSTALL, UiEvent::Clicked, [this] { InstallPackage(); });
-  On(IDC_COMPONENT_NAME, UiEvent::TextChange, [this] { OnComponentNameChange(); });
-  On(IDC_COMPONENT_DESCRIPTION, UiEvent::TextChange, [this] { OnComponentDescriptionChange(); });
-  On(IDC_SELECT_ALL, UiEvent::Clicked, [this] { SetAllStates(kOn); });
-  On(IDC_SELECT_NONE, UiEvent::Clicked, [this] { SetAllStates(kOff); });
+  On(IDC_COMPONENT_NAME, UiEvent::TextChange,
+     [this] { Edited(page_.OnComponentNameChange(Window())); });
+  On(IDC_COMPONENT_DESCRIPTION, UiEvent::TextChange,
+     [this] { Edited(page_.OnComponentDescriptionChange(Window())); });
+  On(IDC_SELECT_ALL, UiEvent::Clicked, [this] { Edited(page_.SetAllStates(Window(), kOn)); });
+  On(IDC_SELECT_NONE, UiEvent::Clicked, [this] { Edited(page_.SetAllStates(Window(), kOff)); });
 }
 
-WizardDialog::~WizardDialog() {
-  // Table rows point into the models: empty them first.
-  table.Clear();
-  component.eventModel.Clear();
-  component.methodModel.Clear();
-  component.propertyModel.Clear();
-  if (catalogueImages != 0) platform.images.Destroy(catalogueImages);
-}
+WizardDialog::~WizardDialog() = default;
 
-void WizardDialog::DoDataExchange() { BindCheckList(IDC_MEMBER_LIST, memberList); }
+void WizardDialog::OnMemberChecks() { Edited(page_.SyncChecks(Window())); }
+
+void WizardDialog::DoDataExchange() { BindCheckList(IDC_MEMBER_LIST, memberList_); }
 
 bool WizardDialog::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -52,13 +60,9 @@ bool WizardDialog::OnInitDialog() {
   window.ComboAdd(IDC_MEMBER_KIND, "事件");
   window.ComboAdd(IDC_MEMBER_KIND, "方法");
 
-  std::string exePath = platform.system.ExecutablePath();
-  std::size_t slash = gbk::FindLast(exePath, '\\');
-  exeDirectory = slash == std::string::npos ? std::string() : exePath.substr(0, slash + 1);
-  memoryPath = exeDirectory + "vextrin.log";
-  LoadMemory();
+  memory_.Open(FolderOf(platform_.system.ExecutablePath()) + "vextrin.log");
 
-  currentStep = kChooseControl;
+  step_ = WizardStep::ChooseControl;
   ShowStep();
 
   // The registry walk is slow: show the waiting text before it starts.
@@ -78,40 +82,50 @@ void WizardDialog::OnCancel() {
 }
 
 void WizardDialog::OnDestroy() {
-  SaveMemory();
-  CloseHelp();
+  memory_.Save();
+  help_.Close();
+}
+
+void WizardDialog::ForgetDocument() {
+  document_.Clear();
+  modified_ = false;
+  help_.Close();
 }
 
 bool WizardDialog::AskToSave() {
-  if (component.clsid.empty() || dataModified == 0) return true;
+  if (!document_.Loaded() || !modified_) return true;
   MessageRequest request;
   request.text = "当前数据已经被修改，请问是否保存？";
   request.title = "询问";
   request.buttons = MessageButtons::YesNoCancel;
   request.icon = MessageIcon::Question;
   request.defaultButton = 1;
-  switch (platform.ui.ShowMessage(request)) {
-    case Answer::Yes: return SavePackage();
-    case Answer::No: return true;
-    default: return false;
+  switch (platform_.ui.ShowMessage(request)) {
+    case Answer::Yes:
+      return SavePackage();
+    case Answer::No:
+      return true;
+    default:
+      return false;
   }
 }
-
-std::string TitleOf(const std::string& exePath) {
-  std::string name = FileNameOf(exePath);
-  std::size_t dot = gbk::FindLast(name, '.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-std::string WizardDialog::AppTitle() const { return TitleOf(platform.system.ExecutablePath()); }
 
 void WizardDialog::ShowWarning(const std::string& text) {
   MessageRequest request;
   request.text = text;
-  request.title = AppTitle();
+  request.title = TitleOf(platform_.system.ExecutablePath());
   request.buttons = MessageButtons::Ok;
   request.icon = MessageIcon::Exclamation;
-  platform.ui.ShowMessage(request);
+  platform_.ui.ShowMessage(request);
+}
+
+void WizardDialog::ShowRegistrationOutcome(const Outcome& outcome) {
+  MessageRequest request;
+  request.text = outcome.message;
+  request.title = outcome.ok() ? "信息" : "错误";
+  request.buttons = MessageButtons::Ok;
+  request.icon = outcome.ok() ? MessageIcon::Information : MessageIcon::Error;
+  platform_.ui.ShowMessage(request);
 }
 
 bool WizardDialog::ChooseExistingFile(const std::string& title, const std::string& filter,
@@ -122,7 +136,7 @@ bool WizardDialog::ChooseExistingFile(const std::string& title, const std::strin
   request.filter = filter;
   request.defaultExtension = defaultExtension;
   request.flags = kFileMustExist;
-  return platform.ui.ChooseFile(request, path);
+  return platform_.ui.ChooseFile(request, path);
 }
 
 Answer WizardDialog::AskQuestion(const std::string& text, int defaultButton) {
@@ -132,7 +146,7 @@ Answer WizardDialog::AskQuestion(const std::string& text, int defaultButton) {
   request.buttons = MessageButtons::YesNo;
   request.icon = MessageIcon::Question;
   request.defaultButton = defaultButton;
-  return platform.ui.ShowMessage(request);
+  return platform_.ui.ShowMessage(request);
 }
 
 }  // namespace ocx

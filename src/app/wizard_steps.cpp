@@ -1,8 +1,11 @@
+// The step machine and the first step's catalogue tree.
 #include <cstdio>
 
 #include "app/wizard_dialog.h"
 #include "resources/resource_ids.h"
 #include "text/gbk.h"
+#include "text/paths.h"
+#include "typemodel/load_control.h"
 
 namespace ocx {
 
@@ -12,11 +15,12 @@ const int kChooseControlIds[] = {IDC_CATALOGUE, IDC_SERVER_PATH};
 const int kDescribeComponentIds[] = {IDC_COMPONENT_NAME, IDC_LABEL_COMPONENT_NAME,
                                      IDC_LABEL_COMPONENT_DESCRIPTION, IDC_COMPONENT_DESCRIPTION,
                                      IDC_UNSUPPORTED_NOTICE};
-const int kDescribeMembersIds[] = {IDC_MEMBER_KIND, IDC_LABEL_MEMBER_KIND,
-                                   IDC_MEMBER_LIST_HEADING, IDC_MEMBER_LIST, IDC_ITEM_INFO,
-                                   IDC_LABEL_MEMBER_NAME, IDC_MEMBER_NAME,
-                                   IDC_LABEL_MEMBER_DESCRIPTION, IDC_MEMBER_DESCRIPTION,
-                                   IDC_SELECT_ALL, IDC_SELECT_NONE};
+const int kDescribeMembersIds[] = {IDC_MEMBER_KIND,       IDC_LABEL_MEMBER_KIND,
+                                   IDC_MEMBER_LIST_HEADING, IDC_MEMBER_LIST,
+                                   IDC_ITEM_INFO,         IDC_LABEL_MEMBER_NAME,
+                                   IDC_MEMBER_NAME,       IDC_LABEL_MEMBER_DESCRIPTION,
+                                   IDC_MEMBER_DESCRIPTION, IDC_SELECT_ALL,
+                                   IDC_SELECT_NONE};
 
 template <std::size_t N>
 void ShowAll(DialogWindow& window, const int (&ids)[N], bool show) {
@@ -27,14 +31,14 @@ void ShowAll(DialogWindow& window, const int (&ids)[N], bool show) {
 
 void WizardDialog::ShowStep() {
   DialogWindow& window = Window();
-  ShowAll(window, kChooseControlIds, currentStep == kChooseControl);
-  ShowAll(window, kDescribeComponentIds, currentStep == kDescribeComponent);
-  ShowAll(window, kDescribeMembersIds, currentStep == kDescribeMembers);
+  ShowAll(window, kChooseControlIds, step_ == WizardStep::ChooseControl);
+  ShowAll(window, kDescribeComponentIds, step_ == WizardStep::DescribeComponent);
+  ShowAll(window, kDescribeMembersIds, step_ == WizardStep::DescribeMembers);
 
   std::string caption;
   int focus = 0;
-  switch (currentStep) {
-    case kChooseControl:
+  switch (step_) {
+    case WizardStep::ChooseControl:
       window.EnableControl(IDC_HELP_OR_REGISTER, true);
       window.SetText(IDC_HELP_OR_REGISTER, "注册组件(&R)");
       window.SetText(IDC_BACK_OR_UNREGISTER, "取消注册(&U)");
@@ -42,10 +46,10 @@ void WizardDialog::ShowStep() {
       caption = "第一步：请选择欲包装的OCX组件";
       focus = IDC_CATALOGUE;
       break;
-    case kDescribeComponent: {
+    case WizardStep::DescribeComponent: {
       window.SetText(IDC_BACK_OR_UNREGISTER, "上一步(&P)");
       window.SetText(IDC_NEXT, "下一步(&N)");
-      int unsupported = table.CountState(kUnsupported);
+      int unsupported = document_.table.CountState(kUnsupported);
       if (unsupported == 0) {
         window.ShowControl(IDC_UNSUPPORTED_NOTICE, false);
         window.SetText(IDC_MEMBER_LIST_HEADING, "- 所选择类型成员列表（不选中即可将其屏蔽）：");
@@ -62,7 +66,7 @@ void WizardDialog::ShowStep() {
       focus = IDC_COMPONENT_NAME;
       break;
     }
-    default:
+    case WizardStep::DescribeMembers:
       window.SetText(IDC_NEXT, "保存(&S)");
       caption = "第三步：请提供组件成员的中文名称和解释信息";
       focus = IDC_MEMBER_KIND;
@@ -70,57 +74,136 @@ void WizardDialog::ShowStep() {
   }
   window.SetFocus(focus);
   window.SetCaption(caption);
-  if (currentStep != kChooseControl) window.EnableControl(IDC_HELP_OR_REGISTER, !component.helpFile.empty());
+  if (step_ != WizardStep::ChooseControl)
+    window.EnableControl(IDC_HELP_OR_REGISTER, !document_.component.helpFile.empty());
 }
 
 void WizardDialog::GoNext() {
-  if (currentStep == kDescribeMembers) {
+  if (step_ == WizardStep::DescribeMembers) {
     SavePackage();
     return;
   }
-  if (currentStep == kChooseControl) {
-    DialogWindow& window = Window();
-    TreeItem item = window.TreeSelection(IDC_CATALOGUE);
-    if (item == 0) {
+  if (step_ == WizardStep::ChooseControl) {
+    if (Window().TreeSelection(IDC_CATALOGUE) == 0) {
       ShowWarning("请选择欲包装的OCX组件！");
       return;
     }
-    std::intptr_t index = window.TreeItemData(IDC_CATALOGUE, item);
-    if (index < 0 || static_cast<std::size_t>(index) >= catalogueClsids.size()) return;
-    const std::string chosen = catalogueClsids[static_cast<std::size_t>(index)];
-    if (!gbk::EqualsNoCase(chosen, component.clsid)) {
+    const CatalogueEntry* entry = SelectedEntry();
+    if (!entry) return;
+    if (!gbk::EqualsNoCase(entry->clsid, document_.component.clsid)) {
       if (!AskToSave()) return;
-      component.clsid = chosen;
-      if (!LoadControl(chosen)) {
-        component.clsid.clear();
-        ResetComponent();
+      const std::string clsid = entry->clsid;
+      const std::string serverPath = entry->serverPath;
+      ForgetDocument();
+      LoadedControl loaded =
+          LoadControl(ControlPorts{platform_.controls, platform_.files}, clsid, &memory_);
+      if (!loaded.outcome.ok()) {
+        ShowWarning(loaded.outcome.message);
         return;
       }
-      packagePath = ReplaceExtension(FileNameOf(cataloguePaths[static_cast<std::size_t>(index)]), "opk");
-      FillMemberPage();
+      document_ = std::move(loaded.document);
+      packagePath_ = ReplaceExtension(FileNameOf(serverPath), "opk");
+      page_.Fill(Window());
     }
   }
-  currentStep = currentStep + 1;
+  step_ = static_cast<WizardStep>(static_cast<int>(step_) + 1);
   ShowStep();
 }
 
 void WizardDialog::GoBack() {
-  if (currentStep == kChooseControl) return;
-  currentStep = currentStep - 1;
+  if (step_ == WizardStep::ChooseControl) return;
+  step_ = static_cast<WizardStep>(static_cast<int>(step_) - 1);
   ShowStep();
 }
 
-std::string FileNameOf(const std::string& path) {
-  std::size_t slash = gbk::FindLast(path, '\\');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+const CatalogueEntry* WizardDialog::SelectedEntry() const {
+  const DialogWindow& window = Window();
+  TreeItem item = window.TreeSelection(IDC_CATALOGUE);
+  if (item == 0) return nullptr;
+  std::intptr_t index = window.TreeItemData(IDC_CATALOGUE, item);
+  if (index < 0 || static_cast<std::size_t>(index) >= catalogue_.entries.size()) return nullptr;
+  return &catalogue_.entries[static_cast<std::size_t>(index)];
 }
 
-std::string ReplaceExtension(const std::string& name, const std::string& extension) {
-  std::size_t slash = gbk::FindLast(name, '\\');
-  std::size_t dot = gbk::FindLast(name, '.');
-  std::string result = name;
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) result.resize(dot);
-  return result + "." + extension;
+void WizardDialog::RefreshCatalogue() {
+  UiServices& ui = platform_.ui;
+  DialogWindow& window = Window();
+  ui.SetWaitCursor(true);
+  window.ShowControl(IDC_CATALOGUE, false);
+  window.ShowControl(IDC_SERVER_PATH, false);
+  window.ShowControl(IDC_WAITING, true);
+  window.UpdateNow();
+
+  Catalogue fresh =
+      ReadCatalogue(CataloguePorts{platform_.registry, platform_.modules, platform_.images});
+  if (!fresh.readable) {
+    ui.SetWaitCursor(false);
+    return;
+  }
+  window.TreeClear(IDC_CATALOGUE);
+  window.TreeSetImageList(IDC_CATALOGUE, fresh.images.get());
+  window.TreeSetItemHeight(IDC_CATALOGUE, kCatalogueItemHeight);
+  catalogue_ = std::move(fresh);
+  for (std::size_t index = 0; index < catalogue_.entries.size(); ++index) {
+    const CatalogueEntry& entry = catalogue_.entries[index];
+    window.TreeInsertSorted(IDC_CATALOGUE, entry.text, entry.image,
+                            static_cast<std::intptr_t>(index));
+  }
+
+  window.ShowControl(IDC_WAITING, false);
+  window.ShowControl(IDC_CATALOGUE, true);
+  window.ShowControl(IDC_SERVER_PATH, true);
+  ShowCataloguePath();
+  window.SetFocus(IDC_CATALOGUE);
+  ui.SetWaitCursor(false);
 }
+
+void WizardDialog::ShowCataloguePath() {
+  const CatalogueEntry* entry = SelectedEntry();
+  Window().SetText(IDC_SERVER_PATH, entry ? entry->serverPath : std::string());
+}
+
+void WizardDialog::RegisterControl() {
+  std::string path;
+  if (!ChooseExistingFile("请输入欲注册到Windows系统的OCX组件名称：",
+                          "OCX组件(*.ocx;*.dll)|*.ocx;*.dll|所有文件 (*.*)|*.*||", "ocx", &path))
+    return;
+  Outcome outcome = RegisterServer(platform_.modules, path);
+  ShowRegistrationOutcome(outcome);
+  if (!outcome.ok()) return;
+  RefreshCatalogue();
+
+  // Select the control just registered.
+  DialogWindow& window = Window();
+  for (std::size_t index = 0; index < catalogue_.entries.size(); ++index) {
+    if (!gbk::EqualsNoCase(catalogue_.entries[index].serverPath, path)) continue;
+    for (TreeItem item = window.TreeFirstRoot(IDC_CATALOGUE); item != 0;
+         item = window.TreeNext(IDC_CATALOGUE, item)) {
+      if (window.TreeItemData(IDC_CATALOGUE, item) == static_cast<std::intptr_t>(index)) {
+        window.TreeSelect(IDC_CATALOGUE, item);
+        break;
+      }
+    }
+    ShowCataloguePath();
+    break;
+  }
+}
+
+void WizardDialog::UnregisterControl() {
+  if (Window().TreeSelection(IDC_CATALOGUE) == 0) {
+    ShowWarning("请选择欲取消注册的OCX组件！");
+    return;
+  }
+  const CatalogueEntry* entry = SelectedEntry();
+  const std::string path = entry ? entry->serverPath : std::string();
+  if (AskQuestion("您确定要取消OCX组件“" + path + "”在Windows系统中的注册登记吗？", 2) !=
+      Answer::Yes)
+    return;
+  Outcome outcome = UnregisterServer(platform_.modules, path);
+  ShowRegistrationOutcome(outcome);
+  if (outcome.ok()) RefreshCatalogue();
+}
+
+void WizardDialog::ShowComponentHelp() { help_.Show(document_.component.helpFile); }
 
 }  // namespace ocx

@@ -1,6 +1,7 @@
 #include "app/wrapper_app.h"
 
 #include "app/wizard_dialog.h"
+#include "text/paths.h"
 
 namespace ocx {
 

@@ -1,24 +1,22 @@
-// The loaded component's help file: compiled HTML help through the shell,
-// anything else in the help viewer, which we close again ourselves.
-#include "app/wizard_dialog.h"
+#include "catalogue/catalogue.h"
 #include "text/gbk.h"
 
 namespace ocx {
 
-void WizardDialog::ShowComponentHelp() {
-  CloseHelp();
-  if (component.helpFile.empty()) return;
-  if (gbk::EqualsNoCase(gbk::LastChars(component.helpFile, 4), ".chm")) {
-    platform.shell.OpenDocument(component.helpFile);
+void ComponentHelp::Show(const std::string& helpFile) {
+  Close();
+  if (helpFile.empty()) return;
+  if (gbk::EqualsNoCase(gbk::LastChars(helpFile, 4), ".chm")) {
+    shell_.OpenDocument(helpFile);
     return;
   }
-  if (platform.shell.OpenHelpContents(component.helpFile)) openHelpFile = component.helpFile;
+  if (shell_.OpenHelpContents(helpFile)) openFile_ = helpFile;
 }
 
-void WizardDialog::CloseHelp() {
-  if (openHelpFile.empty()) return;
-  platform.shell.CloseHelp(openHelpFile);
-  openHelpFile.clear();
+void ComponentHelp::Close() {
+  if (openFile_.empty()) return;
+  shell_.CloseHelp(openFile_);
+  openFile_.clear();
 }
 
 }  // namespace ocx

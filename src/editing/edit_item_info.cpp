@@ -3,7 +3,6 @@
 // dialog and writes the names back when the user confirms a change.
 #include <vector>
 
-#include "app/wizard_dialog.h"
 #include "editing/item_info_dialog.h"
 #include "editing/member_page.h"
 #include "resources/resource_ids.h"
@@ -33,24 +32,22 @@ void GatherConstants(TypeInfo& enumeration, const TranslationKind& constants,
     std::vector<std::string> names;
     if (Failed(enumeration.GetNames(memid, 1, &names)) || names.empty()) continue;
     const std::string key = prefix + names[0];
-    for (int q = 0; q < constants.RowCount(); ++q) {
-      if (constants.keys[static_cast<std::size_t>(q)] != key) continue;
-      dialog->itemKeys.push_back(key);
-      dialog->itemNames.push_back(constants.names[static_cast<std::size_t>(q)]);
-      dialog->itemDescriptions.push_back(constants.descriptions[static_cast<std::size_t>(q)]);
-      constantRows->push_back(q);
-      break;
-    }
+    const int q = constants.FindRow(key);
+    if (q < 0) continue;
+    dialog->itemKeys.push_back(key);
+    dialog->itemNames.push_back(constants.Row(q).name);
+    dialog->itemDescriptions.push_back(constants.Row(q).description);
+    constantRows->push_back(q);
   }
 }
 
 }  // namespace
 
-void WizardDialog::EditItemInfo() {
-  DialogWindow& window = Window();
+bool MemberPage::EditItemInfo(DialogWindow& window, UiServices& ui) {
+  TranslationTable& table = document_.table;
   MemberKind kind;
   int index, row;
-  if (!SelectedMemberRow(window, table, &kind, &index, &row)) return;
+  if (!SelectedMemberRow(window, table, &kind, &index, &row)) return false;
 
   TranslationKind& rows = table[kind];
   TranslationKind& constants = table[MemberKind::Constant];
@@ -59,14 +56,15 @@ void WizardDialog::EditItemInfo() {
   std::vector<int> constantRows;
   if (dialog.parameterMode) {
     for (int j = row + 1; j < rows.RowCount(); ++j) {
-      if (gbk::Count(rows.keys[static_cast<std::size_t>(j)], '.') != 2) break;
-      dialog.itemKeys.push_back(rows.keys[static_cast<std::size_t>(j)]);
-      dialog.itemNames.push_back(rows.names[static_cast<std::size_t>(j)]);
-      dialog.itemDescriptions.push_back(rows.descriptions[static_cast<std::size_t>(j)]);
+      const TableRow& param = rows.Row(j);
+      if (gbk::Count(param.key, '.') != 2) break;
+      dialog.itemKeys.push_back(param.key);
+      dialog.itemNames.push_back(param.name);
+      dialog.itemDescriptions.push_back(param.description);
     }
   } else {
-    const MemberInfo* member = rows.memberRefs[static_cast<std::size_t>(row)];
-    if (member == nullptr) return;
+    const MemberInfo* member = rows.Row(row).member;
+    if (member == nullptr) return false;
     // The property's own type first, then each parameter's: an enumeration
     // reached twice is listed twice, and the later item wins on write-back.
     for (int j = -1; j < member->ParamCount(); ++j) {
@@ -76,15 +74,14 @@ void WizardDialog::EditItemInfo() {
     }
   }
 
-  if (dialog.DoModal(platform.ui) != kIdOk || !dialog.modified) return;
+  if (dialog.DoModal(ui) != kIdOk || !dialog.modified) return false;
   for (std::size_t t = 0; t < dialog.itemKeys.size(); ++t) {
     TranslationKind& target = dialog.parameterMode ? rows : constants;
-    std::size_t at = dialog.parameterMode ? static_cast<std::size_t>(row) + 1 + t
-                                          : static_cast<std::size_t>(constantRows[t]);
-    target.names[at] = dialog.itemNames[t];
-    target.descriptions[at] = dialog.itemDescriptions[t];
+    const int at = dialog.parameterMode ? row + 1 + static_cast<int>(t) : constantRows[t];
+    target.Row(at).name = dialog.itemNames[t];
+    target.Row(at).description = dialog.itemDescriptions[t];
   }
-  dataModified = 1;
+  return true;
 }
 
 }  // namespace ocx

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "app/wizard_dialog.h"
 #include "editing/list_text.h"
 #include "editing/property_enum.h"
 #include "resources/resource_ids.h"
@@ -36,9 +35,9 @@ bool SelectedMemberRow(const DialogWindow& window, const TranslationTable& table
          RowOfListItem(window, *index, table[*kind], row);
 }
 
-int WizardDialog::MemberItemText(MemberKind kind, int row, std::string* text) {
-  const TranslationKind& rows = table[kind];
-  const std::string& key = rows.keys[static_cast<std::size_t>(row)];
+int MemberPage::MemberItemText(MemberKind kind, int row, std::string* text) const {
+  const TranslationKind& rows = document_.table[kind];
+  const std::string& key = rows.Row(row).key;
   *text = key;
   if (gbk::Count(key, '.') != 1) return -1;
 
@@ -46,18 +45,18 @@ int WizardDialog::MemberItemText(MemberKind kind, int row, std::string* text) {
   const std::string prefix = key + ".";
   int params = 0;
   for (int next = row + 1; next < rows.RowCount(); ++next) {
-    if (rows.keys[static_cast<std::size_t>(next)].compare(0, prefix.size(), prefix) != 0) break;
+    if (rows.Row(next).key.compare(0, prefix.size(), prefix) != 0) break;
     ++params;
   }
 
   *text = ShortName(key);
-  if (rows.states[static_cast<std::size_t>(row)] == kUnsupported) *text = "★" + *text;
+  if (rows.Row(row).state == kUnsupported) *text = "★" + *text;
   char part[64];
   if (params > 0) {
     std::snprintf(part, sizeof part, "  参数数目: %d", params);
     *text += part;
   }
-  const MemberInfo* member = rows.memberRefs[static_cast<std::size_t>(row)];
+  const MemberInfo* member = rows.Row(row).member;
   if (kind == MemberKind::Property && member != nullptr) {
     if (TypeInfoPtr enumeration = PropertyEnumOf(*member)) {
       ScopedTypeAttr attr(*enumeration);
@@ -67,25 +66,24 @@ int WizardDialog::MemberItemText(MemberKind kind, int row, std::string* text) {
       }
     }
   }
-  const std::string& name = rows.names[static_cast<std::size_t>(row)];
+  const std::string& name = rows.Row(row).name;
   if (!name.empty()) *text += "  中文名: " + name;
   return params;
 }
 
-void WizardDialog::FillMemberPage() {
-  DialogWindow& window = Window();
-  updateGuard = 1;
-  window.SetText(IDC_COMPONENT_NAME, component.name);
-  window.SetText(IDC_COMPONENT_DESCRIPTION, component.description);
-  updateGuard = 0;
+void MemberPage::Fill(DialogWindow& window) {
+  {
+    UpdateGuard guard(updating_);
+    window.SetText(IDC_COMPONENT_NAME, document_.component.name);
+    window.SetText(IDC_COMPONENT_DESCRIPTION, document_.component.description);
+  }
   window.ComboSelect(IDC_MEMBER_KIND, 0);
-  FillMemberList();
+  FillList(window);
 }
 
-void WizardDialog::FillMemberList() {
-  if (updateGuard) return;
-  updateGuard = 1;
-  DialogWindow& window = Window();
+void MemberPage::FillList(DialogWindow& window) {
+  if (updating_) return;
+  UpdateGuard guard(updating_);
   window.ListClear(IDC_MEMBER_LIST);
   window.SetText(IDC_MEMBER_NAME, "");
   window.SetText(IDC_MEMBER_DESCRIPTION, "");
@@ -95,40 +93,37 @@ void WizardDialog::FillMemberList() {
   if (SelectedMemberKind(window, &kind)) {
     window.SetText(IDC_ITEM_INFO,
                    kind == MemberKind::Property ? "常量中文信息...(&T)" : "参数中文信息...(&T)");
-    const TranslationKind& rows = table[kind];
+    const TranslationKind& rows = document_.table[kind];
     std::string text;
     for (int row = 0; row < rows.RowCount(); ++row) {
       int params = MemberItemText(kind, row, &text);
       if (params < 0) continue;
       int item = window.ListInsert(IDC_MEMBER_LIST, -1, text);
-      window.SetListChecked(IDC_MEMBER_LIST, item,
-                            rows.states[static_cast<std::size_t>(row)] == kOn);
+      window.SetListChecked(IDC_MEMBER_LIST, item, rows.Row(row).state == kOn);
       window.SetListItemData(IDC_MEMBER_LIST, item, row);
       row += params;
     }
     if (window.ListCount(IDC_MEMBER_LIST) > 0) {
       window.ListSelect(IDC_MEMBER_LIST, 0);
-      ShowMember(0);
+      ShowMember(window, 0);
     }
     window.SetFocus(IDC_MEMBER_LIST);
   }
-  updateGuard = 0;
 }
 
-void WizardDialog::ShowMember(int listIndex) {
-  DialogWindow& window = Window();
+void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
   std::string name;
   std::string description;
   bool enable = false;
   MemberKind kind;
   int row;
+  const TranslationTable& table = document_.table;
   if (SelectedMemberKind(window, &kind) && RowOfListItem(window, listIndex, table[kind], &row)) {
-    const TranslationKind& rows = table[kind];
-    const std::string& key = rows.keys[static_cast<std::size_t>(row)];
-    name = rows.names[static_cast<std::size_t>(row)];
-    if (name.empty()) name = ShortName(key);
-    description = rows.descriptions[static_cast<std::size_t>(row)];
-    const MemberInfo* member = rows.memberRefs[static_cast<std::size_t>(row)];
+    const TableRow& item = table[kind].Row(row);
+    const std::string& key = item.key;
+    name = item.name.empty() ? ShortName(key) : item.name;
+    description = item.description;
+    const MemberInfo* member = item.member;
     if (gbk::Count(key, '.') == 1 && member != nullptr) {
       enable = kind == MemberKind::Property ? static_cast<bool>(PropertyEnumOf(*member))
                                             : member->ParamCount() > 0;
@@ -139,52 +134,47 @@ void WizardDialog::ShowMember(int listIndex) {
   window.SetText(IDC_MEMBER_DESCRIPTION, description);
 }
 
-void WizardDialog::OnMemberSelChange() {
-  if (updateGuard) return;
-  int index = Window().ListSelection(IDC_MEMBER_LIST);
+void MemberPage::OnSelectionChange(DialogWindow& window) {
+  if (updating_) return;
+  int index = window.ListSelection(IDC_MEMBER_LIST);
   if (index < 0) return;
-  updateGuard = 1;
-  ShowMember(index);
-  updateGuard = 0;
+  UpdateGuard guard(updating_);
+  ShowMember(window, index);
 }
 
-void WizardDialog::OnMemberNameChange() {
-  if (updateGuard) return;
-  DialogWindow& window = Window();
+bool MemberPage::OnMemberNameChange(DialogWindow& window) {
+  if (updating_) return false;
   MemberKind kind;
   int index, row;
-  if (!SelectedMemberRow(window, table, &kind, &index, &row)) return;
-  dataModified = 1;
-  table[kind].names[static_cast<std::size_t>(row)] = gbk::Trim(window.Text(IDC_MEMBER_NAME));
+  if (!SelectedMemberRow(window, document_.table, &kind, &index, &row)) return false;
+  document_.table[kind].Row(row).name = gbk::Trim(window.Text(IDC_MEMBER_NAME));
   std::string text;
   if (MemberItemText(kind, row, &text) >= 0) {
-    updateGuard = 1;
+    UpdateGuard guard(updating_);
     ReplaceItemText(window, IDC_MEMBER_LIST, index, text, true);
-    updateGuard = 0;
   }
+  return true;
 }
 
-void WizardDialog::OnMemberDescriptionChange() {
-  if (updateGuard) return;
-  DialogWindow& window = Window();
+bool MemberPage::OnMemberDescriptionChange(DialogWindow& window) {
+  if (updating_) return false;
   MemberKind kind;
   int index, row;
-  if (!SelectedMemberRow(window, table, &kind, &index, &row)) return;
-  dataModified = 1;
-  table[kind].descriptions[static_cast<std::size_t>(row)] =
-      gbk::Trim(window.Text(IDC_MEMBER_DESCRIPTION));
+  if (!SelectedMemberRow(window, document_.table, &kind, &index, &row)) return false;
+  document_.table[kind].Row(row).description = gbk::Trim(window.Text(IDC_MEMBER_DESCRIPTION));
+  return true;
 }
 
-void WizardDialog::OnComponentNameChange() {
-  if (updateGuard) return;
-  component.name = gbk::Trim(Window().Text(IDC_COMPONENT_NAME));
-  dataModified = 1;
+bool MemberPage::OnComponentNameChange(DialogWindow& window) {
+  if (updating_) return false;
+  document_.component.name = gbk::Trim(window.Text(IDC_COMPONENT_NAME));
+  return true;
 }
 
-void WizardDialog::OnComponentDescriptionChange() {
-  if (updateGuard) return;
-  component.description = gbk::Trim(Window().Text(IDC_COMPONENT_DESCRIPTION));
-  dataModified = 1;
+bool MemberPage::OnComponentDescriptionChange(DialogWindow& window) {
+  if (updating_) return false;
+  document_.component.description = gbk::Trim(window.Text(IDC_COMPONENT_DESCRIPTION));
+  return true;
 }
 
 }  // namespace ocx

@@ -1,10 +1,63 @@
-// Small readings of the member page's controls shared by its handlers.
+// The member page of the wizard (steps two and three): the component's name
+// and description, the member list of the chosen kind with its check boxes,
+// and the selected member's name and description. It edits the document it
+// is given; each handler that can change it says whether it did.
 #pragma once
+
+#include <string>
 
 #include "platform/ui_port.h"
 #include "typemodel/translation_table.h"
 
 namespace ocx {
+
+// Sets a flag for as long as it lives and puts the old value back after.
+class UpdateGuard {
+ public:
+  explicit UpdateGuard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+  ~UpdateGuard() { flag_ = old_; }
+  UpdateGuard(const UpdateGuard&) = delete;
+  UpdateGuard& operator=(const UpdateGuard&) = delete;
+
+ private:
+  bool& flag_;
+  bool old_;
+};
+
+class MemberPage {
+ public:
+  explicit MemberPage(Document& document) : document_(document) {}
+  MemberPage(const MemberPage&) = delete;
+  MemberPage& operator=(const MemberPage&) = delete;
+
+  // After a load: the component's texts, the first kind and its list.
+  void Fill(DialogWindow& window);
+  // The list of the chosen kind, its first item selected.
+  void FillList(DialogWindow& window);
+  void OnSelectionChange(DialogWindow& window);
+
+  bool OnMemberNameChange(DialogWindow& window);
+  bool OnMemberDescriptionChange(DialogWindow& window);
+  bool OnComponentNameChange(DialogWindow& window);
+  bool OnComponentDescriptionChange(DialogWindow& window);
+  // Brings the rows in line with the check boxes after a press or a key.
+  bool SyncChecks(DialogWindow& window);
+  // The select-all and select-none buttons: every row of the chosen kind.
+  bool SetAllStates(DialogWindow& window, ItemState state);
+  // The information button: the parameters or constants of the selected
+  // member in their own dialog, run through `ui`.
+  bool EditItemInfo(DialogWindow& window, UiServices& ui);
+
+  // The list text of row `row`; returns -1 when the row is no list item,
+  // else the number of parameter rows after it.
+  int MemberItemText(MemberKind kind, int row, std::string* text) const;
+
+ private:
+  void ShowMember(DialogWindow& window, int listIndex);
+
+  Document& document_;
+  bool updating_ = false;  // set while we write into our own controls
+};
 
 // The member kind chosen in the kind selector (its entry index plus one);
 // false when nothing is chosen.

@@ -1,21 +1,20 @@
 // On/off states of the members: the check boxes of the member list and the
 // select-all and select-none buttons.
-#include "app/wizard_dialog.h"
 #include "editing/member_page.h"
 #include "resources/resource_ids.h"
 
 namespace ocx {
 
-void WizardDialog::SyncChecks() {
-  DialogWindow& window = Window();
+bool MemberPage::SyncChecks(DialogWindow& window) {
   MemberKind kind;
-  if (!SelectedMemberKind(window, &kind)) return;
-  TranslationKind& rows = table[kind];
+  if (!SelectedMemberKind(window, &kind)) return false;
+  TranslationKind& rows = document_.table[kind];
+  bool changed = false;
   const int count = window.ListCount(IDC_MEMBER_LIST);
   for (int index = 0; index < count; ++index) {
     int row;
     if (!RowOfListItem(window, index, rows, &row)) continue;
-    std::int32_t& state = rows.states[static_cast<std::size_t>(row)];
+    ItemState& state = rows.Row(row).state;
     bool checked = window.ListChecked(IDC_MEMBER_LIST, index);
     if (state == kUnsupported) {
       // The host cannot use it: the box springs back and nothing changes.
@@ -24,29 +23,31 @@ void WizardDialog::SyncChecks() {
     }
     if ((state == kOn) == checked) continue;
     state = checked ? kOn : kOff;
-    dataModified = 1;
+    changed = true;
   }
+  return changed;
 }
 
-void WizardDialog::SetAllStates(std::int32_t state) {
-  DialogWindow& window = Window();
+bool MemberPage::SetAllStates(DialogWindow& window, ItemState state) {
   MemberKind kind;
-  if (!SelectedMemberKind(window, &kind)) return;
-  TranslationKind& rows = table[kind];
+  if (!SelectedMemberKind(window, &kind)) return false;
+  TranslationKind& rows = document_.table[kind];
+  bool changed = false;
   // Parameter rows as well: the buttons switch whole members with their parameters.
-  for (std::int32_t& s : rows.states) {
-    if (s == kUnsupported || s == state) continue;
-    s = state;
-    dataModified = 1;
+  for (TableRow& row : rows) {
+    if (row.state == kUnsupported || row.state == state) continue;
+    row.state = state;
+    changed = true;
   }
-  if (!dataModified) return;
+  if (!changed) return false;
   const int count = window.ListCount(IDC_MEMBER_LIST);
   for (int index = 0; index < count; ++index) {
     int row;
     if (!RowOfListItem(window, index, rows, &row)) continue;
-    if (rows.states[static_cast<std::size_t>(row)] == kUnsupported) continue;
+    if (rows.Row(row).state == kUnsupported) continue;
     window.SetListChecked(IDC_MEMBER_LIST, index, state == kOn);
   }
+  return true;
 }
 
 }  // namespace ocx

@@ -9,36 +9,6 @@ namespace {
 // Reads a value of at most this many bytes, its NUL included.
 constexpr std::size_t kMaxPathValue = 259;
 
-class KeyHolder {
- public:
-  KeyHolder(RegistryPort& registry, RegistryKey key) : registry_(registry), key_(key) {}
-  ~KeyHolder() {
-    if (key_ != 0) registry_.CloseKey(key_);
-  }
-  KeyHolder(const KeyHolder&) = delete;
-  KeyHolder& operator=(const KeyHolder&) = delete;
-  RegistryKey get() const { return key_; }
-
- private:
-  RegistryPort& registry_;
-  RegistryKey key_;
-};
-
-class ModuleHolder {
- public:
-  ModuleHolder(ModulePort& modules, ModuleHandle module) : modules_(modules), module_(module) {}
-  ~ModuleHolder() {
-    if (module_ != 0) modules_.Unload(module_);
-  }
-  ModuleHolder(const ModuleHolder&) = delete;
-  ModuleHolder& operator=(const ModuleHolder&) = delete;
-  ModuleHandle get() const { return module_; }
-
- private:
-  ModulePort& modules_;
-  ModuleHandle module_;
-};
-
 bool EndsWithBackslash(const std::string& text) {
   return gbk::LastChars(text, 1) == "\\";
 }
@@ -46,9 +16,9 @@ bool EndsWithBackslash(const std::string& text) {
 }  // namespace
 
 std::string HostLibraryDirectory(RegistryPort& registry) {
-  KeyHolder key(registry, registry.OpenKey(RegistryRoot::CurrentUser, 0,
-                                           "Software\\Harlun\\Tolvan\\Install"));
-  if (key.get() == 0) return std::string();
+  UniqueRegistryKey key =
+      OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0, "Software\\Harlun\\Tolvan\\Install");
+  if (!key) return std::string();
   std::string path;
   if (!registry.QueryValue(key.get(), "Path", kMaxPathValue, &path)) return std::string();
   // A double-byte character whose second byte is 0x5C is no separator.
@@ -80,9 +50,9 @@ bool CheckPackageLanguage(RegistryPort& registry, ModulePort& modules, std::stri
     std::string directory = HostLibraryDirectory(registry);
     if (!directory.empty()) {
       if (text.empty() || text.back() != '\0') text.push_back('\0');
-      ModuleHolder library(modules, modules.LoadModule(directory + "hzswap.qlb"));
+      UniqueModule library(modules.LoadModule(directory + "hzswap.qlb"), {&modules});
       int result = 0;
-      if (library.get() != 0 &&
+      if (library &&
           modules.CallTextFunction(library.get(), "HzSwap", &text[0], 5, &result))
         converted = result != 0;
     }

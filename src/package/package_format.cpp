@@ -78,50 +78,70 @@ std::string GuidText(const Guid& guid) {
   return guid.IsZero() ? std::string() : GuidToString(guid);
 }
 
+namespace {
+
+void AppendLine(std::string& out, const char* a, const std::string& b = std::string()) {
+  out += a;
+  out += b;
+  out += "\r\n";
+}
+
+}  // namespace
+
 std::string WritePackageText(const ComponentInfo& component, const TranslationTable& table) {
+  std::size_t size = 4096 + component.description.size();
+  for (const TranslationKind& kind : table)
+    for (const TableRow& row : kind)
+      size += row.key.size() + row.name.size() + row.description.size() + 16;
   std::string out;
-  WriteTextLine(out, kHeaderLine);
-  for (const char* line : kExplanation) WriteTextLine(out, line);
-  WriteTextLine(out, "");
-  WriteTextLine(out, kSeparator);
-  WriteTextLine(out, "");
-  WriteTextLine(out, "@@ LANG = 1");
-  WriteTextLine(out, "");
-  WriteTextLine(out, "@@ CLSID = " + component.clsid);
-  WriteTextLine(out, "");
-  WriteTextLine(out, "@@ EVENT_IID = " + GuidText(component.eventModel.iid));
-  WriteTextLine(out, "");
-  WriteTextLine(out, "@@ METHOD_IID = " + GuidText(component.methodModel.iid));
-  WriteTextLine(out, "");
-  WriteTextLine(out, "@@ 组件名 = " + component.name);
-  WriteTextLine(out, "");
-  WriteTextLine(out, "@@ 组件说明信息:");
-  WriteTextLine(out, component.description);
-  WriteTextLine(out, "");
+  out.reserve(size);
+  AppendLine(out, kHeaderLine);
+  for (const char* line : kExplanation) AppendLine(out, line);
+  AppendLine(out, "");
+  AppendLine(out, kSeparator);
+  AppendLine(out, "");
+  AppendLine(out, "@@ LANG = 1");
+  AppendLine(out, "");
+  AppendLine(out, "@@ CLSID = ", component.clsid);
+  AppendLine(out, "");
+  AppendLine(out, "@@ EVENT_IID = ", GuidText(component.eventModel.iid));
+  AppendLine(out, "");
+  AppendLine(out, "@@ METHOD_IID = ", GuidText(component.methodModel.iid));
+  AppendLine(out, "");
+  AppendLine(out, "@@ 组件名 = ", component.name);
+  AppendLine(out, "");
+  AppendLine(out, "@@ 组件说明信息:");
+  AppendLine(out, "", component.description);
+  AppendLine(out, "");
   for (const Section& section : kSections) {
     const TranslationKind& kind = table[section.kind];
     if (kind.RowCount() == 0) continue;
-    WriteTextLine(out, section.marker);
-    WriteTextLine(out, kSeparator);
-    WriteTextLine(out, "");
-    for (std::size_t row = 0; row < kind.keys.size(); ++row) {
-      std::string line = kind.states[row] > 0 ? "##1 " : "##0 ";
-      WriteTextLine(out, line + kind.keys[row] + " = " + kind.names[row]);
-      WriteTextLine(out, kind.descriptions[row]);
-      WriteTextLine(out, "");
+    AppendLine(out, section.marker);
+    AppendLine(out, kSeparator);
+    AppendLine(out, "");
+    for (const TableRow& row : kind) {
+      out += row.state > 0 ? "##1 " : "##0 ";
+      out += row.key;
+      out += " = ";
+      AppendLine(out, "", row.name);
+      AppendLine(out, "", row.description);
+      AppendLine(out, "");
     }
   }
   return out;
 }
 
-PackageScanResult ScanPackage(std::string& text, ComponentInfo& component, TranslationTable& table,
-                              const PackageScanHooks& hooks) {
-  PackageScanResult result;
+PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hooks) {
+  PackageReadResult result;
+  Document& document = result.document;
+  ComponentInfo& component = document.component;
+  auto fail = [&result](std::string message) {
+    result.document.Clear();
+    result.outcome = Outcome::Failed(std::move(message));
+    return std::move(result);
+  };
   TerminateText(text);
-  if (!StartsAt(text, 0, "@@ ")) {
-    result.error = "指定文件不是组件包装支持库文件!";
-    return result;
-  }
+  if (!StartsAt(text, 0, "@@ ")) return fail("指定文件不是组件包装支持库文件!");
   bool languageSeen = false;
   int section = -1;
   // The header line itself is never scanned, whatever text follows "@@ ".
@@ -132,28 +152,23 @@ PackageScanResult ScanPackage(std::string& text, ComponentInfo& component, Trans
       continue;
     }
     if (StartsAt(text, p, kLangMarker)) {
-      if (languageSeen) {
-        result.error = "语言指定标记位置错误!";
-        break;
-      }
+      if (languageSeen) return fail("语言指定标记位置错误!");
       Assignment line = SplitAssignment(text, p);
       std::string message;
-      if (!hooks.checkLanguage(text, ParseLanguageCode(line.value), &message)) {
-        result.error = message;
-        break;
-      }
+      if (!hooks.checkLanguage(text, ParseLanguageCode(line.value), &message))
+        return fail(message);
       languageSeen = true;
       p = line.end;
     } else if (StartsAt(text, p, kClsidMarker)) {
       languageSeen = true;  // no LANG line means language 1
       Assignment line = SplitAssignment(text, p);
-      component.clsid = line.value;
-      if (!hooks.loadControl(line.value)) {
+      // A later CLSID line starts over with its own control.
+      LoadedControl loaded = hooks.loadControl(line.value);
+      if (!loaded.outcome.ok()) {
         result.loadFailed = true;
-        component.clsid.clear();
-        hooks.resetComponent();
-        break;
+        return fail(loaded.outcome.message);
       }
+      document = std::move(loaded.document);
       p = line.end;
     } else if (StartsAt(text, p, kNameMarker)) {
       Assignment line = SplitAssignment(text, p);
@@ -169,24 +184,25 @@ PackageScanResult ScanPackage(std::string& text, ComponentInfo& component, Trans
       section = static_cast<int>(found->kind);
       p += std::strlen(found->marker);
     } else if ((StartsAt(text, p, "##1") || StartsAt(text, p, "##0")) && section >= 0 &&
-               !component.clsid.empty()) {
-      std::int32_t state = text[p + 2] == '1' ? kOn : kOff;
+               document.Loaded()) {
+      ItemState state = text[p + 2] == '1' ? kOn : kOff;
       Assignment line = SplitAssignment(text, p + 3);
       BlockText block = ReadBlockText(text, line.end);
-      TranslationKind& kind = table.kinds[static_cast<std::size_t>(section)];
-      // The table's own index: the first equal key wins.
+      TranslationKind& kind = document.table[static_cast<MemberKind>(section)];
+      // The first row of an equal key takes the item.
       int found = kind.FindRow(line.name);
       if (found >= 0) {
-        std::size_t row = static_cast<std::size_t>(found);
-        kind.names[row] = line.value;
-        kind.descriptions[row] = block.text;
-        if (kind.states[row] != kUnsupported) kind.states[row] = state;
+        TableRow& row = kind.Row(found);
+        row.name = line.value;
+        row.description = block.text;
+        if (row.state != kUnsupported) row.state = state;
       }
       p = block.resume;
     } else {
       p = NextLineStart(text, p);
     }
   }
+  if (!document.Loaded()) return fail("指定包装文件无效!");
   return result;
 }
 

@@ -1,14 +1,15 @@
 // The package file ("opk"): GBK text with CR LF lines, "@@" marker lines and
 // "##" item lines. The writer lays out a component and its translation table;
-// the reader lays a file's names, descriptions and states back over a table
-// that loading the named control has built.
+// the reader loads the control a file names and lays the file's names,
+// descriptions and states over the rows that loading built.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "platform/com_types.h"
-#include "typemodel/model_records.h"
+#include "text/outcome.h"
+#include "typemodel/load_control.h"
 #include "typemodel/translation_table.h"
 
 namespace ocx {
@@ -22,23 +23,25 @@ constexpr char kPackageFilter[] = "组件包装支持库(*.opk)|*.opk|所有文�
 // The whole file for a component and its table.
 std::string WritePackageText(const ComponentInfo& component, const TranslationTable& table);
 
-// What the reader needs from the wizard while it scans.
-struct PackageScanHooks {
-  // Language check of the text being scanned (which it may rewrite in place).
+// What the reader needs while it scans.
+struct PackageReadHooks {
+  // Language check of the text being scanned (which it may rewrite in place);
+  // false with the message to show when the language cannot be used.
   std::function<bool(std::string& text, int code, std::string* message)> checkLanguage;
-  // Creates the control and builds the table afresh; shows its own message
-  // on failure.
-  std::function<bool(const std::string& clsid)> loadControl;
-  std::function<void()> resetComponent;
+  // Loads a control afresh, with no suggestions: the file brings its names.
+  std::function<LoadedControl(const std::string& clsid)> loadControl;
 };
 
-struct PackageScanResult {
-  std::string error;        // the message to show, empty when none
-  bool loadFailed = false;  // the named control could not be loaded
+struct PackageReadResult {
+  // Failed with the message to show (the file's own fault, or the named
+  // control's load failure); the document is empty then.
+  Outcome outcome;
+  bool loadFailed = false;  // the failure was the named control's load
+  Document document;
 };
 
-// Scans a whole file (any bytes) into the component and the table.
-PackageScanResult ScanPackage(std::string& text, ComponentInfo& component, TranslationTable& table,
-                              const PackageScanHooks& hooks);
+// Reads a whole file (any bytes). A file that names no control is a failure
+// ("指定包装文件无效!").
+PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hooks);
 
 }  // namespace ocx

@@ -1,39 +1,18 @@
 // Creating the chosen control once and reading its names and its default
-// and event interfaces into the component records.
-#include "app/wizard_dialog.h"
+// and event interfaces into a document.
+#include "typemodel/load_control.h"
+
 #include "text/gbk.h"
 #include "typemodel/type_reading.h"
 #include "typemodel/type_scopes.h"
 
 namespace ocx {
 
-void WizardDialog::ResetComponent() {
-  // The table points into the models, so it goes first.
-  table.Clear();
-  component.name.clear();
-  component.description.clear();
-  component.helpFile.clear();
-  component.eventModel.Clear();
-  component.methodModel.Clear();
-  component.propertyModel.Clear();
-  dataModified = 0;
-  CloseHelp();
-}
-
-bool WizardDialog::LoadEventInterface(TypeInfo& typeInfo) {
-  if (Failed(ReadInterface(component.eventModel, typeInfo, nullptr))) return false;
-  return BuildTranslationTable(typeInfo, MemberKind::Event);
-}
-
-bool WizardDialog::LoadDefaultInterface(TypeInfo& typeInfo) {
-  if (Failed(ReadInterface(component.methodModel, typeInfo, &component.propertyModel)))
-    return false;
-  return BuildTranslationTable(typeInfo, MemberKind::Property) &&
-         BuildTranslationTable(typeInfo, MemberKind::Method) &&
-         BuildTranslationTable(typeInfo, MemberKind::Constant);
-}
-
 namespace {
+
+const char kLoadFailed[] = "载入指定OCX组件失败！";
+const char kNoName[] = "获取组件名称失败！";
+const char kNoClassInfo[] = "获取组件类型库信息失败！";
 
 // Library name, documentation string and help file, or false when the class
 // has no readable library.
@@ -43,10 +22,27 @@ bool LibraryFacts(TypeInfo& classInfo, std::string* name, std::string* doc, std:
   return Succeeded(library->GetDocumentation(kMemberIdNil, name, doc, help));
 }
 
+bool LoadEventInterface(Document& document, TypeInfo& typeInfo,
+                        const NameSuggestions* suggestions) {
+  if (Failed(ReadInterface(document.component.eventModel, typeInfo, nullptr))) return false;
+  return BuildTranslationRows(document, typeInfo, MemberKind::Event, suggestions);
+}
+
+bool LoadDefaultInterface(Document& document, TypeInfo& typeInfo,
+                          const NameSuggestions* suggestions) {
+  ComponentInfo& component = document.component;
+  if (Failed(ReadInterface(component.methodModel, typeInfo, &component.propertyModel)))
+    return false;
+  return BuildTranslationRows(document, typeInfo, MemberKind::Property, suggestions) &&
+         BuildTranslationRows(document, typeInfo, MemberKind::Method, suggestions) &&
+         BuildTranslationRows(document, typeInfo, MemberKind::Constant, suggestions);
+}
+
 // Walks the class's implemented interfaces and loads the default event
 // interface and the default interface, each at most once, in the class's
 // order. Returns the message of the failure, or null on success.
-const char* LoadInterfaces(WizardDialog& wizard, TypeInfo& classInfo, const TypeAttr& classAttr) {
+const char* LoadInterfaces(Document& document, TypeInfo& classInfo, const TypeAttr& classAttr,
+                           const NameSuggestions* suggestions) {
   const char* message = nullptr;
   bool eventsTried = false;
   bool defaultTried = false;
@@ -66,7 +62,8 @@ const char* LoadInterfaces(WizardDialog& wizard, TypeInfo& classInfo, const Type
     TypeInfoPtr iface;
     if (Failed(classInfo.GetRefTypeOfImplType(i, &ref))) break;
     if (Failed(classInfo.GetRefTypeInfo(ref, &iface)) || !iface) break;
-    if (!(isEvents ? wizard.LoadEventInterface(*iface) : wizard.LoadDefaultInterface(*iface)))
+    if (!(isEvents ? LoadEventInterface(document, *iface, suggestions)
+                   : LoadDefaultInterface(document, *iface, suggestions)))
       break;
     message = nullptr;
     if (!isEvents) loaded = true;
@@ -75,49 +72,51 @@ const char* LoadInterfaces(WizardDialog& wizard, TypeInfo& classInfo, const Type
   return loaded ? nullptr : "无法找到指定组件的默认接口。";
 }
 
-// Everything LoadControl does after its reset; every object it obtains is
-// given back when this returns. Returns the message of the failure, or null.
-const char* ReadControl(WizardDialog& wizard, const std::string& clsidText) {
-  const char* const kLoadFailed = "载入指定OCX组件失败！";
-  ComponentInfo& component = wizard.component;
+// Everything LoadControl does; every object it obtains is given back when
+// this returns. Returns the message of the failure, or null.
+const char* ReadControl(const ControlPorts& ports, const std::string& clsidText,
+                        const NameSuggestions* suggestions, Document& document) {
+  ComponentInfo& component = document.component;
   Guid clsid;
-  if (Failed(wizard.platform.controls.ClsidFromString(clsidText, &clsid))) return kLoadFailed;
+  if (Failed(ports.controls.ClsidFromString(clsidText, &clsid))) return kLoadFailed;
   RefPtr<ControlObject> control;
-  if (Failed(wizard.platform.controls.CreateControl(clsid, &control)) || !control)
-    return kLoadFailed;
+  if (Failed(ports.controls.CreateControl(clsid, &control)) || !control) return kLoadFailed;
 
   std::string userType;
   bool hasText = false;
-  if (Failed(control->GetShortUserType(&userType, &hasText)) || !hasText)
-    return "获取组件名称失败！";
+  if (Failed(control->GetShortUserType(&userType, &hasText)) || !hasText) return kNoName;
   component.name = ShortName(userType);
 
   TypeInfoPtr classInfo;
-  if (Failed(control->ProvideClassInfo(&classInfo)) || !classInfo) return "获取组件类型库信息失败！";
+  if (Failed(control->ProvideClassInfo(&classInfo)) || !classInfo) return kNoClassInfo;
   ScopedTypeAttr classAttr(*classInfo);
-  if (!classAttr.ok()) return "获取组件类型库信息失败！";
+  if (!classAttr.ok()) return kNoClassInfo;
 
   std::string libName, libDoc, libHelp;
   if (LibraryFacts(*classInfo, &libName, &libDoc, &libHelp)) {
     if (gbk::Contains(component.name, ' ')) component.name = ShortName(libName);
     component.description = libDoc;
     component.helpFile = libHelp;
-    if (!component.helpFile.empty() && !wizard.platform.files.Exists(component.helpFile))
+    if (!component.helpFile.empty() && !ports.files.Exists(component.helpFile))
       component.helpFile.clear();
   }
   if (component.name.empty()) component.name = "OCX组件";
 
-  return LoadInterfaces(wizard, *classInfo, classAttr.get());
+  return LoadInterfaces(document, *classInfo, classAttr.get(), suggestions);
 }
 
 }  // namespace
 
-bool WizardDialog::LoadControl(const std::string& clsidText) {
-  ResetComponent();
-  const char* message = ReadControl(*this, clsidText);
-  if (message == nullptr) return true;
-  ShowWarning(message);
-  return false;
+LoadedControl LoadControl(const ControlPorts& ports, const std::string& clsidText,
+                          const NameSuggestions* suggestions) {
+  LoadedControl result;
+  result.document.component.clsid = clsidText;
+  if (const char* message = ReadControl(ports, clsidText, suggestions, result.document)) {
+    // Whatever was read half-way is forgotten with the failure.
+    result.document.Clear();
+    result.outcome = Outcome::Failed(message);
+  }
+  return result;
 }
 
 }  // namespace ocx

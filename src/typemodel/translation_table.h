@@ -1,62 +1,117 @@
-// The working document of the wizard: per member kind, five parallel arrays
-// of the translatable items of the loaded control.
+// The working document of the wizard: per member kind, the rows of the
+// translatable items of the loaded control, in the order the package file
+// lists them, with an index of the first row of each key.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
-#include "text/key_index.h"
 #include "typemodel/model_records.h"
 
 namespace ocx {
 
-enum ItemState : std::int32_t { kUnsupported = -1, kOff = 0, kOn = 1 };
+enum ItemState : std::int8_t { kUnsupported = -1, kOff = 0, kOn = 1 };
 
-struct TranslationKind {
-  std::vector<std::string> keys;
-  std::vector<std::string> names;
-  std::vector<std::string> descriptions;
-  std::vector<const MemberInfo*> memberRefs;  // not owned
-  std::vector<std::int32_t> states;
-  // First row of each key, so a uniqueness check is no walk over every key.
-  mutable KeyIndex keyIndex;
-
-  int RowCount() const { return static_cast<int>(keys.size()); }
-  // The row of exactly this key (byte for byte), or -1.
-  int FindRow(const std::string& key) const;
-
-  void Clear() {
-    keyIndex.Clear();
-    keys.clear();
-    names.clear();
-    descriptions.clear();
-    memberRefs.clear();
-    states.clear();
-  }
+struct TableRow {
+  std::string key;  // never changes once the row is in a table: the index views it
+  std::string name;
+  std::string description;
+  const MemberInfo* member = nullptr;  // not owned; set on member rows
+  ItemState state = kOn;
 };
 
-struct TranslationTable {
-  std::array<TranslationKind, kMemberKindCount> kinds;
+class TranslationKind {
+ public:
+  TranslationKind() = default;
+  // The index views the rows' keys, which stay where they are when rows are
+  // appended (a deque never moves its elements) or the kind is moved.
+  TranslationKind(TranslationKind&&) = default;
+  TranslationKind& operator=(TranslationKind&&) = default;
+  TranslationKind(const TranslationKind&) = delete;
+  TranslationKind& operator=(const TranslationKind&) = delete;
 
-  TranslationKind& operator[](MemberKind kind) { return kinds[static_cast<std::size_t>(kind)]; }
-  const TranslationKind& operator[](MemberKind kind) const {
-    return kinds[static_cast<std::size_t>(kind)];
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  const TableRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+  TableRow& Row(int row) { return rows_[static_cast<std::size_t>(row)]; }
+  auto begin() const { return rows_.begin(); }
+  auto end() const { return rows_.end(); }
+  auto begin() { return rows_.begin(); }
+  auto end() { return rows_.end(); }
+
+  // The first row of exactly this key (byte for byte), or -1.
+  int FindRow(std::string_view key) const {
+    auto found = first_.find(key);
+    return found == first_.end() ? -1 : found->second;
+  }
+  // Appends a row for a key that is not there yet; null when it is.
+  TableRow* AddUnique(std::string key) {
+    if (first_.count(key)) return nullptr;
+    return &Append(TableRow{std::move(key), {}, {}, nullptr, kOn});
+  }
+  // Appends a row whatever its key; an equal key that came first keeps the
+  // index (hand-edited files may repeat a key).
+  TableRow& Append(TableRow row) {
+    rows_.push_back(std::move(row));
+    TableRow& added = rows_.back();
+    first_.emplace(std::string_view(added.key), RowCount() - 1);
+    return added;
   }
   void Clear() {
-    for (TranslationKind& kind : kinds) kind.Clear();
+    first_.clear();
+    rows_.clear();
   }
-  int CountState(std::int32_t state) const {
+
+ private:
+  std::deque<TableRow> rows_;
+  std::unordered_map<std::string_view, int> first_;
+};
+
+class TranslationTable {
+ public:
+  TranslationKind& operator[](MemberKind kind) { return kinds_[static_cast<std::size_t>(kind)]; }
+  const TranslationKind& operator[](MemberKind kind) const {
+    return kinds_[static_cast<std::size_t>(kind)];
+  }
+  auto begin() const { return kinds_.begin(); }
+  auto end() const { return kinds_.end(); }
+  void Clear() {
+    for (TranslationKind& kind : kinds_) kind.Clear();
+  }
+  int CountState(ItemState state) const {
     int n = 0;
-    for (const TranslationKind& kind : kinds)
-      for (std::int32_t s : kind.states) n += (s == state);
+    for (const TranslationKind& kind : kinds_)
+      for (const TableRow& row : kind) n += row.state == state;
     return n;
   }
+
+ private:
+  std::array<TranslationKind, kMemberKindCount> kinds_;
 };
 
-// Appends `key` to the kind's keys unless an equal key is there; true when
-// it appended. Only the key is appended: the caller completes the row.
-bool AddUniqueKey(TranslationKind& kind, const std::string& key);
+// A loaded control and its rows: the rows point into the component's
+// models, so the two live and move together.
+struct Document {
+  ComponentInfo component;
+  TranslationTable table;
+
+  Document() = default;
+  Document(Document&&) = default;
+  Document& operator=(Document&& other) noexcept {
+    table.Clear();  // its rows point into the models about to go
+    component = std::move(other.component);
+    table = std::move(other.table);
+    return *this;
+  }
+  ~Document() { table.Clear(); }
+
+  // Forgets the control: nothing loaded, nothing to save.
+  void Clear() { *this = Document(); }
+  bool Loaded() const { return !component.clsid.empty(); }
+};
 
 }  // namespace ocx

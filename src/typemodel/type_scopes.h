@@ -1,60 +1,55 @@
-// Scoped holders for the descriptions a TypeInfo hands out: each gives its
+// Holders for the descriptions a TypeInfo hands out: each gives its
 // description back to the same TypeInfo when it goes out of scope.
 #pragma once
 
 #include "platform/type_info_port.h"
+#include "platform/unique_handle.h"
 
 namespace ocx {
 
-class ScopedTypeAttr {
- public:
-  explicit ScopedTypeAttr(TypeInfo& info) : info_(info), hr_(info.GetTypeAttr(&attr_)) {}
-  ~ScopedTypeAttr() { if (ok()) info_.ReleaseTypeAttr(); }
-  ScopedTypeAttr(const ScopedTypeAttr&) = delete;
-  ScopedTypeAttr& operator=(const ScopedTypeAttr&) = delete;
-  bool ok() const { return Succeeded(hr_); }
-  HResult hr() const { return hr_; }
-  const TypeAttr* operator->() const { return &attr_; }
-  const TypeAttr& get() const { return attr_; }
-
- private:
-  TypeInfo& info_;
-  TypeAttr attr_;
-  HResult hr_;
+template <void (TypeInfo::*kRelease)()>
+struct DescriptionRelease {
+  void operator()(TypeInfo* info) const { (info->*kRelease)(); }
 };
 
-class ScopedFuncDesc {
+// A description of type `Desc` obtained from a TypeInfo, with the result of
+// the call that obtained it; released only when that call succeeded.
+template <class Desc, void (TypeInfo::*kRelease)()>
+class HeldDescription {
  public:
-  ScopedFuncDesc(TypeInfo& info, unsigned index) : info_(info), hr_(info.GetFuncDesc(index, &desc_)) {}
-  ~ScopedFuncDesc() { if (ok()) info_.ReleaseFuncDesc(); }
-  ScopedFuncDesc(const ScopedFuncDesc&) = delete;
-  ScopedFuncDesc& operator=(const ScopedFuncDesc&) = delete;
+  HeldDescription(const HeldDescription&) = delete;
+  HeldDescription& operator=(const HeldDescription&) = delete;
   bool ok() const { return Succeeded(hr_); }
   HResult hr() const { return hr_; }
-  const FuncDesc* operator->() const { return &desc_; }
-  const FuncDesc& get() const { return desc_; }
+  const Desc* operator->() const { return &desc_; }
+  const Desc& get() const { return desc_; }
+
+ protected:
+  HeldDescription() = default;
+  void Take(TypeInfo& info, HResult hr) {
+    hr_ = hr;
+    if (Succeeded(hr)) owner_.reset(&info);
+  }
+  Desc desc_;
 
  private:
-  TypeInfo& info_;
-  FuncDesc desc_;
-  HResult hr_;
+  HResult hr_ = kOk;
+  UniqueAny<TypeInfo*, DescriptionRelease<kRelease>, nullptr> owner_;
 };
 
-class ScopedVarDesc {
+class ScopedTypeAttr : public HeldDescription<TypeAttr, &TypeInfo::ReleaseTypeAttr> {
  public:
-  ScopedVarDesc(TypeInfo& info, unsigned index) : info_(info), hr_(info.GetVarDesc(index, &desc_)) {}
-  ~ScopedVarDesc() { if (ok()) info_.ReleaseVarDesc(); }
-  ScopedVarDesc(const ScopedVarDesc&) = delete;
-  ScopedVarDesc& operator=(const ScopedVarDesc&) = delete;
-  bool ok() const { return Succeeded(hr_); }
-  HResult hr() const { return hr_; }
-  const VarDesc* operator->() const { return &desc_; }
-  const VarDesc& get() const { return desc_; }
+  explicit ScopedTypeAttr(TypeInfo& info) { Take(info, info.GetTypeAttr(&desc_)); }
+};
 
- private:
-  TypeInfo& info_;
-  VarDesc desc_;
-  HResult hr_;
+class ScopedFuncDesc : public HeldDescription<FuncDesc, &TypeInfo::ReleaseFuncDesc> {
+ public:
+  ScopedFuncDesc(TypeInfo& info, unsigned index) { Take(info, info.GetFuncDesc(index, &desc_)); }
+};
+
+class ScopedVarDesc : public HeldDescription<VarDesc, &TypeInfo::ReleaseVarDesc> {
+ public:
+  ScopedVarDesc(TypeInfo& info, unsigned index) { Take(info, info.GetVarDesc(index, &desc_)); }
 };
 
 }  // namespace ocx

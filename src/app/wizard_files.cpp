@@ -1,0 +1,114 @@
+// Saving, loading and installing package files from the wizard: the file
+// dialogs and questions around the package subsystem.
+#include <functional>
+#include <utility>
+
+#include "app/wizard_dialog.h"
+#include "package/host_lookup.h"
+#include "package/installer.h"
+#include "package/package_file.h"
+
+namespace ocx {
+
+namespace {
+
+// The install questions asked of the person at the wizard.
+class WindowInstallQuestions : public InstallQuestions {
+ public:
+  explicit WindowInstallQuestions(std::function<Answer(const std::string&, int)> ask)
+      : ask_(std::move(ask)) {}
+  bool CloseRunningHost() override {
+    return ask_("Tolvan系统正在运行，强烈建议在安装新的支持库前先将其退出，请问您要将Tolvan系统关闭吗？",
+                1) == Answer::Yes;
+  }
+  bool Overwrite(const std::string&) override {
+    return ask_("指定包装支持库文件已经在系统中存在，请问是否覆盖？", 2) == Answer::Yes;
+  }
+  bool AcceptDuplicate(const std::string& other) override {
+    return ask_("发现系统中已经存在与当前包装支持库指向同一OCX组件的支持库文件，其文件名为 " +
+                    other +
+                    " ，如果强行复制本文件，将会产生指向同一组件的重复包装支持库，请问您是否继续？",
+                2) == Answer::Yes;
+  }
+
+ private:
+  std::function<Answer(const std::string&, int)> ask_;
+};
+
+}  // namespace
+
+bool WizardDialog::SavePackage() {
+  if (!document_.Loaded()) return true;
+  FileDialogRequest request;
+  request.save = true;
+  request.title = "请输入欲存放到的组件包装支持库文件名：";
+  request.filter = kPackageFilter;
+  request.defaultExtension = "opk";
+  request.initialName = packagePath_;
+  request.flags = kFileHideReadOnly | kFileOverwritePrompt;
+  std::string path;
+  if (!platform_.ui.ChooseFile(request, &path)) return false;
+  packagePath_ = path;
+
+  Outcome saved = SavePackageFile(platform_.files, packagePath_, document_, &memory_);
+  if (!saved.ok()) {
+    ShowWarning(saved.message);
+    return false;
+  }
+  modified_ = false;
+
+  std::string directory = HostLibraryDirectory(platform_.registry);
+  if (!directory.empty() &&
+      AskQuestion(
+          "    指定组件包装支持库文件已经保存成功，这是一个纯文本文件，您可以使用文本编辑器打开后"
+          "根据里面的说明信息直接修改其内容。\r\n\r\n"
+          "    请问您是否希望现在即将此文件复制到Tolvan系统支持库目录 " +
+              directory + " 中以便让Tolvan载入使用？",
+          2) == Answer::Yes) {
+    InstallWithQuestions(packagePath_, &document_.component.clsid);
+  }
+  return true;
+}
+
+void WizardDialog::LoadPackage() {
+  std::string path;
+  if (!ChooseExistingFile("请输入欲打开的组件包装支持库文件名：", kPackageFilter, "opk", &path))
+    return;
+  if (!AskToSave()) return;
+
+  ForgetDocument();
+  PackageReadResult read = LoadPackageFile(
+      PackagePorts{platform_.files, platform_.registry, platform_.modules, platform_.controls},
+      path);
+  if (read.outcome.ok())
+    document_ = std::move(read.document);
+  else
+    ShowWarning(read.outcome.message);
+
+  page_.Fill(Window());
+  if (document_.Loaded()) {
+    packagePath_ = path;
+    step_ = WizardStep::DescribeComponent;
+  } else {
+    step_ = WizardStep::ChooseControl;
+  }
+  ShowStep();
+}
+
+void WizardDialog::InstallPackage() {
+  std::string path;
+  if (!ChooseExistingFile("请输入欲安装的组件包装支持库文件名：", kPackageFilter, "opk", &path))
+    return;
+  InstallWithQuestions(path, nullptr);
+}
+
+void WizardDialog::InstallWithQuestions(const std::string& path, const std::string* clsid) {
+  WindowInstallQuestions questions(
+      [this](const std::string& text, int defaultButton) { return AskQuestion(text, defaultButton); });
+  InstallPorts ports{platform_.registry, platform_.files, platform_.hostWindow};
+  Outcome outcome = clsid ? InstallPackageFile(ports, path, *clsid, questions)
+                          : ocx::InstallPackage(ports, path, questions);
+  if (!outcome.cancelled()) ShowWarning(outcome.message);
+}
+
+}  // namespace ocx

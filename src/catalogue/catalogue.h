@@ -1,0 +1,65 @@
+// The registered controls, read from HKEY_CLASSES_ROOT\CLSID into a value
+// with their toolbox pictures; registering and unregistering servers; the
+// loaded component's help file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/image_list_port.h"
+#include "platform/module_port.h"
+#include "platform/registry_port.h"
+#include "platform/shell_port.h"
+#include "text/outcome.h"
+
+namespace ocx {
+
+struct CatalogueEntry {
+  std::string clsid;       // the key's name as the registry spells it
+  std::string serverPath;  // the in-process server, empty when there is none
+  std::string text;        // display name, with the server's file name
+  int image = 0;           // index in the catalogue's image list
+};
+
+struct Catalogue {
+  bool readable = false;  // HKEY_CLASSES_ROOT\CLSID could be opened
+  std::vector<CatalogueEntry> entries;  // in registry order
+  UniqueImageList images;  // the built-in picture first, then the toolbox pictures
+};
+
+struct CataloguePorts {
+  RegistryPort& registry;
+  ModulePort& modules;
+  ImageListPort& images;
+};
+
+// Tree pictures are this many pixels wide and the tree's items this high (at 96 DPI).
+constexpr int kCatalogueImageWidth = 16;
+constexpr int kCatalogueItemHeight = 17;
+
+// Walks the registry once. No control code runs: toolbox pictures come from
+// modules mapped as data.
+Catalogue ReadCatalogue(const CataloguePorts& ports);
+
+// Runs a server's DllRegisterServer / DllUnregisterServer. Done and Failed
+// both carry the message to show.
+Outcome RegisterServer(ModulePort& modules, const std::string& path);
+Outcome UnregisterServer(ModulePort& modules, const std::string& path);
+
+// The loaded component's help file: compiled HTML help through the shell,
+// anything else in the help viewer, which is closed again here.
+class ComponentHelp {
+ public:
+  explicit ComponentHelp(ShellPort& shell) : shell_(shell) {}
+  ComponentHelp(const ComponentHelp&) = delete;
+  ComponentHelp& operator=(const ComponentHelp&) = delete;
+  void Show(const std::string& helpFile);
+  void Close();
+  const std::string& OpenFile() const { return openFile_; }
+
+ private:
+  ShellPort& shell_;
+  std::string openFile_;  // the file the help viewer shows, if any
+};
+
+}  // namespace ocx

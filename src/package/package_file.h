@@ -1,0 +1,29 @@
+// Package files on disk: saving a document (and teaching the memory its
+// names) and loading one back, with no window involved.
+#pragma once
+
+#include <string>
+
+#include "package/package_format.h"
+#include "package/translation_memory.h"
+#include "platform/module_port.h"
+#include "platform/registry_port.h"
+
+namespace ocx {
+
+struct PackagePorts {
+  FileSystemPort& files;
+  RegistryPort& registry;
+  ModulePort& modules;
+  ControlFactoryPort& controls;
+};
+
+// Reads the file and the control it names.
+PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path);
+
+// Offers every row's name and description to the memory (may be null) and
+// writes the file, replacing the old one only when the new one is complete.
+Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Document& document,
+                        TranslationMemory* memory);
+
+}  // namespace ocx

@@ -1,0 +1,47 @@
+// Loading a control: creating it once, reading its names and its default and
+// event interfaces, and building the rows of its translation table.
+#pragma once
+
+#include <string>
+
+#include "platform/file_port.h"
+#include "platform/type_info_port.h"
+#include "text/outcome.h"
+#include "typemodel/translation_table.h"
+
+namespace ocx {
+
+// Where a new row's name and description come from before the user types
+// any: the translation memory, a glossary, or nothing while a package file
+// is being read (the file itself brings them).
+class NameSuggestions {
+ public:
+  virtual ~NameSuggestions() = default;
+  // Fills what it knows for a short key (a member, parameter or constant
+  // name); leaves the texts alone and returns false when it knows nothing.
+  virtual bool Suggest(const std::string& shortKey, std::string* name,
+                       std::string* description) const = 0;
+};
+
+struct ControlPorts {
+  ControlFactoryPort& controls;
+  FileSystemPort& files;
+};
+
+struct LoadedControl {
+  Outcome outcome;    // Failed with the message to show; the document is empty then
+  Document document;  // the control's class id, names, models and rows
+};
+
+// Loads the control of `clsidText` (any text; it must name a class id).
+// `suggestions` may be null.
+LoadedControl LoadControl(const ControlPorts& ports, const std::string& clsidText,
+                          const NameSuggestions* suggestions);
+
+// Adds the rows of one loaded interface model (Property, Event or Method,
+// read through `typeInfo`) or, for Constant, of the enumerations the
+// properties use; false when the interface's own name cannot be used.
+bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kind,
+                          const NameSuggestions* suggestions);
+
+}  // namespace ocx
