@@ -13,9 +13,9 @@ class CatalogueRefresh : public ::testing::Test {
   // The catalogue entry shown by a tree item, as (clsid, path).
   std::pair<std::string, std::string> EntryOf(TreeItem item) {
     auto index = static_cast<std::size_t>(window->TreeItemData(IDC_CATALOGUE, item));
-    EXPECT_LT(index, dlg.catalogueClsids.size());
-    EXPECT_EQ(dlg.catalogueClsids.size(), dlg.cataloguePaths.size());
-    return {dlg.catalogueClsids.at(index), dlg.cataloguePaths.at(index)};
+    const std::vector<CatalogueEntry>& entries = dlg.CatalogueEntries().entries;
+    EXPECT_LT(index, entries.size());
+    return {entries.at(index).clsid, entries.at(index).serverPath};
   }
 
   HeadlessPlatform p;
@@ -85,11 +85,11 @@ TEST_F(CatalogueRefresh, RebuildsSortedWithoutSelectionAndRestoresTheWindow) {
   EXPECT_EQ(TreeTexts(*window),
             (std::vector<std::string>{"Alpha  (a.ocx)", "beta  (b.ocx)", "控件  (c.ocx)"}));
   // Entries keep registry order in the lists; the tree alone is sorted.
-  EXPECT_EQ(dlg.catalogueClsids.front(), "{00000000-0000-0000-0000-000000000001}");
+  EXPECT_EQ(dlg.CatalogueEntries().entries.front().clsid, "{00000000-0000-0000-0000-000000000001}");
 
   window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
   ASSERT_EQ(window->Text(IDC_SERVER_PATH), "C:\\a.ocx");
-  ImageListHandle oldImages = dlg.catalogueImages;
+  ImageListHandle oldImages = dlg.CatalogueEntries().images.get();
   dlg.RefreshCatalogue();
 
   EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), 0u);
@@ -101,13 +101,13 @@ TEST_F(CatalogueRefresh, RebuildsSortedWithoutSelectionAndRestoresTheWindow) {
   EXPECT_FALSE(p.ui.waitCursor);
   EXPECT_EQ(window->ItemHeight(IDC_CATALOGUE), 17);
   EXPECT_EQ(TreeTexts(*window).size(), 3u);
-  EXPECT_EQ(dlg.catalogueClsids.size(), 3u);
+  EXPECT_EQ(dlg.CatalogueEntries().entries.size(), 3u);
 
   // The image list is made anew from the built-in bitmap, and the old one is gone.
   EXPECT_EQ(p.images.LiveLists(), 1);
-  EXPECT_NE(dlg.catalogueImages, oldImages);
-  EXPECT_EQ(window->TreeImageList(IDC_CATALOGUE), dlg.catalogueImages);
-  const HeadlessImages::List& list = p.images.lists.at(dlg.catalogueImages);
+  EXPECT_NE(dlg.CatalogueEntries().images.get(), oldImages);
+  EXPECT_EQ(window->TreeImageList(IDC_CATALOGUE), dlg.CatalogueEntries().images.get());
+  const HeadlessImages::List& list = p.images.lists.at(dlg.CatalogueEntries().images.get());
   EXPECT_EQ(list.width, 16);
   EXPECT_EQ(list.grow, 5);
   ASSERT_EQ(list.images.size(), 1u);
@@ -151,7 +151,7 @@ TEST_F(CatalogueRefresh, UnopenableClassesKeyLeavesEverythingAsItWas) {
   AddControl(p.registry, "{00000000-0000-0000-0000-000000000001}", "One", "C:\\one.ocx");
   window = Open();
   std::vector<TreeItem> items = window->TreeItems(IDC_CATALOGUE);
-  ImageListHandle images = dlg.catalogueImages;
+  ImageListHandle images = dlg.CatalogueEntries().images.get();
   window->SelectTreeItem(IDC_CATALOGUE, items[0]);
   window->ShowControl(IDC_WAITING, true);  // whatever state the window was in stays
 
@@ -161,8 +161,8 @@ TEST_F(CatalogueRefresh, UnopenableClassesKeyLeavesEverythingAsItWas) {
 
   EXPECT_EQ(window->TreeItems(IDC_CATALOGUE), items);
   EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), items[0]);
-  EXPECT_EQ(dlg.catalogueImages, images);
-  EXPECT_EQ(dlg.catalogueClsids.size(), 1u);
+  EXPECT_EQ(dlg.CatalogueEntries().images.get(), images);
+  EXPECT_EQ(dlg.CatalogueEntries().entries.size(), 1u);
   EXPECT_TRUE(window->IsControlVisible(IDC_WAITING));
   EXPECT_FALSE(p.ui.waitCursor);
   EXPECT_TRUE(p.ui.messages.empty());
@@ -194,7 +194,7 @@ TEST_P(CatalogueToolbox, PicksTheImage) {
   TreeItem item = window->TreeFirstRoot(IDC_CATALOGUE);
   ASSERT_NE(item, 0u);
   int image = window->TreeItemImage(IDC_CATALOGUE, item);
-  const HeadlessImages::List& list = p.images.lists.at(dlg.catalogueImages);
+  const HeadlessImages::List& list = p.images.lists.at(dlg.CatalogueEntries().images.get());
   if (c.ownImage) {
     ASSERT_EQ(image, 1);
     ASSERT_EQ(list.images.size(), 2u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_test_support.h"
+#include "platform/headless/type_builder.h"
 
 namespace ocx::testing {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(CatalogueRegistration, FailedRegistrationLeavesTheCatalogueUntouched) {
     SCOPED_TRACE(path);
     window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
     std::vector<TreeItem> items = window->TreeItems(IDC_CATALOGUE);
-    ImageListHandle images = dlg.catalogueImages;
+    ImageListHandle images = dlg.CatalogueEntries().images.get();
     p.ui.ClearLog();
     p.ui.QueueFile(std::string(path));
     window->Click(IDC_HELP_OR_REGISTER);
@@ -94,7 +95,7 @@ TEST_F(CatalogueRegistration, FailedRegistrationLeavesTheCatalogueUntouched) {
     EXPECT_EQ(LastMessage().request.icon, MessageIcon::Error);
     EXPECT_EQ(window->TreeItems(IDC_CATALOGUE), items);
     EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), items[0]);
-    EXPECT_EQ(dlg.catalogueImages, images);
+    EXPECT_EQ(dlg.CatalogueEntries().images.get(), images);
     EXPECT_EQ(p.modules.OpenModules(), 0);
   }
 }
@@ -165,68 +166,85 @@ TEST_F(CatalogueRegistration, UnregisterWithoutSelectionWarns) {
   window->Click(IDC_BACK_OR_UNREGISTER);
   ASSERT_EQ(p.ui.messages.size(), 1u);
   EXPECT_EQ(LastMessage().request.text, "请选择欲取消注册的OCX组件！");
-  EXPECT_EQ(LastMessage().request.title, dlg.AppTitle());
+  EXPECT_EQ(LastMessage().request.title, "ocxwrap");
   EXPECT_EQ(LastMessage().request.icon, MessageIcon::Exclamation);
 }
 
 // --- component help ---
 
-class ComponentHelp : public ::testing::Test {
+class ComponentHelpTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window = p.ui.Open(dlg);
-    dlg.currentStep = kDescribeComponent;
-  }
-  void PressHelp(const std::string& helpFile) {
-    dlg.component.helpFile = helpFile;
-    dlg.ShowStep();
-    window->Click(IDC_HELP_OR_REGISTER);
-  }
-  HeadlessPlatform p;
-  WizardDialog dlg{p.platform};
-  std::unique_ptr<HeadlessWindow> window;
+  HeadlessShell shell;
+  ComponentHelp help{shell};
 };
 
-TEST_F(ComponentHelp, CompiledHelpGoesThroughTheShell) {
-  PressHelp("C:\\Help\\ABC.CHM");
-  EXPECT_EQ(p.shell.opened, std::vector<std::string>{"C:\\Help\\ABC.CHM"});
-  EXPECT_TRUE(p.shell.helpOpened.empty());
-  EXPECT_EQ(dlg.openHelpFile, "");
+TEST_F(ComponentHelpTest, CompiledHelpGoesThroughTheShell) {
+  help.Show("C:\\Help\\ABC.CHM");
+  EXPECT_EQ(shell.opened, std::vector<std::string>{"C:\\Help\\ABC.CHM"});
+  EXPECT_TRUE(shell.helpOpened.empty());
+  EXPECT_EQ(help.OpenFile(), "");
   // A name shorter than the extension is compared whole; nothing breaks.
-  PressHelp("chm");
-  EXPECT_EQ(p.shell.helpOpened, std::vector<std::string>{"chm"});
+  help.Show("chm");
+  EXPECT_EQ(shell.helpOpened, std::vector<std::string>{"chm"});
 }
 
-TEST_F(ComponentHelp, ViewerFileIsClosedBeforeReopeningAndWhenTheWizardCloses) {
-  PressHelp("C:\\Help\\abc.hlp");
-  EXPECT_EQ(p.shell.helpOpened, std::vector<std::string>{"C:\\Help\\abc.hlp"});
-  EXPECT_EQ(dlg.openHelpFile, "C:\\Help\\abc.hlp");
-  EXPECT_TRUE(p.shell.helpClosed.empty());
+TEST_F(ComponentHelpTest, ViewerFileIsClosedBeforeReopening) {
+  help.Show("C:\\Help\\abc.hlp");
+  EXPECT_EQ(shell.helpOpened, std::vector<std::string>{"C:\\Help\\abc.hlp"});
+  EXPECT_EQ(help.OpenFile(), "C:\\Help\\abc.hlp");
+  EXPECT_TRUE(shell.helpClosed.empty());
+  help.Show("C:\\Help\\abc.hlp");
+  EXPECT_EQ(shell.helpClosed, std::vector<std::string>{"C:\\Help\\abc.hlp"});
+  EXPECT_EQ(shell.helpOpened.size(), 2u);
+  help.Close();
+  EXPECT_EQ(shell.helpClosed.size(), 2u);
+  EXPECT_EQ(help.OpenFile(), "");
+}
 
+TEST_F(ComponentHelpTest, ViewerFailureRecordsNothing) {
+  shell.helpWorks = false;
+  help.Show("C:\\Help\\abc.hlp");
+  EXPECT_EQ(help.OpenFile(), "");
+  help.Close();
+  EXPECT_TRUE(shell.helpClosed.empty());
+}
+
+// The help button of the second step, through the wizard.
+TEST(ComponentHelpWizard, ButtonOpensTheComponentsFileAndTheWizardClosesIt) {
+  HeadlessPlatform p;
+  TypeBuilder tb("GaugeLib", "Gauge library", "C:\\Help\\abc.hlp");
+  p.files.Put("C:\\Help\\abc.hlp", "");
+  TypeNode& iface = tb.Dispatch("_DGauge");
+  iface.Method("Reset", 1);
+  tb.RegisterControl(p.controls, "{6D1A0001-0000-4000-8000-000000000001}", "Gauge",
+                     tb.CoClass("Gauge").Implements(iface, kImplTypeDefault));
+  AddControl(p.registry, "{6D1A0001-0000-4000-8000-000000000001}", "Gauge", "C:\\g.ocx");
+  AddControl(p.registry, "{6D1A0001-0000-4000-8000-000000000002}", "Other", "C:\\o.ocx");
+  WizardDialog dlg(p.platform);
+  auto window = p.ui.Open(dlg);
+  window->SelectTreeItem(IDC_CATALOGUE, FindItem(*window, "Gauge  (g.ocx)"));
+  window->Click(IDC_NEXT);
+  ASSERT_EQ(dlg.Step(), WizardStep::DescribeComponent);
+  EXPECT_TRUE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));
   window->Click(IDC_HELP_OR_REGISTER);
-  EXPECT_EQ(p.shell.helpClosed, std::vector<std::string>{"C:\\Help\\abc.hlp"});
-  EXPECT_EQ(p.shell.helpOpened.size(), 2u);
+  EXPECT_EQ(p.shell.helpOpened, std::vector<std::string>{"C:\\Help\\abc.hlp"});
+  EXPECT_EQ(dlg.Help().OpenFile(), "C:\\Help\\abc.hlp");
 
+  // Choosing another control closes the viewer with the old component.
+  window->Click(IDC_BACK_OR_UNREGISTER);
+  window->SelectTreeItem(IDC_CATALOGUE, FindItem(*window, "Other  (o.ocx)"));
+  window->Click(IDC_NEXT);  // it fails to load: nothing is registered for it
+  EXPECT_EQ(p.shell.helpClosed, std::vector<std::string>{"C:\\Help\\abc.hlp"});
+  EXPECT_EQ(dlg.Help().OpenFile(), "");
+
+  // And closing the wizard closes one that is open.
+  window->SelectTreeItem(IDC_CATALOGUE, FindItem(*window, "Gauge  (g.ocx)"));
+  window->Click(IDC_NEXT);
+  window->Click(IDC_HELP_OR_REGISTER);
   window->PressEscape();
   window->DestroyIfEnded();
   ASSERT_TRUE(window->IsDestroyed());
   EXPECT_EQ(p.shell.helpClosed.size(), 2u);
-  EXPECT_EQ(dlg.openHelpFile, "");
-}
-
-TEST_F(ComponentHelp, ViewerFailureRecordsNothing) {
-  p.shell.helpWorks = false;
-  PressHelp("C:\\Help\\abc.hlp");
-  EXPECT_EQ(dlg.openHelpFile, "");
-  dlg.CloseHelp();
-  EXPECT_TRUE(p.shell.helpClosed.empty());
-}
-
-TEST_F(ComponentHelp, LoadingAnotherComponentClosesTheViewer) {
-  PressHelp("C:\\Help\\abc.hlp");
-  dlg.ResetComponent();
-  EXPECT_EQ(p.shell.helpClosed, std::vector<std::string>{"C:\\Help\\abc.hlp"});
-  EXPECT_EQ(dlg.openHelpFile, "");
 }
 
 }  // namespace

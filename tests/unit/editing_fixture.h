@@ -1,5 +1,6 @@
-// A wizard standing on its member page with a translation table written by
-// hand, for the tests of the member page and the information dialog.
+// The member page on its own: a dialog of template 7000 that routes the
+// page's events as the wizard does, with a document written by hand, for
+// the tests of the member page and the information dialog.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,22 +8,70 @@
 #include <memory>
 #include <string>
 
-#include "app/wizard_dialog.h"
+#include "editing/member_page.h"
+#include "platform/dialog.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/type_builder.h"
 #include "resources/resource_ids.h"
+#include "unit/table_views.h"
 
 namespace ocx {
 
+// Holds a document and its member page; `modified` is what the wizard would
+// make of the page's answers.
+class PageHost : public Dialog {
+ public:
+  explicit PageHost(UiServices& ui) : Dialog(IDD_WIZARD), ui_(ui) {
+    On(IDC_MEMBER_KIND, UiEvent::SelChange, [this] { page.FillList(Window()); });
+    On(IDC_MEMBER_LIST, UiEvent::SelChange, [this] { page.OnSelectionChange(Window()); });
+    On(IDC_MEMBER_NAME, UiEvent::TextChange, [this] { Edited(page.OnMemberNameChange(Window())); });
+    On(IDC_MEMBER_DESCRIPTION, UiEvent::TextChange,
+       [this] { Edited(page.OnMemberDescriptionChange(Window())); });
+    On(IDC_COMPONENT_NAME, UiEvent::TextChange,
+       [this] { Edited(page.OnComponentNameChange(Window())); });
+    On(IDC_COMPONENT_DESCRIPTION, UiEvent::TextChange,
+       [this] { Edited(page.OnComponentDescriptionChange(Window())); });
+    On(IDC_ITEM_INFO, UiEvent::Clicked, [this] { Edited(page.EditItemInfo(Window(), ui_)); });
+    On(IDC_SELECT_ALL, UiEvent::Clicked, [this] { Edited(page.SetAllStates(Window(), kOn)); });
+    On(IDC_SELECT_NONE, UiEvent::Clicked, [this] { Edited(page.SetAllStates(Window(), kOff)); });
+  }
+
+  Document doc;
+  MemberPage page{doc};
+  bool modified = false;
+
+ protected:
+  void DoDataExchange() override { BindCheckList(IDC_MEMBER_LIST, checks_); }
+  bool OnInitDialog() override {
+    Dialog::OnInitDialog();
+    for (const char* kind : {"属性", "事件", "方法"}) Window().ComboAdd(IDC_MEMBER_KIND, kind);
+    return true;
+  }
+
+ private:
+  struct Checks : CheckListBox {
+    explicit Checks(PageHost& host) : host_(host) {}
+    void OnLButtonDown() override { host_.Sync(); }
+    void OnLButtonDblClk() override { host_.Sync(); }
+    void OnKeyDown() override { host_.Sync(); }
+    PageHost& host_;
+  };
+  void Sync() { Edited(page.SyncChecks(Window())); }
+  void Edited(bool changed) { modified = modified || changed; }
+
+  UiServices& ui_;
+  Checks checks_{*this};
+};
+
 class EditingTest : public ::testing::Test {
  protected:
-  void SetUp() override { window = p.ui.Open(dlg); }
+  void SetUp() override { window = p.ui.Open(host); }
 
   // A member record owned by the model of its kind, as the loader leaves it.
   MemberInfo& NewMember(MemberKind kind, const std::string& name, int paramCount = 0) {
-    InterfaceModel& model = kind == MemberKind::Event    ? dlg.component.eventModel
-                            : kind == MemberKind::Method ? dlg.component.methodModel
-                                                         : dlg.component.propertyModel;
+    InterfaceModel& model = kind == MemberKind::Event    ? host.doc.component.eventModel
+                            : kind == MemberKind::Method ? host.doc.component.methodModel
+                                                         : host.doc.component.propertyModel;
     auto member = std::make_unique<MemberInfo>();
     member->name = name;
     for (int i = 0; i < paramCount; ++i) {
@@ -50,37 +99,31 @@ class EditingTest : public ::testing::Test {
     return member;
   }
 
-  int AddRow(MemberKind kind, const std::string& key, std::int32_t state = kOn,
+  int AddRow(MemberKind kind, const std::string& key, ItemState state = kOn,
              const std::string& name = "", const std::string& description = "",
              const MemberInfo* member = nullptr) {
-    TranslationKind& rows = dlg.table[kind];
-    rows.keys.push_back(key);
-    rows.names.push_back(name);
-    rows.descriptions.push_back(description);
-    rows.memberRefs.push_back(member);
-    rows.states.push_back(state);
+    TranslationKind& rows = host.doc.table[kind];
+    rows.Append(TableRow{key, name, description, member, state});
     return rows.RowCount() - 1;
   }
 
-  // Fills the page as after a load and shows step 3 with `kind` chosen.
+  // Fills the page as after a load, with `kind` chosen.
   void ShowPage(MemberKind kind = MemberKind::Property) {
-    dlg.component.clsid = "{00000000-0000-0000-0000-000000000001}";
-    dlg.FillMemberPage();
-    dlg.currentStep = kDescribeMembers;
-    dlg.ShowStep();
+    host.doc.component.clsid = "{00000000-0000-0000-0000-000000000001}";
+    host.page.Fill(*window);
     if (kind != MemberKind::Property)
       window->SelectCombo(IDC_MEMBER_KIND, static_cast<int>(kind) - 1);
-    dlg.dataModified = 0;
+    host.modified = false;
   }
 
-  TranslationKind& Rows(MemberKind kind) { return dlg.table[kind]; }
+  TranslationKind& Rows(MemberKind kind) { return host.doc.table[kind]; }
   std::vector<std::string> ListTexts() const { return window->ListTexts(IDC_MEMBER_LIST); }
   bool Checked(int index) const { return window->ListChecked(IDC_MEMBER_LIST, index); }
 
   TypeBuilder types;
   TypeNode& iface = types.Dispatch("I");
   HeadlessPlatform p;
-  WizardDialog dlg{p.platform};
+  PageHost host{p.ui};
   std::unique_ptr<HeadlessWindow> window;
 };
 

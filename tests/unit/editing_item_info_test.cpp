@@ -57,9 +57,9 @@ TEST_F(ItemInfoTest, ParameterModeListsTheRowsAfterTheMemberAndWritesThemBack) {
   });
   EXPECT_EQ(p.ui.modalRuns, 1);
   const TranslationKind& rows = Rows(K::Method);
-  EXPECT_EQ(rows.names, (std::vector<std::string>{"", "速度", "模式", "次数", "", ""}));
-  EXPECT_EQ(rows.descriptions, (std::vector<std::string>{"", "how fast", "运行模式", "", "", ""}));
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_EQ(NamesOf(rows), (std::vector<std::string>{"", "速度", "模式", "次数", "", ""}));
+  EXPECT_EQ(DescriptionsOf(rows), (std::vector<std::string>{"", "how fast", "运行模式", "", "", ""}));
+  EXPECT_TRUE(host.modified);
   // The member list shows no parameter names and keeps its selection.
   EXPECT_EQ(window->ListText(IDC_MEMBER_LIST, 0), "Go  参数数目: 3");
   EXPECT_EQ(window->ListSelection(IDC_MEMBER_LIST), 0);
@@ -89,15 +89,16 @@ TEST_F(ItemInfoTest, CancelAndUneditedOkWriteNothing) {
        }},
   };
   ShowMethodWithParameters();
-  const TranslationKind before = Rows(K::Method);
+  const std::vector<std::string> names = NamesOf(Rows(K::Method));
+  const std::vector<std::string> descriptions = DescriptionsOf(Rows(K::Method));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int flag : {0, 1}) {
-      dlg.dataModified = flag;
+    for (bool flag : {false, true}) {
+      host.modified = flag;
       OpenInfo(c.script);
-      EXPECT_EQ(Rows(K::Method).names, before.names);
-      EXPECT_EQ(Rows(K::Method).descriptions, before.descriptions);
-      EXPECT_EQ(dlg.dataModified, flag);
+      EXPECT_EQ(NamesOf(Rows(K::Method)), names);
+      EXPECT_EQ(DescriptionsOf(Rows(K::Method)), descriptions);
+      EXPECT_EQ(host.modified, flag);
     }
   }
 }
@@ -117,8 +118,8 @@ TEST_F(ItemInfoTest, MemberWithParametersButNoRowsOpensAnEmptyList) {
     w.Click(IDC_INFO_OK);
   });
   EXPECT_EQ(p.ui.modalRuns, 1);
-  EXPECT_EQ(Rows(K::Event).names, (std::vector<std::string>{"", ""}));
-  EXPECT_EQ(dlg.dataModified, 0);
+  EXPECT_EQ(NamesOf(Rows(K::Event)), (std::vector<std::string>{"", ""}));
+  EXPECT_FALSE(host.modified);
 }
 
 TEST_F(ItemInfoTest, BlankNameIsStoredEmptyAndShowsTheShortName) {
@@ -131,8 +132,8 @@ TEST_F(ItemInfoTest, BlankNameIsStoredEmptyAndShowsTheShortName) {
     EXPECT_EQ(w.Text(IDC_INFO_NAME), "speed");
     w.Click(IDC_INFO_OK);
   });
-  EXPECT_EQ(Rows(K::Method).names[1], "");
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_EQ(Rows(K::Method).Row(1).name, "");
+  EXPECT_TRUE(host.modified);
 }
 
 TEST_F(ItemInfoTest, ConstantModeListsEachEnumerationUseAndTheLaterItemWins) {
@@ -165,9 +166,9 @@ TEST_F(ItemInfoTest, ConstantModeListsEachEnumerationUseAndTheLaterItemWins) {
     w.Click(IDC_INFO_OK);
   });
   const TranslationKind& constants = Rows(K::Constant);
-  EXPECT_EQ(constants.names, (std::vector<std::string>{"别的", "甲二", "丙", ""}));
-  EXPECT_EQ(constants.descriptions, (std::vector<std::string>{"", " 甲说明 ", "", ""}));
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_EQ(NamesOf(constants), (std::vector<std::string>{"别的", "甲二", "丙", ""}));
+  EXPECT_EQ(DescriptionsOf(constants), (std::vector<std::string>{"", " 甲说明 ", "", ""}));
+  EXPECT_TRUE(host.modified);
   EXPECT_EQ(types.Outstanding(), before) << types.Report();
   EXPECT_EQ(types.Misuses(), 0);
 }
@@ -193,7 +194,8 @@ TEST_F(ItemInfoTest, ConstantModeSkipsConstantsWhoseCallsFail) {
 TEST_F(ItemInfoTest, PropertyWithoutMemberRecordOpensNoDialog) {
   AddRow(K::Property, "I.Loose");
   ShowPage();
-  dlg.EditItemInfo();
+  EXPECT_FALSE(window->IsControlEnabled(IDC_ITEM_INFO));
+  EXPECT_FALSE(host.page.EditItemInfo(*window, p.ui));
   EXPECT_EQ(p.ui.modalRuns, 0);
 }
 

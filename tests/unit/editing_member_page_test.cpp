@@ -36,35 +36,33 @@ TEST_F(EditingTest, ListShowsMemberRowsOnlyWithCountsStarsAndNames) {
 }
 
 TEST_F(EditingTest, FillMemberPageShowsComponentAndFirstPropertyWithoutSettingTheFlag) {
-  dlg.component.name = "仪表";
-  dlg.component.description = "一个仪表";
+  host.doc.component.name = "仪表";
+  host.doc.component.description = "一个仪表";
   AddRow(K::Property, "I.Value", kOn, "", "the value");
   AddRow(K::Property, "I.Style");
-  dlg.dataModified = 0;
-  dlg.FillMemberPage();
-  EXPECT_EQ(dlg.dataModified, 0);
+  host.modified = false;
+  host.page.Fill(*window);
+  EXPECT_FALSE(host.modified);
   EXPECT_EQ(window->Text(IDC_COMPONENT_NAME), "仪表");
   EXPECT_EQ(window->Text(IDC_COMPONENT_DESCRIPTION), "一个仪表");
   EXPECT_EQ(window->ComboSelection(IDC_MEMBER_KIND), 0);
   EXPECT_EQ(window->ListSelection(IDC_MEMBER_LIST), 0);
   EXPECT_EQ(window->Text(IDC_MEMBER_NAME), "Value");  // no Chinese name yet: the short name
   EXPECT_EQ(window->Text(IDC_MEMBER_DESCRIPTION), "the value");
-  EXPECT_EQ(Rows(K::Property).names[0], "");
+  EXPECT_EQ(Rows(K::Property).Row(0).name, "");
   EXPECT_EQ(window->Text(IDC_ITEM_INFO), "常量中文信息...(&T)");
   EXPECT_FALSE(window->IsControlEnabled(IDC_ITEM_INFO));  // no member record
 }
 
 TEST_F(EditingTest, ComponentEditsAreStoredTrimmedAndSetTheFlag) {
   ShowPage();
-  dlg.currentStep = kDescribeComponent;
-  dlg.ShowStep();
   window->Type(IDC_COMPONENT_NAME, "  仪表 ");
-  EXPECT_EQ(dlg.component.name, "仪表");
-  EXPECT_EQ(dlg.dataModified, 1);
-  dlg.dataModified = 0;
+  EXPECT_EQ(host.doc.component.name, "仪表");
+  EXPECT_TRUE(host.modified);
+  host.modified = false;
   window->Type(IDC_COMPONENT_DESCRIPTION, "说明\r\n");
-  EXPECT_EQ(dlg.component.description, "说明");
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_EQ(host.doc.component.description, "说明");
+  EXPECT_TRUE(host.modified);
 }
 
 TEST_F(EditingTest, KindWithoutMembersGivesAnEmptyPageThatIgnoresTyping) {
@@ -78,9 +76,9 @@ TEST_F(EditingTest, KindWithoutMembersGivesAnEmptyPageThatIgnoresTyping) {
   EXPECT_EQ(window->Text(IDC_ITEM_INFO), "参数中文信息...(&T)");
   window->Type(IDC_MEMBER_NAME, "x");
   window->Type(IDC_MEMBER_DESCRIPTION, "y");
-  EXPECT_EQ(dlg.dataModified, 0);
-  EXPECT_EQ(Rows(K::Method).names[0], "运行");
-  EXPECT_EQ(Rows(K::Method).descriptions[0], "runs");
+  EXPECT_FALSE(host.modified);
+  EXPECT_EQ(Rows(K::Method).Row(0).name, "运行");
+  EXPECT_EQ(Rows(K::Method).Row(0).description, "runs");
 }
 
 TEST_F(EditingTest, SelectingAMemberShowsItWithoutTouchingTheTable) {
@@ -91,10 +89,10 @@ TEST_F(EditingTest, SelectingAMemberShowsItWithoutTouchingTheTable) {
   window->SelectListItem(IDC_MEMBER_LIST, 1);
   EXPECT_EQ(window->Text(IDC_MEMBER_NAME), "Change");
   EXPECT_EQ(window->Text(IDC_MEMBER_DESCRIPTION), "");
-  EXPECT_EQ(Rows(K::Event).names[1], "");
-  EXPECT_EQ(Rows(K::Event).names[0], "单击");
-  EXPECT_EQ(Rows(K::Event).descriptions[0], "clicked");
-  EXPECT_EQ(dlg.dataModified, 0);
+  EXPECT_EQ(Rows(K::Event).Row(1).name, "");
+  EXPECT_EQ(Rows(K::Event).Row(0).name, "单击");
+  EXPECT_EQ(Rows(K::Event).Row(0).description, "clicked");
+  EXPECT_FALSE(host.modified);
 }
 
 TEST_F(EditingTest, RenameKeepsPlaceCheckAndSelectionAndTrimsOnlyTheTable) {
@@ -106,14 +104,14 @@ TEST_F(EditingTest, RenameKeepsPlaceCheckAndSelectionAndTrimsOnlyTheTable) {
   window->SelectListItem(IDC_MEMBER_LIST, 1);
 
   window->Type(IDC_MEMBER_NAME, "  关闭 ");
-  EXPECT_EQ(Rows(K::Method).names[1], "关闭");
+  EXPECT_EQ(Rows(K::Method).Row(1).name, "关闭");
   EXPECT_EQ(window->Text(IDC_MEMBER_NAME), "  关闭 ");
   EXPECT_EQ(ListTexts(),
             (std::vector<std::string>{"Open", "Close  参数数目: 1  中文名: 关闭", "Reset"}));
   EXPECT_EQ(window->ListSelection(IDC_MEMBER_LIST), 1);
   EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 1), 1);
   EXPECT_TRUE(Checked(1));
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_TRUE(host.modified);
 
   // Renaming an unchecked item keeps its box unchecked.
   window->SelectListItem(IDC_MEMBER_LIST, 2);
@@ -124,11 +122,11 @@ TEST_F(EditingTest, RenameKeepsPlaceCheckAndSelectionAndTrimsOnlyTheTable) {
   // Clearing the name drops the name part of the item.
   window->SelectListItem(IDC_MEMBER_LIST, 1);
   window->Type(IDC_MEMBER_NAME, "");
-  EXPECT_EQ(Rows(K::Method).names[1], "");
+  EXPECT_EQ(Rows(K::Method).Row(1).name, "");
   EXPECT_EQ(ListTexts()[1], "Close  参数数目: 1");
 
   window->Type(IDC_MEMBER_DESCRIPTION, " 关闭文件\r\n");
-  EXPECT_EQ(Rows(K::Method).descriptions[1], "关闭文件");
+  EXPECT_EQ(Rows(K::Method).Row(1).description, "关闭文件");
   EXPECT_EQ(ListTexts()[1], "Close  参数数目: 1");
 }
 
@@ -137,15 +135,15 @@ TEST_F(EditingTest, ToggleSwitchesASupportedMemberOnly) {
   AddRow(K::Method, "I.Run.speed", kOn);
   ShowPage(K::Method);
   window->ClickCheckBox(IDC_MEMBER_LIST, 0);
-  EXPECT_EQ(Rows(K::Method).states[0], kOff);
-  EXPECT_EQ(Rows(K::Method).states[1], kOn);  // a single toggle leaves the parameters
-  EXPECT_EQ(dlg.dataModified, 1);
-  dlg.dataModified = 0;
+  EXPECT_EQ(Rows(K::Method).Row(0).state, kOff);
+  EXPECT_EQ(Rows(K::Method).Row(1).state, kOn);  // a single toggle leaves the parameters
+  EXPECT_TRUE(host.modified);
+  host.modified = false;
   window->PressOtherKey(IDC_MEMBER_LIST);  // nothing toggled: nothing changes
-  EXPECT_EQ(dlg.dataModified, 0);
+  EXPECT_FALSE(host.modified);
   window->DoubleClickItem(IDC_MEMBER_LIST, 0);
-  EXPECT_EQ(Rows(K::Method).states[0], kOn);
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_EQ(Rows(K::Method).Row(0).state, kOn);
+  EXPECT_TRUE(host.modified);
 }
 
 TEST_F(EditingTest, UnsupportedMemberCannotBeSwitchedOn) {
@@ -166,24 +164,19 @@ TEST_F(EditingTest, UnsupportedMemberCannotBeSwitchedOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessPlatform platform;
-    WizardDialog wizard(platform.platform);
-    auto w = platform.ui.Open(wizard);
-    TranslationKind& rows = wizard.table[K::Property];
-    rows.keys = {"I.Value", "I.Picture"};
-    rows.names = {"", ""};
-    rows.descriptions = {"", ""};
-    rows.memberRefs = {nullptr, nullptr};
-    rows.states = {kOn, kUnsupported};
-    wizard.FillMemberPage();
-    wizard.currentStep = kDescribeMembers;
-    wizard.ShowStep();
+    PageHost pageHost(platform.ui);
+    auto w = platform.ui.Open(pageHost);
+    TranslationKind& rows = pageHost.doc.table[K::Property];
+    rows.Append(TableRow{"I.Value", "", "", nullptr, kOn});
+    rows.Append(TableRow{"I.Picture", "", "", nullptr, kUnsupported});
+    pageHost.page.Fill(*w);
     ASSERT_EQ(w->ListText(IDC_MEMBER_LIST, 1), "★Picture");
     ASSERT_FALSE(w->ListChecked(IDC_MEMBER_LIST, 1));
 
     c.act(*w);
     EXPECT_FALSE(w->ListChecked(IDC_MEMBER_LIST, 1));
-    EXPECT_EQ(rows.states[1], kUnsupported);
-    EXPECT_EQ(wizard.dataModified, 0);
+    EXPECT_EQ(rows.Row(1).state, kUnsupported);
+    EXPECT_FALSE(pageHost.modified);
     EXPECT_TRUE(w->ListChecked(IDC_MEMBER_LIST, 0));
   }
 }
@@ -197,27 +190,27 @@ TEST_F(EditingTest, SelectNoneThenOneCheckLeavesThatMembersParametersOff) {
   ShowPage(K::Method);
 
   window->Click(IDC_SELECT_NONE);
-  EXPECT_EQ(Rows(K::Method).states,
+  EXPECT_EQ(StatesOf(Rows(K::Method)),
             (std::vector<std::int32_t>{kOff, kOff, kOff, kOff, kUnsupported}));
   EXPECT_FALSE(Checked(0));
   EXPECT_FALSE(Checked(1));
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_TRUE(host.modified);
 
-  dlg.dataModified = 0;
+  host.modified = false;
   window->ClickCheckBox(IDC_MEMBER_LIST, 0);
-  EXPECT_EQ(Rows(K::Method).states,
+  EXPECT_EQ(StatesOf(Rows(K::Method)),
             (std::vector<std::int32_t>{kOn, kOff, kOff, kOff, kUnsupported}));
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_TRUE(host.modified);
 
   window->Click(IDC_SELECT_ALL);
-  EXPECT_EQ(Rows(K::Method).states, (std::vector<std::int32_t>{kOn, kOn, kOn, kOn, kUnsupported}));
+  EXPECT_EQ(StatesOf(Rows(K::Method)), (std::vector<std::int32_t>{kOn, kOn, kOn, kOn, kUnsupported}));
   EXPECT_TRUE(Checked(1));
   EXPECT_FALSE(Checked(2));
 
   // Nothing left to change: the flag stays clear.
-  dlg.dataModified = 0;
+  host.modified = false;
   window->Click(IDC_SELECT_ALL);
-  EXPECT_EQ(dlg.dataModified, 0);
+  EXPECT_FALSE(host.modified);
 }
 
 TEST_F(EditingTest, InformationButtonOfEventsAndMethodsFollowsTheMemberRecord) {

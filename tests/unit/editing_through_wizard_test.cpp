@@ -9,6 +9,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/type_builder.h"
 #include "resources/resource_ids.h"
+#include "unit/table_views.h"
 
 namespace ocx {
 namespace {
@@ -31,15 +32,18 @@ TEST(EditingThroughWizard, LoadedControlIsEditedOnTheMemberPage) {
   tb.RegisterControl(p.controls, kClsid, "Gauge", cls);
   WizardDialog dlg(p.platform);
   auto w = p.ui.Open(dlg);
-  dlg.catalogueClsids.push_back(kClsid);
-  dlg.cataloguePaths.push_back("C:\\ocx\\gauge.ocx");
-  w->SelectTreeItem(IDC_CATALOGUE, w->TreeInsertSorted(IDC_CATALOGUE, "Gauge", 0, 0));
+  const std::string key = std::string("CLSID\\") + kClsid;
+  p.registry.SetDefault(RegistryRoot::ClassesRoot, key, "Gauge");
+  p.registry.CreateKey(RegistryRoot::ClassesRoot, key + "\\Control");
+  p.registry.SetDefault(RegistryRoot::ClassesRoot, key + "\\InprocServer32", "C:\\ocx\\gauge.ocx");
+  dlg.RefreshCatalogue();
+  w->SelectTreeItem(IDC_CATALOGUE, w->TreeFirstRoot(IDC_CATALOGUE));
 
   w->Click(IDC_NEXT);
-  ASSERT_EQ(dlg.currentStep, kDescribeComponent) << ::testing::PrintToString(p.ui.MessageTexts());
+  ASSERT_EQ(dlg.Step(), WizardStep::DescribeComponent) << ::testing::PrintToString(p.ui.MessageTexts());
   EXPECT_EQ(w->Text(IDC_COMPONENT_NAME), "Gauge");
   w->Click(IDC_NEXT);
-  ASSERT_EQ(dlg.currentStep, kDescribeMembers);
+  ASSERT_EQ(dlg.Step(), WizardStep::DescribeMembers);
 
   // Properties come first; the unsupported one is starred and unchecked.
   std::vector<std::string> properties = w->ListTexts(IDC_MEMBER_LIST);
@@ -50,7 +54,7 @@ TEST(EditingThroughWizard, LoadedControlIsEditedOnTheMemberPage) {
   int totalIndex = static_cast<int>(total - properties.begin());
   w->ClickCheckBox(IDC_MEMBER_LIST, totalIndex);
   EXPECT_FALSE(w->ListChecked(IDC_MEMBER_LIST, totalIndex));
-  EXPECT_EQ(dlg.dataModified, 0);
+  EXPECT_FALSE(dlg.Modified());
 
   w->SelectCombo(IDC_MEMBER_KIND, 2);
   ASSERT_EQ(w->ListTexts(IDC_MEMBER_LIST), std::vector<std::string>{"Move  参数数目: 2"});
@@ -61,11 +65,11 @@ TEST(EditingThroughWizard, LoadedControlIsEditedOnTheMemberPage) {
     d.Click(IDC_INFO_OK);
   });
   w->Click(IDC_ITEM_INFO);
-  const TranslationKind& methods = dlg.table[MemberKind::Method];
-  ASSERT_EQ(methods.keys,
+  const TranslationKind& methods = dlg.CurrentDocument().table[MemberKind::Method];
+  ASSERT_EQ(KeysOf(methods),
             (std::vector<std::string>{"_DGauge.Move", "_DGauge.Move.x", "_DGauge.Move.y"}));
-  EXPECT_EQ(methods.names[2], "纵坐标");
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_EQ(methods.Row(2).name, "纵坐标");
+  EXPECT_TRUE(dlg.Modified());
 }
 
 }  // namespace

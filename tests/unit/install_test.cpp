@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "package/installer.h"
 #include "unit/package_test_support.h"
 
 namespace ocx {
@@ -55,7 +56,7 @@ TEST_F(InstallTest, CopiesIntoTheHostDirectory) {
   EXPECT_EQ(request.filter, "组件包装支持库(*.opk)|*.opk|所有文件 (*.*)|*.*||");
   EXPECT_EQ(request.defaultExtension, "opk");
   EXPECT_EQ(request.flags, unsigned{kFileMustExist});
-  EXPECT_EQ(p.ui.messages[0].request.title, dlg.AppTitle());
+  EXPECT_EQ(p.ui.messages[0].request.title, "ocxwrap");
 }
 
 TEST_F(InstallTest, HostNotRegisteredStopsAtOnce) {
@@ -140,12 +141,43 @@ TEST_F(InstallTest, ChosenFileThatNamesNoControlOrCannotBeRead) {
   }
 }
 
-TEST_F(InstallTest, FailedCopyNamesBothPaths) {
+// The installer on its own, answered by a script instead of a person.
+struct ScriptedQuestions : InstallQuestions {
+  bool close = false, overwrite = false, duplicate = false;
+  std::vector<std::string> asked;
+  bool CloseRunningHost() override {
+    asked.push_back("close");
+    return close;
+  }
+  bool Overwrite(const std::string& target) override {
+    asked.push_back("overwrite " + target);
+    return overwrite;
+  }
+  bool AcceptDuplicate(const std::string& other) override {
+    asked.push_back("duplicate " + other);
+    return duplicate;
+  }
+};
+
+TEST_F(InstallTest, InstallerReportsOutcomesWithoutAWindow) {
+  InstallPorts ports{p.registry, p.files, p.hostWindow};
+  ScriptedQuestions questions;
+  // A failed copy names both paths.
   p.files.MakeUnreadable(kChosen);
-  dlg.InstallPackageFile(kChosen, kGaugeClsid);
-  EXPECT_EQ(p.ui.MessageTexts(),
-            std::vector<std::string>{std::string("复制包装支持库文件 ") + kChosen + " 到 " + kDir +
-                                     "gauge.opk 失败!"});
+  Outcome failed = InstallPackageFile(ports, kChosen, kGaugeClsid, questions);
+  EXPECT_TRUE(failed.failed());
+  EXPECT_EQ(failed.message,
+            std::string("复制包装支持库文件 ") + kChosen + " 到 " + kDir + "gauge.opk 失败!");
+  p.files.unreadable.clear();
+
+  Outcome done = InstallPackage(ports, kChosen, questions);
+  EXPECT_TRUE(done.ok());
+  EXPECT_EQ(done.message, "复制包装支持库成功!");
+  // A no to the overwrite question cancels: nothing more to say.
+  Outcome again = InstallPackage(ports, kChosen, questions);
+  EXPECT_TRUE(again.cancelled());
+  EXPECT_EQ(questions.asked, std::vector<std::string>{std::string("overwrite ") + kDir + "gauge.opk"});
+  EXPECT_EQ(p.ui.messages.size(), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// The translation memory file beside the executable: read at start-up, fed
-// by saved packages, written back at exit.
+// The translation memory: its file read at start-up, fed by saved packages,
+// written back at exit, and its suggestions for the next control.
 #include <gtest/gtest.h>
 
+#include "package/package_file.h"
 #include "package/translation_memory.h"
+#include "typemodel/load_control.h"
 #include "unit/package_test_support.h"
 
 namespace ocx {
@@ -12,50 +14,46 @@ using namespace testing_support;
 
 const char kMemory[] = "C:\\Program Files\\ocxwrap\\vextrin.log";
 
-class MemoryTest : public ::testing::Test {
- protected:
-  HeadlessPlatform p;
-  std::unique_ptr<WizardDialog> dlg;
-  std::unique_ptr<HeadlessWindow> window;
-
-  void Start() {
-    dlg = std::make_unique<WizardDialog>(p.platform);
-    window = p.ui.Open(*dlg);
-  }
-  void Exit() {
-    window->CloseBox();
-    ASSERT_TRUE(window->IsDestroyed());
-  }
-  std::vector<std::string> Keys() const { return dlg->memory.keys; }
-};
-
-TEST_F(MemoryTest, NoFileGivesAnEmptyMemoryAndAnEmptyFileAtExit) {
-  Start();
-  EXPECT_EQ(dlg->memoryPath, kMemory);
-  EXPECT_EQ(dlg->memory.Count(), 0);
-  Exit();
-  ASSERT_TRUE(p.files.Has(kMemory));
-  EXPECT_EQ(p.files.Get(kMemory), "");
+std::vector<std::string> Keys(const TranslationMemory& memory) {
+  std::vector<std::string> out;
+  for (const MemoryEntry& entry : memory.Entries()) out.push_back(entry.key);
+  return out;
+}
+std::vector<std::string> Names(const TranslationMemory& memory) {
+  std::vector<std::string> out;
+  for (const MemoryEntry& entry : memory.Entries()) out.push_back(entry.name);
+  return out;
+}
+std::vector<std::string> Descriptions(const TranslationMemory& memory) {
+  std::vector<std::string> out;
+  for (const MemoryEntry& entry : memory.Entries()) out.push_back(entry.description);
+  return out;
 }
 
+class MemoryTest : public ::testing::Test {
+ protected:
+  HeadlessFiles files;
+  TranslationMemory memory{files};
+};
+
 TEST_F(MemoryTest, ReadsHandEditedFilesAndWritesThemBackNormalised) {
-  p.files.Put(kMemory,
-              "stray text before any entry\r\n"
-              "##Caption = 标题\r\n组件上显示的文本。\r\n\r\n"
-              "##Caption = 第二个\r\n被丢弃\r\n"
-              "## no equals sign\r\n"
-              "##Index = 索引\n  第一行\n@@ ends the description\n"
-              "##Value = 值\r\n两行\r\n说明\r\n"
-              "##Last = 末");
-  Start();
-  EXPECT_EQ(Keys(), (std::vector<std::string>{"Caption", "", "Index", "Value", "Last"}));
-  EXPECT_EQ(dlg->memory.names, (std::vector<std::string>{"标题", "", "索引", "值", "末"}));
-  EXPECT_EQ(dlg->memory.descriptions,
+  files.Put(kMemory,
+            "stray text before any entry\r\n"
+            "##Caption = 标题\r\n组件上显示的文本。\r\n\r\n"
+            "##Caption = 第二个\r\n被丢弃\r\n"
+            "## no equals sign\r\n"
+            "##Index = 索引\n  第一行\n@@ ends the description\n"
+            "##Value = 值\r\n两行\r\n说明\r\n"
+            "##Last = 末");
+  memory.Open(kMemory);
+  EXPECT_EQ(Keys(memory), (std::vector<std::string>{"Caption", "", "Index", "Value", "Last"}));
+  EXPECT_EQ(Names(memory), (std::vector<std::string>{"标题", "", "索引", "值", "末"}));
+  EXPECT_EQ(Descriptions(memory),
             (std::vector<std::string>{"组件上显示的文本。", "", "第一行", "两行\r\n说明", ""}));
-  EXPECT_EQ(dlg->memory.Find("Index"), 2);
-  EXPECT_EQ(dlg->memory.Find("index"), -1);
-  Exit();
-  EXPECT_EQ(p.files.Get(kMemory),
+  EXPECT_EQ(memory.Entries().Find("Index"), 2);
+  EXPECT_EQ(memory.Entries().Find("index"), -1);
+  memory.Save();
+  EXPECT_EQ(files.Get(kMemory),
             "##Caption = 标题\r\n组件上显示的文本。\r\n\r\n"
             "## = \r\n\r\n\r\n"
             "##Index = 索引\r\n第一行\r\n\r\n"
@@ -64,29 +62,72 @@ TEST_F(MemoryTest, ReadsHandEditedFilesAndWritesThemBackNormalised) {
 }
 
 TEST_F(MemoryTest, RememberingReplacesBothTextsAndIgnoresEmptyItems) {
-  p.files.Put(kMemory, "##Caption = 标题\r\n说明\r\n\r\n##Index = 索引\r\n\r\n");
-  Start();
-  dlg->RememberTranslation("Caption", "", "只有说明");
-  dlg->RememberTranslation("Index", "", "");
-  dlg->RememberTranslation("Value", "值", "");
-  EXPECT_EQ(Keys(), (std::vector<std::string>{"Caption", "Index", "Value"}));
-  EXPECT_EQ(dlg->memory.names, (std::vector<std::string>{"", "索引", "值"}));
-  EXPECT_EQ(dlg->memory.descriptions, (std::vector<std::string>{"只有说明", "", ""}));
+  files.Put(kMemory, "##Caption = 标题\r\n说明\r\n\r\n##Index = 索引\r\n\r\n");
+  memory.Open(kMemory);
+  memory.Remember("Caption", "", "只有说明");
+  memory.Remember("Index", "", "");
+  memory.Remember("Value", "值", "");
+  EXPECT_EQ(Keys(memory), (std::vector<std::string>{"Caption", "Index", "Value"}));
+  EXPECT_EQ(Names(memory), (std::vector<std::string>{"", "索引", "值"}));
+  EXPECT_EQ(Descriptions(memory), (std::vector<std::string>{"只有说明", "", ""}));
+  std::string name = "x", description = "y";
+  EXPECT_TRUE(memory.Suggest("Caption", &name, &description));
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(description, "只有说明");
+  EXPECT_FALSE(memory.Suggest("caption", &name, &description));
 }
 
-TEST_F(MemoryTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPackage) {
+TEST_F(MemoryTest, FailedWriteAtExitKeepsTheOldFile) {
+  const std::string old = "##Caption = 标题\r\n说明\r\n\r\n";
+  files.Put(kMemory, old);
+  memory.Open(kMemory);
+  memory.Remember("Index", "索引", std::string(200, 'x'));
+  files.failWriteAfter = 10;
+  memory.Save();
+  EXPECT_EQ(files.Get(kMemory), old);
+}
+
+TEST_F(MemoryTest, FileUnreadableAtStartIsMergedIntoOrLeftAlone) {
+  const std::string old = "##Caption = 标题\r\n说明\r\n\r\n##Index = 索引\r\n\r\n\r\n";
+  // Still unreadable at exit: untouched.
+  files.Put(kMemory, old);
+  files.MakeUnreadable(kMemory);
+  memory.Open(kMemory);
+  EXPECT_EQ(memory.Entries().Count(), 0);
+  memory.Remember("Value", "值", "");
+  memory.Save();
+  files.unreadable.clear();
+  EXPECT_EQ(files.Get(kMemory), old);
+
+  // Readable again by then: this run's entries merged into what it holds.
+  files.MakeUnreadable(kMemory);
+  TranslationMemory next(files);
+  next.Open(kMemory);
+  files.unreadable.clear();
+  next.Remember("Index", "序号", "新说明");
+  next.Remember("Value", "值", "");
+  next.Save();
+  EXPECT_EQ(
+      files.Get(kMemory),
+      "##Caption = 标题\r\n说明\r\n\r\n##Index = 序号\r\n新说明\r\n\r\n##Value = 值\r\n\r\n\r\n");
+}
+
+TEST(MemoryFlowTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPackage) {
+  HeadlessPlatform p;
   GaugeControl gauge(p);
-  Start();
-  dlg->component.clsid = kGaugeClsid;
-  ASSERT_TRUE(dlg->LoadControl(kGaugeClsid));
-  int param = RowOf(dlg->table, MemberKind::Event, "_DGaugeEvents.Changed.NewValue");
+  TranslationMemory memory(p.files);
+  memory.Open(kMemory);
+  const ControlPorts ports{p.controls, p.files};
+  LoadedControl loaded = LoadControl(ports, kGaugeClsid, &memory);
+  ASSERT_TRUE(loaded.outcome.ok());
+  int param = RowOf(loaded.document.table, MemberKind::Event, "_DGaugeEvents.Changed.NewValue");
   ASSERT_GE(param, 0);
-  dlg->table[MemberKind::Event].names[static_cast<std::size_t>(param)] = "新数值";
-  dlg->table[MemberKind::Event].descriptions[static_cast<std::size_t>(param)] = "改变后的值";
-  p.ui.QueueFile("C:\\work\\gauge.opk");
-  ASSERT_TRUE(dlg->SavePackage());
-  EXPECT_EQ(Keys(), std::vector<std::string>{"NewValue"});  // nothing else had a text
-  Exit();
+  TableRow& row = loaded.document.table[MemberKind::Event].Row(param);
+  row.name = "新数值";
+  row.description = "改变后的值";
+  ASSERT_TRUE(SavePackageFile(p.files, "C:\\work\\gauge.opk", loaded.document, &memory).ok());
+  EXPECT_EQ(Keys(memory), std::vector<std::string>{"NewValue"});  // nothing else had a text
+  memory.Save();
 
   // Another control with a parameter of the same name, in the next run.
   TypeBuilder other("MeterLib");
@@ -95,57 +136,38 @@ TEST_F(MemoryTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPackag
   TypeNode& cls = other.CoClass("Meter").Implements(meter, kImplTypeDefault);
   const char* meterClsid = "{11111111-2222-3333-4444-555555555555}";
   other.RegisterControl(p.controls, meterClsid, "Meter", cls);
-  Start();
-  dlg->component.clsid = meterClsid;
-  ASSERT_TRUE(dlg->LoadControl(meterClsid));
-  int row = RowOf(dlg->table, MemberKind::Method, "_DMeter.Set.NewValue");
-  ASSERT_GE(row, 0);
-  EXPECT_EQ(dlg->table[MemberKind::Method].names[static_cast<std::size_t>(row)], "新数值");
-  EXPECT_EQ(dlg->table[MemberKind::Method].descriptions[static_cast<std::size_t>(row)],
-            "改变后的值");
+  TranslationMemory nextRun(p.files);
+  nextRun.Open(kMemory);
+  LoadedControl meterLoad = LoadControl(ports, meterClsid, &nextRun);
+  ASSERT_TRUE(meterLoad.outcome.ok());
+  int r = RowOf(meterLoad.document.table, MemberKind::Method, "_DMeter.Set.NewValue");
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(meterLoad.document.table[MemberKind::Method].Row(r).name, "新数值");
+  EXPECT_EQ(meterLoad.document.table[MemberKind::Method].Row(r).description, "改变后的值");
 
   // Reading a package that does not mention the parameter: no suggestion.
   p.files.Put("C:\\work\\bare.opk",
               std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kGaugeClsid + "\r\n");
-  p.ui.QueueFile("C:\\work\\bare.opk");
-  dlg->LoadPackage();
-  ASSERT_EQ(dlg->component.clsid, kGaugeClsid);
-  param = RowOf(dlg->table, MemberKind::Event, "_DGaugeEvents.Changed.NewValue");
-  EXPECT_EQ(dlg->table[MemberKind::Event].names[static_cast<std::size_t>(param)], "");
+  PackageReadResult read =
+      LoadPackageFile(PackagePorts{p.files, p.registry, p.modules, p.controls}, "C:\\work\\bare.opk");
+  ASSERT_TRUE(read.outcome.ok());
+  param = RowOf(read.document.table, MemberKind::Event, "_DGaugeEvents.Changed.NewValue");
+  EXPECT_EQ(read.document.table[MemberKind::Event].Row(param).name, "");
 }
 
-TEST_F(MemoryTest, FailedWriteAtExitKeepsTheOldFile) {
-  const std::string old = "##Caption = 标题\r\n说明\r\n\r\n";
-  p.files.Put(kMemory, old);
-  Start();
-  dlg->RememberTranslation("Index", "索引", std::string(200, 'x'));
-  p.files.failWriteAfter = 10;
-  Exit();
-  EXPECT_EQ(p.files.Get(kMemory), old);
-}
-
-TEST_F(MemoryTest, FileUnreadableAtStartIsMergedIntoOrLeftAlone) {
-  const std::string old = "##Caption = 标题\r\n说明\r\n\r\n##Index = 索引\r\n\r\n\r\n";
-  // Still unreadable at exit: untouched.
-  p.files.Put(kMemory, old);
-  p.files.MakeUnreadable(kMemory);
-  Start();
-  EXPECT_EQ(dlg->memory.Count(), 0);
-  dlg->RememberTranslation("Value", "值", "");
-  Exit();
-  p.files.unreadable.clear();
-  EXPECT_EQ(p.files.Get(kMemory), old);
-
-  // Readable again by then: this run's entries merged into what it holds.
-  p.files.MakeUnreadable(kMemory);
-  Start();
-  p.files.unreadable.clear();
-  dlg->RememberTranslation("Index", "序号", "新说明");
-  dlg->RememberTranslation("Value", "值", "");
-  Exit();
-  EXPECT_EQ(
-      p.files.Get(kMemory),
-      "##Caption = 标题\r\n说明\r\n\r\n##Index = 序号\r\n新说明\r\n\r\n##Value = 值\r\n\r\n\r\n");
+// The wizard keeps the memory beside the program and writes it at exit.
+TEST(MemoryFlowTest, TheWizardKeepsTheFileBesideTheProgram) {
+  HeadlessPlatform p;
+  {
+    WizardDialog dlg(p.platform);
+    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
+    EXPECT_EQ(dlg.Memory().Path(), kMemory);
+    EXPECT_EQ(dlg.Memory().Entries().Count(), 0);
+    window->CloseBox();
+    ASSERT_TRUE(window->IsDestroyed());
+  }
+  ASSERT_TRUE(p.files.Has(kMemory));
+  EXPECT_EQ(p.files.Get(kMemory), "");
 }
 
 }  // namespace

@@ -42,42 +42,50 @@ class PackageScanTest : public ::testing::Test {
  protected:
   HeadlessRegistry registry;
   HeadlessModules modules;
-  ComponentInfo component;
-  TranslationTable table;
+  PackageReadResult last;
   int loads = 0;
-  int resets = 0;
   bool loadWorks = true;
+  bool resetUnsupported = false;  // the loader judges _DGauge.Reset unusable
 
-  PackageScanResult Scan(std::string text) {
-    PackageScanHooks hooks;
+  LoadedControl LoadGauge() {
+    LoadedControl loaded;
+    ++loads;
+    if (!loadWorks) {
+      loaded.outcome = Outcome::Failed("载入指定OCX组件失败！");
+      return loaded;
+    }
+    Document& doc = loaded.document;
+    FillGaugeRecords(&doc.component, &doc.table);
+    for (MemberKind kind : {MemberKind::Constant, MemberKind::Property, MemberKind::Event,
+                            MemberKind::Method})
+      for (TableRow& row : doc.table[kind]) {
+        row.name.clear();
+        row.description.clear();
+        row.state = kOn;
+      }
+    if (resetUnsupported) doc.table[MemberKind::Method].Row(0).state = kUnsupported;
+    doc.component.name = "Gauge Control";
+    doc.component.description = "from the control";
+    return loaded;
+  }
+
+  const PackageReadResult& Scan(std::string text) {
+    PackageReadHooks hooks;
     hooks.checkLanguage = [this](std::string& t, int code, std::string* message) {
       return CheckPackageLanguage(registry, modules, t, code, message);
     };
-    hooks.loadControl = [this](const std::string&) {
-      ++loads;
-      if (!loadWorks) return false;
-      table.Clear();
-      ComponentInfo fresh;
-      FillGaugeRecords(&fresh, &table);
-      for (TranslationKind& kind : table.kinds)
-        for (std::size_t i = 0; i < kind.keys.size(); ++i) {
-          kind.names[i].clear();
-          kind.descriptions[i].clear();
-          kind.states[i] = kOn;
-        }
-      component.name = "Gauge Control";
-      component.description = "from the control";
-      return true;
-    };
-    hooks.resetComponent = [this] { ++resets; };
-    return ScanPackage(text, component, table, hooks);
+    hooks.loadControl = [this](const std::string&) { return LoadGauge(); };
+    last = ReadPackageText(std::move(text), hooks);
+    return last;
   }
+  const ComponentInfo& component() const { return last.document.component; }
+  const TranslationTable& table() const { return last.document.table; }
   std::string Name(MemberKind kind, const std::string& key) {
-    int row = RowOf(table, kind, key);
-    return row < 0 ? "<no row>" : table[kind].names[static_cast<std::size_t>(row)];
+    int row = RowOf(table(), kind, key);
+    return row < 0 ? "<no row>" : table()[kind].Row(row).name;
   }
-  std::int32_t State(MemberKind kind, const std::string& key) {
-    return table[kind].states[static_cast<std::size_t>(RowOf(table, kind, key))];
+  ItemState State(MemberKind kind, const std::string& key) {
+    return table()[kind].Row(RowOf(table(), kind, key)).state;
   }
 };
 
@@ -85,19 +93,24 @@ const char kHead[] = "@@ TolvanOCX组件包装支持库\r\n";
 const std::string kClsidLine = std::string("@@ CLSID = ") + kGaugeClsid + "\r\n";
 
 TEST_F(PackageScanTest, ReadsTheExampleBack) {
-  PackageScanResult r = Scan(ReadTestData("dgauge.opk"));
-  EXPECT_EQ(r.error, "");
+  const PackageReadResult& r = Scan(ReadTestData("dgauge.opk"));
+  EXPECT_TRUE(r.outcome.ok()) << r.outcome.message;
   EXPECT_EQ(loads, 1);
-  EXPECT_EQ(component.clsid, kGaugeClsid);
-  EXPECT_EQ(component.name, "仪表盘");
-  EXPECT_EQ(component.description, "显示一个数值的仪表盘。\r\n第二行说明。");
+  EXPECT_EQ(component().clsid, kGaugeClsid);
+  EXPECT_EQ(component().name, "仪表盘");
+  EXPECT_EQ(component().description, "显示一个数值的仪表盘。\r\n第二行说明。");
   ComponentInfo expectedComponent;
   TranslationTable expected;
   FillGaugeRecords(&expectedComponent, &expected);
   for (int k = 0; k < kMemberKindCount; ++k) {
-    EXPECT_EQ(table.kinds[k].names, expected.kinds[k].names) << k;
-    EXPECT_EQ(table.kinds[k].descriptions, expected.kinds[k].descriptions) << k;
-    EXPECT_EQ(table.kinds[k].states, expected.kinds[k].states) << k;
+    const TranslationKind& got = table()[static_cast<MemberKind>(k)];
+    const TranslationKind& want = expected[static_cast<MemberKind>(k)];
+    ASSERT_EQ(got.RowCount(), want.RowCount()) << k;
+    for (int i = 0; i < got.RowCount(); ++i) {
+      EXPECT_EQ(got.Row(i).name, want.Row(i).name) << k;
+      EXPECT_EQ(got.Row(i).description, want.Row(i).description) << k;
+      EXPECT_EQ(got.Row(i).state, want.Row(i).state) << k;
+    }
   }
 }
 
@@ -138,46 +151,42 @@ TEST_F(PackageScanTest, ToleratesHandEdits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    component = ComponentInfo();
-    table.Clear();
-    PackageScanResult r = Scan(kHead + c.body);
-    EXPECT_EQ(r.error, "");
-    ASSERT_EQ(component.clsid, kGaugeClsid);
+    const PackageReadResult& r = Scan(kHead + c.body);
+    EXPECT_TRUE(r.outcome.ok()) << r.outcome.message;
+    ASSERT_EQ(component().clsid, kGaugeClsid);
     EXPECT_EQ(Name(MemberKind::Property, "_DGauge.Style"), c.name);
-    int row = RowOf(table, MemberKind::Property, "_DGauge.Style");
-    EXPECT_EQ(table[MemberKind::Property].descriptions[static_cast<std::size_t>(row)],
-              c.description);
+    int row = RowOf(table(), MemberKind::Property, "_DGauge.Style");
+    EXPECT_EQ(table()[MemberKind::Property].Row(row).description, c.description);
   }
 }
 
 TEST_F(PackageScanTest, AnyHeaderTextAfterAtAtSpaceIsAccepted) {
-  EXPECT_EQ(Scan("@@ something else entirely\r\n" + kClsidLine).error, "");
-  EXPECT_EQ(component.clsid, kGaugeClsid);
+  EXPECT_TRUE(Scan("@@ something else entirely\r\n" + kClsidLine).outcome.ok());
+  EXPECT_EQ(component().clsid, kGaugeClsid);
   for (std::string bad : {std::string("@@TolvanOCX\r\n") + kClsidLine, std::string(""),
                           std::string("\xEF\xBB\xBF@@ Tolvan")}) {
-    EXPECT_EQ(Scan(bad).error, "指定文件不是组件包装支持库文件!");
+    EXPECT_EQ(Scan(bad).outcome.message, "指定文件不是组件包装支持库文件!");
+    EXPECT_FALSE(last.document.Loaded());
   }
 }
 
 TEST_F(PackageScanTest, NameBeforeTheClsidLineIsReplacedByTheControls) {
   Scan(kHead + std::string("@@ 组件名 = 早\r\n") + kClsidLine);
-  EXPECT_EQ(component.name, "Gauge Control");
+  EXPECT_EQ(component().name, "Gauge Control");
 }
 
 TEST_F(PackageScanTest, UnsupportedStaysUnsupportedUnderAHandMadeOne) {
-  std::string body = kClsidLine + "@@ 方法\r\n##1 _DGauge.Reset = 复位\r\n";
-  // Mark the row Unsupported as the control loader would.
-  Scan(kHead + kClsidLine);
-  table[MemberKind::Method].states[0] = kUnsupported;
-  // Scan again without reloading: the table stands as the loader left it.
-  PackageScanHooks hooks;
-  hooks.checkLanguage = [](std::string&, int, std::string*) { return true; };
-  hooks.loadControl = [](const std::string&) { return true; };
-  hooks.resetComponent = [] {};
-  std::string text = kHead + body;
-  ScanPackage(text, component, table, hooks);
+  resetUnsupported = true;
+  Scan(kHead + kClsidLine + "@@ 方法\r\n##1 _DGauge.Reset = 复位\r\n");
   EXPECT_EQ(Name(MemberKind::Method, "_DGauge.Reset"), "复位");
   EXPECT_EQ(State(MemberKind::Method, "_DGauge.Reset"), kUnsupported);
+}
+
+TEST_F(PackageScanTest, FileNamingNoControlIsInvalid) {
+  const PackageReadResult& r = Scan(kHead + std::string("@@ 组件名 = 名\r\n"));
+  EXPECT_FALSE(r.loadFailed);
+  EXPECT_EQ(r.outcome.message, "指定包装文件无效!");
+  EXPECT_EQ(component().name, "");
 }
 
 TEST_F(PackageScanTest, LanguageLines) {
@@ -212,9 +221,10 @@ TEST_F(PackageScanTest, LanguageLines) {
       modules.Add("C:\\Tolvan\\lib\\hzswap.qlb").textFunctions["HzSwap"] = [](char*, int) {
         return 1;
       };
-    component = ComponentInfo();
     loads = 0;
-    EXPECT_EQ(Scan(kHead + c.body).error, c.error);
+    const PackageReadResult& r = Scan(kHead + c.body);
+    EXPECT_EQ(r.outcome.message, c.error);
+    EXPECT_EQ(r.document.Loaded(), c.error.empty());
     // A refused language stops the scan before the control is loaded.
     bool beforeClsid = c.body.compare(0, 7, "@@ LANG") == 0;
     if (!c.error.empty() && beforeClsid) {
@@ -238,12 +248,12 @@ TEST_F(PackageScanTest, ConversionRewritesTheTextTheScanGoesOnWith) {
 
 TEST_F(PackageScanTest, FailedLoadStopsTheScan) {
   loadWorks = false;
-  PackageScanResult r = Scan(kHead + kClsidLine + "@@ 组件名 = 名\r\n");
+  const PackageReadResult& r = Scan(kHead + kClsidLine + "@@ 组件名 = 名\r\n");
   EXPECT_TRUE(r.loadFailed);
-  EXPECT_EQ(r.error, "");
-  EXPECT_EQ(component.clsid, "");
-  EXPECT_EQ(component.name, "");
-  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(r.outcome.message, "载入指定OCX组件失败！");
+  EXPECT_EQ(component().clsid, "");
+  EXPECT_EQ(component().name, "");
+  EXPECT_EQ(loads, 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/wizard_dialog.h"
+#include "package/package_format.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/type_builder.h"
 #include "resources/resource_ids.h"
@@ -31,13 +32,8 @@ inline std::string ReadTestData(const std::string& name) {
 
 inline void AddRow(TranslationTable& table, MemberKind kind, const std::string& key,
                    const std::string& name = "", const std::string& description = "",
-                   std::int32_t state = kOn) {
-  TranslationKind& rows = table[kind];
-  rows.keys.push_back(key);
-  rows.names.push_back(name);
-  rows.descriptions.push_back(description);
-  rows.memberRefs.push_back(nullptr);
-  rows.states.push_back(state);
+                   ItemState state = kOn) {
+  table[kind].Append(TableRow{key, name, description, nullptr, state});
 }
 
 constexpr const char* kGaugeClsid = "{A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D}";
@@ -88,10 +84,7 @@ struct GaugeControl {
 
 // Row index of a key in one kind, or -1.
 inline int RowOf(const TranslationTable& table, MemberKind kind, const std::string& key) {
-  const TranslationKind& rows = table[kind];
-  for (int i = 0; i < rows.RowCount(); ++i)
-    if (rows.keys[static_cast<std::size_t>(i)] == key) return i;
-  return -1;
+  return table[kind].FindRow(key);
 }
 
 constexpr const char* kHostKey = "Software\\Harlun\\Tolvan\\Install";

@@ -10,6 +10,7 @@ namespace {
 using namespace testing_support;
 
 const char kSaved[] = "C:\\work\\gauge.opk";
+const char kExample[] = "C:\\in\\dgauge.opk";
 
 class PackageWizardTest : public ::testing::Test {
  protected:
@@ -18,28 +19,19 @@ class PackageWizardTest : public ::testing::Test {
   std::unique_ptr<WizardDialog> dlg = std::make_unique<WizardDialog>(p.platform);
   std::unique_ptr<HeadlessWindow> window = p.ui.Open(*dlg);
 
-  // The gauge loaded and translated as in the example file.
+  // The gauge loaded and translated as in the example file, with an edit
+  // not saved yet.
   void LoadAndTranslate() {
-    dlg->component.clsid = kGaugeClsid;
-    ASSERT_TRUE(dlg->LoadControl(kGaugeClsid));
-    ComponentInfo wanted;
-    TranslationTable rows;
-    FillGaugeRecords(&wanted, &rows);
-    dlg->component.name = wanted.name;
-    dlg->component.description = wanted.description;
-    for (int k = 0; k < kMemberKindCount; ++k) {
-      const TranslationKind& from = rows.kinds[k];
-      for (std::size_t i = 0; i < from.keys.size(); ++i) {
-        int row = RowOf(dlg->table, static_cast<MemberKind>(k), from.keys[i]);
-        ASSERT_GE(row, 0) << from.keys[i];
-        TranslationKind& to = dlg->table.kinds[k];
-        to.names[static_cast<std::size_t>(row)] = from.names[i];
-        to.descriptions[static_cast<std::size_t>(row)] = from.descriptions[i];
-        to.states[static_cast<std::size_t>(row)] = from.states[i];
-      }
-    }
-    dlg->dataModified = 1;
+    p.files.Put(kExample, ReadTestData("dgauge.opk"));
+    p.ui.QueueFile(kExample);
+    dlg->LoadPackage();
+    ASSERT_TRUE(dlg->CurrentDocument().Loaded());
+    window->Type(IDC_COMPONENT_NAME, "仪表盘");
+    ASSERT_TRUE(dlg->Modified());
+    p.ui.ClearLog();
   }
+  const TranslationTable& Table() const { return dlg->CurrentDocument().table; }
+  const ComponentInfo& Component() const { return dlg->CurrentDocument().component; }
 
   // A wizard freshly opened on the same platform.
   void Reopen() {
@@ -49,12 +41,11 @@ class PackageWizardTest : public ::testing::Test {
   }
 
   void ExpectNoComponentOnFirstStep() {
-    EXPECT_EQ(dlg->component.clsid, "");
-    EXPECT_EQ(dlg->table.CountState(kOn) + dlg->table.CountState(kOff) +
-                  dlg->table.CountState(kUnsupported),
+    EXPECT_EQ(Component().clsid, "");
+    EXPECT_EQ(Table().CountState(kOn) + Table().CountState(kOff) + Table().CountState(kUnsupported),
               0);
-    EXPECT_EQ(dlg->currentStep, kChooseControl);
-    EXPECT_EQ(dlg->loadingPackage, 0);
+    EXPECT_EQ(dlg->Step(), WizardStep::ChooseControl);
+    EXPECT_FALSE(dlg->Modified());
   }
 
   // Loads `bytes` as a package file and returns the messages it showed.
@@ -69,10 +60,11 @@ class PackageWizardTest : public ::testing::Test {
 
 TEST_F(PackageWizardTest, SaveWritesTheFileAndAsksNothingWithoutAHost) {
   LoadAndTranslate();
-  int blob = RowOf(dlg->table, MemberKind::Method, "_DGauge.Blob");
+  int blob = RowOf(Table(), MemberKind::Method, "_DGauge.Blob");
   ASSERT_GE(blob, 0);
-  ASSERT_EQ(dlg->table[MemberKind::Method].states[static_cast<std::size_t>(blob)], kUnsupported);
-  dlg->packagePath = "gauge.opk";
+  ASSERT_EQ(Table()[MemberKind::Method].Row(blob).state, kUnsupported);
+  p.ui.ClearLog();
+  p.ui.fileDialogs.clear();
   p.ui.QueueFile(kSaved);
   EXPECT_TRUE(dlg->SavePackage());
 
@@ -82,12 +74,12 @@ TEST_F(PackageWizardTest, SaveWritesTheFileAndAsksNothingWithoutAHost) {
   EXPECT_EQ(request.title, "请输入欲存放到的组件包装支持库文件名：");
   EXPECT_EQ(request.filter, "组件包装支持库(*.opk)|*.opk|所有文件 (*.*)|*.*||");
   EXPECT_EQ(request.defaultExtension, "opk");
-  EXPECT_EQ(request.initialName, "gauge.opk");
+  EXPECT_EQ(request.initialName, kExample);  // the file it was loaded from
   EXPECT_EQ(request.flags, unsigned{kFileHideReadOnly | kFileOverwritePrompt});
 
   EXPECT_EQ(p.ui.messages.size(), 0u);
-  EXPECT_EQ(dlg->packagePath, kSaved);
-  EXPECT_EQ(dlg->dataModified, 0);
+  EXPECT_EQ(dlg->PackagePath(), kSaved);
+  EXPECT_FALSE(dlg->Modified());
   // The example file, with the unsupported method and its parameter after it.
   EXPECT_EQ(p.files.Get(kSaved), ReadTestData("dgauge.opk") +
                                      "##0 _DGauge.Blob = \r\n\r\n\r\n"
@@ -98,7 +90,7 @@ TEST_F(PackageWizardTest, RoundTripRestoresEveryRowOnTheSecondStep) {
   LoadAndTranslate();
   p.ui.QueueFile(kSaved);
   ASSERT_TRUE(dlg->SavePackage());
-  TranslationTable before = dlg->table;
+  const std::string saved = p.files.Get(kSaved);
   // A hand edit switching the unsupported method on changes nothing.
   std::string bytes = p.files.Get(kSaved);
   bytes.replace(bytes.find("##0 _DGauge.Blob"), 3, "##1");
@@ -108,23 +100,19 @@ TEST_F(PackageWizardTest, RoundTripRestoresEveryRowOnTheSecondStep) {
   p.ui.QueueFile(kSaved);
   dlg->LoadPackage();
   EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{});
-  EXPECT_EQ(dlg->currentStep, kDescribeComponent);
-  EXPECT_EQ(dlg->packagePath, kSaved);
-  EXPECT_EQ(dlg->loadingPackage, 0);
-  EXPECT_EQ(dlg->dataModified, 0);
-  EXPECT_EQ(dlg->component.clsid, kGaugeClsid);
-  EXPECT_EQ(dlg->component.name, "仪表盘");
-  EXPECT_EQ(dlg->component.description, "显示一个数值的仪表盘。\r\n第二行说明。");
-  for (int k = 0; k < kMemberKindCount; ++k) {
-    EXPECT_EQ(dlg->table.kinds[k].keys, before.kinds[k].keys) << k;
-    EXPECT_EQ(dlg->table.kinds[k].names, before.kinds[k].names) << k;
-    EXPECT_EQ(dlg->table.kinds[k].descriptions, before.kinds[k].descriptions) << k;
-    EXPECT_EQ(dlg->table.kinds[k].states, before.kinds[k].states) << k;
-  }
+  EXPECT_EQ(dlg->Step(), WizardStep::DescribeComponent);
+  EXPECT_EQ(dlg->PackagePath(), kSaved);
+  EXPECT_FALSE(dlg->Modified());
+  EXPECT_EQ(Component().clsid, kGaugeClsid);
+  EXPECT_EQ(Component().name, "仪表盘");
+  EXPECT_EQ(Component().description, "显示一个数值的仪表盘。\r\n第二行说明。");
+  // Every row as it was saved: writing it again gives the same bytes.
+  EXPECT_EQ(WritePackageText(Component(), Table()), saved);
   EXPECT_EQ(window->Text(IDC_COMPONENT_NAME), "仪表盘");
 }
 
 TEST_F(PackageWizardTest, SaveWithoutAComponentDoesNothing) {
+  p.ui.fileDialogs.clear();
   EXPECT_TRUE(dlg->SavePackage());
   EXPECT_EQ(p.ui.fileDialogs.size(), 0u);
 }
@@ -133,7 +121,7 @@ TEST_F(PackageWizardTest, CancelledSaveReturnsFalse) {
   LoadAndTranslate();
   p.ui.QueueFile(std::nullopt);
   EXPECT_FALSE(dlg->SavePackage());
-  EXPECT_EQ(dlg->dataModified, 1);
+  EXPECT_TRUE(dlg->Modified());
 }
 
 TEST_F(PackageWizardTest, FailedWriteKeepsThePreviousFile) {
@@ -143,10 +131,10 @@ TEST_F(PackageWizardTest, FailedWriteKeepsThePreviousFile) {
   p.ui.QueueFile(kSaved);
   EXPECT_FALSE(dlg->SavePackage());
   EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{"写出组件包装支持库文件失败!"});
-  EXPECT_EQ(p.ui.messages[0].request.title, dlg->AppTitle());
+  EXPECT_EQ(p.ui.messages[0].request.title, "ocxwrap");
   EXPECT_EQ(p.files.Get(kSaved), "the package saved before");
-  EXPECT_EQ(dlg->packagePath, kSaved);
-  EXPECT_EQ(dlg->dataModified, 1);
+  EXPECT_EQ(dlg->PackagePath(), kSaved);
+  EXPECT_TRUE(dlg->Modified());
 }
 
 TEST_F(PackageWizardTest, AfterSavingOffersToInstallIntoTheHost) {
@@ -177,6 +165,7 @@ TEST_F(PackageWizardTest, AfterSavingOffersToInstallIntoTheHost) {
 
 TEST_F(PackageWizardTest, LoadDialogAndCancelChangeNothing) {
   LoadAndTranslate();
+  p.ui.fileDialogs.clear();
   p.ui.QueueFile(std::nullopt);
   dlg->LoadPackage();
   ASSERT_EQ(p.ui.fileDialogs.size(), 1u);
@@ -187,15 +176,15 @@ TEST_F(PackageWizardTest, LoadDialogAndCancelChangeNothing) {
   EXPECT_EQ(request.defaultExtension, "opk");
   EXPECT_EQ(request.initialName, "");
   EXPECT_EQ(request.flags, unsigned{kFileMustExist});
-  EXPECT_EQ(dlg->component.clsid, kGaugeClsid);
+  EXPECT_EQ(Component().clsid, kGaugeClsid);
 
   // Cancel at the save prompt keeps the component as well.
   p.files.Put("C:\\in\\x.opk", "@@ x");
   p.ui.QueueFile("C:\\in\\x.opk");
   p.ui.QueueAnswer(Answer::Cancel);
   dlg->LoadPackage();
-  EXPECT_EQ(dlg->component.clsid, kGaugeClsid);
-  EXPECT_EQ(dlg->dataModified, 1);
+  EXPECT_EQ(Component().clsid, kGaugeClsid);
+  EXPECT_TRUE(dlg->Modified());
 }
 
 TEST_F(PackageWizardTest, EveryLoadFailureLeavesNoComponentOnTheFirstStep) {
@@ -217,8 +206,10 @@ TEST_F(PackageWizardTest, EveryLoadFailureLeavesNoComponentOnTheFirstStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LoadAndTranslate();
-    dlg->dataModified = 0;
-    dlg->currentStep = kDescribeMembers;
+    p.ui.QueueFile(kSaved);
+    ASSERT_TRUE(dlg->SavePackage());  // nothing left to ask about
+    window->Click(IDC_NEXT);          // on to the member page
+    ASSERT_EQ(dlg->Step(), WizardStep::DescribeMembers);
     EXPECT_EQ(LoadBytes(c.bytes), std::vector<std::string>{c.message});
     ExpectNoComponentOnFirstStep();
   }

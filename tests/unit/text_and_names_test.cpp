@@ -2,7 +2,7 @@
 // record operations.
 #include <gtest/gtest.h>
 
-#include "app/wizard_dialog.h"
+#include "text/paths.h"
 #include "text/gbk.h"
 #include "typemodel/model_records.h"
 

@@ -1,15 +1,18 @@
-// A wizard over the headless platform with one type library to build
-// controls in, for the type-model tests.
+// Loading controls built in one headless type library, for the type-model
+// tests: the document a load gives and the messages of its failures.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/wizard_dialog.h"
+#include "package/translation_memory.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/type_builder.h"
+#include "typemodel/load_control.h"
+#include "unit/table_views.h"
 
 namespace ocx::testing {
 
@@ -25,28 +28,33 @@ class TypeModelTest : public ::testing::Test {
     cls.Implements(iface, kImplTypeDefault);
     return tb.RegisterControl(p.controls, kTestClsid, userType, cls);
   }
-  // LoadControl as the wizard calls it: on failure the caller forgets the
-  // component again.
-  bool Load() {
-    dlg.component.clsid = kTestClsid;
-    if (dlg.LoadControl(kTestClsid)) return true;
-    dlg.component.clsid.clear();
-    dlg.ResetComponent();
-    return false;
+  // Loads a control as the wizard does: with the memory's suggestions,
+  // unless a package is being read. A failure's message is kept.
+  bool LoadClsid(const std::string& clsid) {
+    doc.Clear();
+    LoadedControl loaded =
+        LoadControl(ControlPorts{p.controls, p.files}, clsid, readingPackage ? nullptr : &memory);
+    doc = std::move(loaded.document);
+    if (!loaded.outcome.ok()) messages.push_back(loaded.outcome.message);
+    return loaded.outcome.ok();
   }
-  std::vector<std::string> Keys(MemberKind kind) const { return dlg.table[kind].keys; }
+  bool Load() { return LoadClsid(kTestClsid); }
+  std::vector<std::string> Keys(MemberKind kind) const { return KeysOf(doc.table[kind]); }
   std::vector<std::string> Names(const InterfaceModel& model) const {
     std::vector<std::string> names;
     for (const auto& m : model.members) names.push_back(m ? m->name : "<empty>");
     return names;
   }
   // Row of a key in its kind, or -1.
-  int Row(MemberKind kind, const std::string& key) const { return dlg.table[kind].FindRow(key); }
-  std::vector<std::string> Messages() const { return p.ui.MessageTexts(); }
+  int Row(MemberKind kind, const std::string& key) const { return doc.table[kind].FindRow(key); }
+  std::vector<std::string> Messages() const { return messages; }
 
   HeadlessPlatform p;
   TypeBuilder tb{"GaugeLib", "Gauge library", ""};
-  WizardDialog dlg{p.platform};
+  TranslationMemory memory{p.files};
+  bool readingPackage = false;
+  Document doc;
+  std::vector<std::string> messages;
 };
 
 }  // namespace ocx::testing

@@ -1,5 +1,6 @@
 #include "platform/headless/type_builder.h"
 #include "resources/resource_ids.h"
+#include "app/wizard_dialog.h"
 #include "typemodel_fixture.h"
 
 namespace ocx::testing {
@@ -30,21 +31,21 @@ class LoadControlTest : public TypeModelTest {
   }
   // What a failed load leaves once the caller has reset.
   void ExpectForgotten() {
-    EXPECT_EQ(dlg.component.clsid, "");
-    EXPECT_EQ(dlg.component.name, "");
-    EXPECT_EQ(dlg.component.description, "");
-    EXPECT_EQ(dlg.component.helpFile, "");
+    EXPECT_EQ(doc.component.clsid, "");
+    EXPECT_EQ(doc.component.name, "");
+    EXPECT_EQ(doc.component.description, "");
+    EXPECT_EQ(doc.component.helpFile, "");
     for (const InterfaceModel* m :
-         {&dlg.component.propertyModel, &dlg.component.methodModel, &dlg.component.eventModel}) {
+         {&doc.component.propertyModel, &doc.component.methodModel, &doc.component.eventModel}) {
       EXPECT_EQ(m->MemberCount(), 0);
       EXPECT_TRUE(m->iid.IsZero());
       EXPECT_EQ(m->name, "");
     }
-    for (const TranslationKind& kind : dlg.table.kinds) EXPECT_EQ(kind.RowCount(), 0);
+    for (const TranslationKind& kind : doc.table) EXPECT_EQ(kind.RowCount(), 0);
     EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
   }
   void TearDown() override {
-    dlg.ResetComponent();
+    doc.Clear();
     EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
     EXPECT_EQ(tb.Misuses(), 0);
   }
@@ -59,18 +60,16 @@ TEST_F(LoadControlTest, ReadsNamesModelsAndTableAndKeepsOnlyTheMembersReferences
   tb.SetLibrary("GaugeLib", "仪表盘组件", "C:\\help\\gauge.chm");
   p.files.Put("C:\\help\\gauge.chm", "");
   BuildGauge("Acme.Gauge");
-  dlg.dataModified = 1;
   ASSERT_TRUE(Load());
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(dlg.component.name, "Gauge");
-  EXPECT_EQ(dlg.component.description, "仪表盘组件");
-  EXPECT_EQ(dlg.component.helpFile, "C:\\help\\gauge.chm");
-  EXPECT_EQ(dlg.dataModified, 0);
-  EXPECT_EQ(Names(dlg.component.propertyModel),
+  EXPECT_EQ(doc.component.name, "Gauge");
+  EXPECT_EQ(doc.component.description, "仪表盘组件");
+  EXPECT_EQ(doc.component.helpFile, "C:\\help\\gauge.chm");
+  EXPECT_EQ(Names(doc.component.propertyModel),
             (std::vector<std::string>{"Style", "Style", "Value", "Value"}));
-  EXPECT_EQ(Names(dlg.component.methodModel), (std::vector<std::string>{"Reset"}));
-  EXPECT_EQ(Names(dlg.component.eventModel), (std::vector<std::string>{"Changed"}));
-  EXPECT_EQ(dlg.component.eventModel.name, "_DGaugeEvents");
+  EXPECT_EQ(Names(doc.component.methodModel), (std::vector<std::string>{"Reset"}));
+  EXPECT_EQ(Names(doc.component.eventModel), (std::vector<std::string>{"Changed"}));
+  EXPECT_EQ(doc.component.eventModel.name, "_DGaugeEvents");
   EXPECT_EQ(Keys(MemberKind::Constant),
             (std::vector<std::string>{"GaugeStyle.gsRound", "GaugeStyle.gsFlat"}));
   EXPECT_EQ(Keys(MemberKind::Event),
@@ -81,7 +80,7 @@ TEST_F(LoadControlTest, ReadsNamesModelsAndTableAndKeepsOnlyTheMembersReferences
   EXPECT_EQ(iface->refs, 5);
   EXPECT_EQ(events->refs, 1);
   EXPECT_EQ(tb.Outstanding(), 6) << tb.Report();
-  dlg.ResetComponent();
+  doc.Clear();
   EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
 }
 
@@ -108,8 +107,8 @@ TEST_F(LoadControlTest, NamesTheComponentFromTheUserTypeOrTheLibrary) {
     tb.ResetCalls();
     if (!c.libReadable) tb.FailOn(TypeCall::kLibGetDocumentation, 1);
     ASSERT_TRUE(Load());
-    EXPECT_EQ(dlg.component.name, c.name);
-    EXPECT_EQ(dlg.component.description, c.libReadable ? "doc" : "");
+    EXPECT_EQ(doc.component.name, c.name);
+    EXPECT_EQ(doc.component.description, c.libReadable ? "doc" : "");
   }
 }
 
@@ -117,7 +116,7 @@ TEST_F(LoadControlTest, HelpFileThatDoesNotExistIsDropped) {
   tb.SetLibrary("GaugeLib", "", "C:\\help\\missing.chm");
   BuildGauge();
   ASSERT_TRUE(Load());
-  EXPECT_EQ(dlg.component.helpFile, "");
+  EXPECT_EQ(doc.component.helpFile, "");
 }
 
 TEST_F(LoadControlTest, EachFailureShowsItsOwnMessage) {
@@ -146,7 +145,7 @@ TEST_F(LoadControlTest, EachFailureShowsItsOwnMessage) {
   BuildGauge();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    p.ui.ClearLog();
+    messages.clear();
     tb.ClearFailures();
     tb.ResetCalls();
     tb.FailOn(c.call, c.occurrence, c.hr);
@@ -158,8 +157,8 @@ TEST_F(LoadControlTest, EachFailureShowsItsOwnMessage) {
 
 TEST_F(LoadControlTest, UnknownOrMalformedClsidFailsToLoad) {
   BuildGauge();
-  EXPECT_FALSE(dlg.LoadControl("{6D1A0001-0000-4000-8000-000000000002}"));
-  EXPECT_FALSE(dlg.LoadControl("Gauge.Control"));
+  EXPECT_FALSE(LoadClsid("{6D1A0001-0000-4000-8000-000000000002}"));
+  EXPECT_FALSE(LoadClsid("Gauge.Control"));
   EXPECT_EQ(Messages(), (std::vector<std::string>{kLoadFailed, kLoadFailed}));
   EXPECT_EQ(control->creations, 0);
 }
@@ -173,8 +172,8 @@ TEST_F(LoadControlTest, TypeLibraryFailuresAreSkippedSilently) {
     tb.ResetCalls();
     tb.FailOn(TypeCall::kGetContainingTypeLib, 1, hr);
     ASSERT_TRUE(Load());
-    EXPECT_EQ(dlg.component.description, "");
-    EXPECT_EQ(dlg.component.helpFile, "");
+    EXPECT_EQ(doc.component.description, "");
+    EXPECT_EQ(doc.component.helpFile, "");
   }
   EXPECT_TRUE(Messages().empty());
 }
@@ -194,8 +193,8 @@ TEST_F(LoadControlTest, ChoosesInterfacesByTheirImplementationFlags) {
                       .Implements(tb.Dispatch("_DLater"), kImplTypeDefault);
   tb.RegisterControl(p.controls, kTestClsid, "Gauge", cls);
   ASSERT_TRUE(Load());
-  EXPECT_EQ(dlg.component.methodModel.name, "_DGauge");
-  EXPECT_EQ(dlg.component.eventModel.name, "_DOtherEvents");
+  EXPECT_EQ(doc.component.methodModel.name, "_DGauge");
+  EXPECT_EQ(doc.component.eventModel.name, "_DOtherEvents");
   EXPECT_EQ(tb.Calls(TypeCall::kGetImplTypeFlags), 4);  // both found: the walk stops
 }
 
@@ -203,8 +202,8 @@ TEST_F(LoadControlTest, UnreadableFlagsSkipTheirEntry) {
   BuildGauge();
   tb.FailOn(TypeCall::kGetImplTypeFlags, 1);  // the event interface's entry
   ASSERT_TRUE(Load());
-  EXPECT_EQ(dlg.component.eventModel.MemberCount(), 0);
-  EXPECT_EQ(dlg.table[MemberKind::Event].RowCount(), 0);
+  EXPECT_EQ(doc.component.eventModel.MemberCount(), 0);
+  EXPECT_EQ(doc.table[MemberKind::Event].RowCount(), 0);
   tb.ClearFailures();
   tb.ResetCalls();
   tb.FailOn(TypeCall::kGetImplTypeFlags, 2);  // the default interface's entry
@@ -243,7 +242,7 @@ TEST_F(LoadControlTest, InterfaceNamesThatCannotMakeKeysFailTheLoad) {
                         lib.CoClass("Gauge")
                             .Implements(e, kImplTypeDefault | kImplTypeSource)
                             .Implements(d, kImplTypeDefault));
-    p.ui.ClearLog();
+    messages.clear();
     EXPECT_FALSE(Load());
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(lib.Outstanding(), 0) << lib.Report();
@@ -253,17 +252,17 @@ TEST_F(LoadControlTest, InterfaceNamesThatCannotMakeKeysFailTheLoad) {
 TEST_F(LoadControlTest, ReplacingAControlWithEventsByOneWithoutEmptiesTheEventModel) {
   BuildGauge();
   ASSERT_TRUE(Load());
-  ASSERT_EQ(dlg.component.eventModel.MemberCount(), 1);
+  ASSERT_EQ(doc.component.eventModel.MemberCount(), 1);
   TypeBuilder plain;
   TypeNode& d = plain.Dispatch("_DPlain");
   d.Method("Go", 1);
   plain.RegisterControl(p.controls, kTestClsid, "Plain", plain.CoClass("Plain").Implements(d, 1));
   ASSERT_TRUE(Load());
-  EXPECT_EQ(dlg.component.eventModel.MemberCount(), 0);
-  EXPECT_TRUE(dlg.component.eventModel.iid.IsZero());
-  EXPECT_EQ(dlg.component.eventModel.name, "");
+  EXPECT_EQ(doc.component.eventModel.MemberCount(), 0);
+  EXPECT_TRUE(doc.component.eventModel.iid.IsZero());
+  EXPECT_EQ(doc.component.eventModel.name, "");
   EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();  // the first control's members are gone
-  dlg.ResetComponent();
+  doc.Clear();
   EXPECT_EQ(plain.Outstanding(), 0) << plain.Report();
 }
 
@@ -294,7 +293,7 @@ void BuildRichControl(TypeBuilder& tb, HeadlessControls& controls) {
 TEST_F(LoadControlTest, AFailureAtAnyCallLeavesNothingOutstanding) {
   BuildRichControl(tb, p.controls);
   ASSERT_TRUE(Load());
-  dlg.ResetComponent();
+  doc.Clear();
   std::array<int, kTypeCallCount> counts;
   for (int k = 0; k < kTypeCallCount; ++k) counts[k] = tb.Calls(static_cast<TypeCall>(k));
   int injected = 0;
@@ -306,7 +305,7 @@ TEST_F(LoadControlTest, AFailureAtAnyCallLeavesNothingOutstanding) {
         tb.ClearFailures();
         tb.ResetCalls();
         tb.FailOn(static_cast<TypeCall>(k), n, hr);
-        if (Load()) dlg.ResetComponent();
+        if (Load()) doc.Clear();
         ASSERT_EQ(tb.Outstanding(), 0) << tb.Report();
         ASSERT_EQ(tb.Misuses(), 0);
         ++injected;
@@ -333,15 +332,16 @@ TEST_F(LoadControlTest, SecondStepCountsTheUnsupportedMembers) {
   p.registry.SetDefault(RegistryRoot::ClassesRoot,
                         std::string("CLSID\\") + kTestClsid + "\\InprocServer32",
                         "C:\\ocx\\gauge.ocx");
-  auto window = p.ui.Open(dlg);
+  WizardDialog wizard(p.platform);
+  auto window = p.ui.Open(wizard);
   window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
   window->Click(IDC_NEXT);
-  ASSERT_EQ(dlg.currentStep, kDescribeComponent);
-  EXPECT_EQ(dlg.packagePath, "gauge.opk");
+  ASSERT_EQ(wizard.Step(), WizardStep::DescribeComponent);
+  EXPECT_EQ(wizard.PackagePath(), "gauge.opk");
   EXPECT_TRUE(window->IsControlVisible(IDC_UNSUPPORTED_NOTICE));
   EXPECT_EQ(window->Text(IDC_UNSUPPORTED_NOTICE), "★注意：此组件有 3 个成员目前尚不能被支持。");
-  const TranslationKind& methods = dlg.table[MemberKind::Method];
-  EXPECT_EQ(methods.states, (std::vector<std::int32_t>{kOn, kUnsupported, kUnsupported, kOn}));
+  const TranslationKind& methods = wizard.CurrentDocument().table[MemberKind::Method];
+  EXPECT_EQ(StatesOf(methods), (std::vector<std::int32_t>{kOn, kUnsupported, kUnsupported, kOn}));
 }
 
 }  // namespace

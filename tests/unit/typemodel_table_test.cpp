@@ -8,10 +8,10 @@ using Keys_ = std::vector<std::string>;
 class TranslationTableTest : public TypeModelTest {
  protected:
   void TearDown() override {
-    dlg.ResetComponent();
+    doc.Clear();
     EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
   }
-  const TranslationKind& Rows(MemberKind kind) const { return dlg.table[kind]; }
+  const TranslationKind& Rows(MemberKind kind) const { return doc.table[kind]; }
 };
 
 TEST_F(TranslationTableTest, MemberParameterAndConstantRowsHaveDottedKeys) {
@@ -52,21 +52,15 @@ TEST_F(TranslationTableTest, MemberParameterAndConstantRowsHaveDottedKeys) {
             (Keys_{"GaugeStyle.gsRound", "GaugeStyle.gsFlat", "GaugeShape.shBox"}));
 
   const TranslationKind& methods = Rows(MemberKind::Method);
-  EXPECT_EQ(methods.memberRefs[0], dlg.component.methodModel.Member(0));
-  EXPECT_EQ(methods.memberRefs[1], nullptr);
-  EXPECT_EQ(methods.states, (std::vector<std::int32_t>(5, kOn)));
-  EXPECT_EQ(Rows(MemberKind::Constant).memberRefs, (std::vector<const MemberInfo*>(3, nullptr)));
+  EXPECT_EQ(methods.Row(0).member, doc.component.methodModel.Member(0));
+  EXPECT_EQ(methods.Row(1).member, nullptr);
+  EXPECT_EQ(StatesOf(methods), (std::vector<std::int32_t>(5, kOn)));
+  for (const TableRow& row : Rows(MemberKind::Constant)) EXPECT_EQ(row.member, nullptr);
   // The row of a property with a get and a put refers to the put, which
   // stands first in the property model when the get is declared first.
-  const MemberInfo* styleRef = Rows(MemberKind::Property).memberRefs[3];
+  const MemberInfo* styleRef = Rows(MemberKind::Property).Row(3).member;
   ASSERT_NE(styleRef, nullptr);
   EXPECT_EQ(styleRef->invokeKind, INVOKE_PROPERTYPUT);
-  for (const TranslationKind& kind : dlg.table.kinds) {
-    EXPECT_EQ(kind.names.size(), kind.keys.size());
-    EXPECT_EQ(kind.descriptions.size(), kind.keys.size());
-    EXPECT_EQ(kind.memberRefs.size(), kind.keys.size());
-    EXPECT_EQ(kind.states.size(), kind.keys.size());
-  }
 }
 
 TEST_F(TranslationTableTest, RepeatedNamesAddOnlyTheirNewKeys) {
@@ -79,15 +73,15 @@ TEST_F(TranslationTableTest, RepeatedNamesAddOnlyTheirNewKeys) {
       .Param("a", VtType(VT_I4))
       .Param("b", VtType(VT_I4));
   Register(d);
-  dlg.memory.Merge("a", "甲", "第一个");
+  memory.Remember("a", "甲", "第一个");
   ASSERT_TRUE(Load());
   EXPECT_EQ(Keys(MemberKind::Method), (Keys_{"_DGauge.Draw", "_DGauge.Draw.a", "_DGauge.Other",
                                              "_DGauge.Other.a", "_DGauge.Draw.b"}));
   const TranslationKind& rows = Rows(MemberKind::Method);
-  EXPECT_EQ(rows.names[1], "甲");
-  EXPECT_EQ(rows.names[3], "甲");
-  EXPECT_EQ(rows.descriptions[3], "第一个");
-  EXPECT_EQ(rows.memberRefs[0], dlg.component.methodModel.Member(0));
+  EXPECT_EQ(rows.Row(1).name, "甲");
+  EXPECT_EQ(rows.Row(3).name, "甲");
+  EXPECT_EQ(rows.Row(3).description, "第一个");
+  EXPECT_EQ(rows.Row(0).member, doc.component.methodModel.Member(0));
 }
 
 TEST_F(TranslationTableTest, NamesComeFromMemoryThenStockNamesThenDocumentation) {
@@ -106,11 +100,11 @@ TEST_F(TranslationTableTest, NamesComeFromMemoryThenStockNamesThenDocumentation)
   TypeNode& e = tb.Dispatch("_DGaugeEvents");
   e.Method("Click", -600).Doc("clicked").Param("Button", VtType(VT_I2));
   Register(d, &e);
-  dlg.memory.Merge("Caption", "", "来自记忆的说明");  // empty name: the stock name applies
-  dlg.memory.Merge("Enabled", "可用", "");            // empty description: the documentation
-  dlg.memory.Merge("Value", "数值", "当前数值");
-  dlg.memory.Merge("get_Data", "取数据", "");  // looked up by the prefixed name
-  dlg.memory.Merge("Button", "按钮", "哪个键");
+  memory.Remember("Caption", "", "来自记忆的说明");  // empty name: the stock name applies
+  memory.Remember("Enabled", "可用", "");            // empty description: the documentation
+  memory.Remember("Value", "数值", "当前数值");
+  memory.Remember("get_Data", "取数据", "");  // looked up by the prefixed name
+  memory.Remember("Button", "按钮", "哪个键");
 
   struct Expect {
     MemberKind kind;
@@ -123,8 +117,8 @@ TEST_F(TranslationTableTest, NamesComeFromMemoryThenStockNamesThenDocumentation)
       SCOPED_TRACE(x.key);
       int row = Row(x.kind, x.key);
       ASSERT_GE(row, 0);
-      EXPECT_EQ(Rows(x.kind).names[row], x.name);
-      EXPECT_EQ(Rows(x.kind).descriptions[row], x.description);
+      EXPECT_EQ(Rows(x.kind).Row(row).name, x.name);
+      EXPECT_EQ(Rows(x.kind).Row(row).description, x.description);
     }
   };
 
@@ -141,7 +135,7 @@ TEST_F(TranslationTableTest, NamesComeFromMemoryThenStockNamesThenDocumentation)
   });
 
   // While a package is read the memory is not asked.
-  dlg.loadingPackage = 1;
+  readingPackage = true;
   ASSERT_TRUE(Load());
   check({
       {MemberKind::Property, "_DGauge.Enabled", "允许", "enabled"},
@@ -157,14 +151,14 @@ TEST_F(TranslationTableTest, ConstantsTakeTheirDocumentationAndSkipUnreadableOne
   TypeNode& d = tb.Dispatch("_DGauge");
   d.Variable("Style", 1, style.Ref(), VARFLAG_FREADONLY);  // one use of the enumeration
   Register(d);
-  dlg.memory.Merge("gsFlat", "平面", "平的");
+  memory.Remember("gsFlat", "平面", "平的");
   tb.FailOn(TypeCall::kGetVarDesc, 4);  // the third constant's description
   ASSERT_TRUE(Load());
   const TranslationKind& rows = Rows(MemberKind::Constant);
-  EXPECT_EQ(rows.keys, (Keys_{"GaugeStyle.gsRound", "GaugeStyle.gsFlat"}));
-  EXPECT_EQ(rows.names, (Keys_{"", "平面"}));
-  EXPECT_EQ(rows.descriptions, (Keys_{"圆形", "平的"}));
-  EXPECT_EQ(rows.states, (std::vector<std::int32_t>{kOn, kOn}));
+  EXPECT_EQ(KeysOf(rows), (Keys_{"GaugeStyle.gsRound", "GaugeStyle.gsFlat"}));
+  EXPECT_EQ(NamesOf(rows), (Keys_{"", "平面"}));
+  EXPECT_EQ(DescriptionsOf(rows), (Keys_{"圆形", "平的"}));
+  EXPECT_EQ(StatesOf(rows), (std::vector<std::int32_t>{kOn, kOn}));
 }
 
 TEST_F(TranslationTableTest, AConstantMissedOnOneUseComesFromTheNext) {
@@ -182,17 +176,18 @@ TEST_F(TranslationTableTest, AConstantMissedOnOneUseComesFromTheNext) {
   EXPECT_EQ(tb.Calls(TypeCall::kGetVarDesc), 2 + 3 + 3);
 }
 
-TEST(TranslationKeys, AddUniqueKeyComparesExactlyAndKeepsUpWithDirectAppends) {
+TEST(TranslationKeys, AddUniqueComparesExactlyAndKeepsUpWithDirectAppends) {
   TranslationKind kind;
-  EXPECT_TRUE(AddUniqueKey(kind, "_D.Value"));
-  EXPECT_FALSE(AddUniqueKey(kind, "_D.Value"));
-  EXPECT_TRUE(AddUniqueKey(kind, "_D.value"));  // case counts
-  kind.keys.push_back("_D.Direct");             // appended without the index
-  EXPECT_FALSE(AddUniqueKey(kind, "_D.Direct"));
-  EXPECT_EQ(kind.FindRow("_D.Direct"), 2);
-  kind.keys.clear();  // emptied without Clear
-  EXPECT_TRUE(AddUniqueKey(kind, "_D.Value"));
-  EXPECT_EQ(kind.keys, (Keys_{"_D.Value"}));
+  EXPECT_NE(kind.AddUnique("_D.Value"), nullptr);
+  EXPECT_EQ(kind.AddUnique("_D.Value"), nullptr);
+  EXPECT_NE(kind.AddUnique("_D.value"), nullptr);  // case counts
+  kind.Append(TableRow{"_D.Direct"});               // a hand-edited repeat may be appended
+  EXPECT_EQ(kind.AddUnique("_D.Direct"), nullptr);
+  kind.Append(TableRow{"_D.Direct"});
+  EXPECT_EQ(kind.FindRow("_D.Direct"), 2);  // the first of equal keys
+  kind.Clear();
+  EXPECT_NE(kind.AddUnique("_D.Value"), nullptr);
+  EXPECT_EQ(KeysOf(kind), (Keys_{"_D.Value"}));
 }
 
 }  // namespace

@@ -4,33 +4,65 @@
 
 #include "app/wizard_dialog.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/type_builder.h"
 #include "resources/resource_ids.h"
 
 namespace ocx {
 namespace {
 
 const char kClsid[] = "{A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D}";
+const char kOtherClsid[] = "{00000000-0000-0000-0000-000000000001}";
 
 class WizardShellTest : public ::testing::Test {
  protected:
   void SetUp() override { window = p.ui.Open(dlg); }
 
-  // Puts one entry into the catalogue as if the registry walk had found it.
-  TreeItem AddEntry(const std::string& clsid, const std::string& path, const std::string& text) {
-    std::intptr_t index = static_cast<std::intptr_t>(dlg.catalogueClsids.size());
-    dlg.catalogueClsids.push_back(clsid);
-    dlg.cataloguePaths.push_back(path);
-    return window->TreeInsertSorted(IDC_CATALOGUE, text, 0, index);
+  // A registered control with one property, one event and one method; with
+  // `unsupported`, one member of each kind the host cannot use.
+  void RegisterGauge(bool unsupported = false, const std::string& helpFile = "") {
+    tb.SetLibrary("GaugeLib", "", helpFile);
+    if (!helpFile.empty()) p.files.Put(helpFile, "");
+    TypeNode& iface = tb.Dispatch("_DGauge");
+    iface.PropGet("Value", 1, VtType(VT_I4)).Method("Reset", 2);
+    TypeNode& events = tb.Dispatch("_DGaugeEvents");
+    events.Method("Changed", 1);
+    if (unsupported) {
+      iface.PropGet("Blob", 3, VtType(VT_UNKNOWN)).Method("Raw", 4).Param("p", VtType(VT_UNKNOWN));
+      events.Method("Odd", 2).Param("p", VtType(VT_UNKNOWN));
+    }
+    TypeNode& cls = tb.CoClass("Gauge")
+                        .Implements(iface, kImplTypeDefault)
+                        .Implements(events, kImplTypeDefault | kImplTypeSource);
+    tb.RegisterControl(p.controls, kClsid, "Gauge", cls);
+    AddEntry("{a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d}", "C:\\x\\gauge.ocx", "Gauge");
+  }
+  // A registry entry of a control; the catalogue is read again.
+  void AddEntry(const std::string& clsid, const std::string& path, const std::string& text) {
+    p.registry.SetDefault(RegistryRoot::ClassesRoot, "CLSID\\" + clsid, text);
+    p.registry.CreateKey(RegistryRoot::ClassesRoot, "CLSID\\" + clsid + "\\Control");
+    p.registry.SetDefault(RegistryRoot::ClassesRoot, "CLSID\\" + clsid + "\\InprocServer32",
+                          path);
+    dlg.RefreshCatalogue();
+  }
+  TreeItem ItemNamed(const std::string& text) const {
+    for (TreeItem item : window->TreeItems(IDC_CATALOGUE))
+      if (window->TreeItemText(IDC_CATALOGUE, item).compare(0, text.size(), text) == 0)
+        return item;
+    return 0;
   }
 
-  // A component counts as loaded once its clsid is set; choosing the same
-  // entry again then moves on without loading.
-  void EnterLoadedComponent() {
-    dlg.component.clsid = kClsid;
-    TreeItem item = AddEntry("{a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d}", "C:\\x\\gauge.ocx", "Gauge");
-    window->SelectTreeItem(IDC_CATALOGUE, item);
+  // Chooses the gauge on the first step and moves on to the second.
+  void EnterLoadedComponent(bool unsupported = false, const std::string& helpFile = "") {
+    RegisterGauge(unsupported, helpFile);
+    window->SelectTreeItem(IDC_CATALOGUE, ItemNamed("Gauge"));
     window->Click(IDC_NEXT);
-    ASSERT_EQ(dlg.currentStep, kDescribeComponent);
+    ASSERT_EQ(dlg.Step(), WizardStep::DescribeComponent);
+    ASSERT_EQ(dlg.CurrentDocument().component.clsid, "{a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d}");
+  }
+  // An edit the user has not saved yet.
+  void Edit() {
+    window->Type(IDC_COMPONENT_NAME, "仪表盘");
+    ASSERT_TRUE(dlg.Modified());
   }
 
   void ExpectOnlyVisible(std::initializer_list<int> ids) {
@@ -44,6 +76,7 @@ class WizardShellTest : public ::testing::Test {
   }
 
   HeadlessPlatform p;
+  TypeBuilder tb{"GaugeLib"};
   WizardDialog dlg{p.platform};
   std::unique_ptr<HeadlessWindow> window;
 };
@@ -54,8 +87,7 @@ TEST_F(WizardShellTest, StartsInTheFirstStep) {
   EXPECT_EQ(window->ComboText(IDC_MEMBER_KIND, 0), "属性");
   EXPECT_EQ(window->ComboText(IDC_MEMBER_KIND, 1), "事件");
   EXPECT_EQ(window->ComboText(IDC_MEMBER_KIND, 2), "方法");
-  EXPECT_EQ(dlg.exeDirectory, "C:\\Program Files\\ocxwrap\\");
-  EXPECT_EQ(dlg.memoryPath, "C:\\Program Files\\ocxwrap\\vextrin.log");
+  EXPECT_EQ(dlg.Memory().Path(), "C:\\Program Files\\ocxwrap\\vextrin.log");
   EXPECT_EQ(window->Text(IDC_HELP_OR_REGISTER), "注册组件(&R)");
   EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "取消注册(&U)");
   EXPECT_EQ(window->Text(IDC_NEXT), "下一步(&N)");
@@ -73,7 +105,10 @@ TEST_F(WizardShellTest, EnterNeverCloses) {
 }
 
 TEST_F(WizardShellTest, NextWithoutSelectionWarns) {
-  dlg.component.clsid = kClsid;  // even with a component loaded
+  EnterLoadedComponent();  // even with a component loaded
+  window->Click(IDC_BACK_OR_UNREGISTER);
+  dlg.RefreshCatalogue();  // the tree comes back with nothing selected
+  p.ui.ClearLog();
   window->Click(IDC_NEXT);
   ASSERT_EQ(p.ui.messages.size(), 1u);
   const MessageRequest& box = p.ui.messages[0].request;
@@ -81,7 +116,7 @@ TEST_F(WizardShellTest, NextWithoutSelectionWarns) {
   EXPECT_EQ(box.title, "ocxwrap");
   EXPECT_EQ(box.buttons, MessageButtons::Ok);
   EXPECT_EQ(box.icon, MessageIcon::Exclamation);
-  EXPECT_EQ(dlg.currentStep, kChooseControl);
+  EXPECT_EQ(dlg.Step(), WizardStep::ChooseControl);
 }
 
 TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
@@ -95,7 +130,7 @@ TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
   EXPECT_FALSE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));  // no help file
 
   window->Click(IDC_NEXT);
-  EXPECT_EQ(dlg.currentStep, kDescribeMembers);
+  EXPECT_EQ(dlg.Step(), WizardStep::DescribeMembers);
   ExpectOnlyVisible({7003, 7007, 7008, 7000, 7018, 7011, 7012, 7015, 7016, 7029, 7030});
   EXPECT_EQ(window->Caption(), "第三步：请提供组件成员的中文名称和解释信息");
   EXPECT_EQ(window->Text(IDC_NEXT), "保存(&S)");
@@ -105,7 +140,7 @@ TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
 
   window->Click(IDC_BACK_OR_UNREGISTER);
   window->Click(IDC_BACK_OR_UNREGISTER);
-  EXPECT_EQ(dlg.currentStep, kChooseControl);
+  EXPECT_EQ(dlg.Step(), WizardStep::ChooseControl);
   ExpectOnlyVisible({7017, 7031});
   EXPECT_TRUE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));
   EXPECT_EQ(window->Text(IDC_HELP_OR_REGISTER), "注册组件(&R)");
@@ -113,18 +148,14 @@ TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
 }
 
 TEST_F(WizardShellTest, HelpButtonFollowsTheHelpFile) {
-  dlg.component.helpFile = "C:\\x\\gauge.hlp";
-  EnterLoadedComponent();
+  EnterLoadedComponent(false, "C:\\x\\gauge.hlp");
   EXPECT_TRUE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));
   window->Click(IDC_NEXT);
   EXPECT_TRUE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));
 }
 
 TEST_F(WizardShellTest, UnsupportedNoticeCountsEveryKind) {
-  dlg.table[MemberKind::Property].states = {kOn, kUnsupported};
-  dlg.table[MemberKind::Event].states = {kUnsupported};
-  dlg.table[MemberKind::Method].states = {kOff, kUnsupported};
-  EnterLoadedComponent();
+  EnterLoadedComponent(/*unsupported=*/true);
   EXPECT_TRUE(window->IsControlVisible(IDC_UNSUPPORTED_NOTICE));
   EXPECT_EQ(window->Text(IDC_UNSUPPORTED_NOTICE), "★注意：此组件有 3 个成员目前尚不能被支持。");
   EXPECT_EQ(window->Text(IDC_MEMBER_LIST_HEADING),
@@ -132,30 +163,36 @@ TEST_F(WizardShellTest, UnsupportedNoticeCountsEveryKind) {
 }
 
 TEST_F(WizardShellTest, NoUnsupportedMembersHidesTheNotice) {
-  dlg.table[MemberKind::Property].states = {kOn, kOff};
   EnterLoadedComponent();
   EXPECT_FALSE(window->IsControlVisible(IDC_UNSUPPORTED_NOTICE));
   EXPECT_EQ(window->Text(IDC_MEMBER_LIST_HEADING), "- 所选择类型成员列表（不选中即可将其屏蔽）：");
 }
 
 TEST_F(WizardShellTest, SameControlAgainKeepsEverythingWithoutAsking) {
-  EnterLoadedComponent();
-  dlg.component.name = "仪表盘";
-  dlg.dataModified = 1;
+  RegisterGauge();
+  // Loaded from a package that spells the class id in capitals.
+  p.files.Put("C:\\in\\g.opk", std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kClsid +
+                                    "\r\n");
+  p.ui.QueueFile("C:\\in\\g.opk");
+  dlg.LoadPackage();
+  ASSERT_EQ(dlg.CurrentDocument().component.clsid, kClsid);
+  Edit();
   window->Click(IDC_BACK_OR_UNREGISTER);
-  window->Click(IDC_NEXT);  // the same entry is still selected
-  EXPECT_EQ(dlg.currentStep, kDescribeComponent);
-  EXPECT_EQ(dlg.component.name, "仪表盘");
-  EXPECT_EQ(dlg.dataModified, 1);
+  window->SelectTreeItem(IDC_CATALOGUE, ItemNamed("Gauge"));
+  window->Click(IDC_NEXT);
+  EXPECT_EQ(dlg.Step(), WizardStep::DescribeComponent);
+  EXPECT_EQ(dlg.CurrentDocument().component.clsid, kClsid);
+  EXPECT_EQ(dlg.CurrentDocument().component.name, "仪表盘");
+  EXPECT_TRUE(dlg.Modified());
   EXPECT_TRUE(p.ui.messages.empty());
 }
 
 TEST_F(WizardShellTest, AnotherControlAsksFirstAndCancelKeepsTheOldOne) {
   EnterLoadedComponent();
-  dlg.dataModified = 1;
+  Edit();
   window->Click(IDC_BACK_OR_UNREGISTER);
-  TreeItem other = AddEntry("{00000000-0000-0000-0000-000000000001}", "C:\\y.ocx", "Other");
-  window->SelectTreeItem(IDC_CATALOGUE, other);
+  AddEntry(kOtherClsid, "C:\\y.ocx", "Other");
+  window->SelectTreeItem(IDC_CATALOGUE, ItemNamed("Other"));
   p.ui.QueueAnswer(Answer::Cancel);
   window->Click(IDC_NEXT);
   ASSERT_EQ(p.ui.messages.size(), 1u);
@@ -163,20 +200,20 @@ TEST_F(WizardShellTest, AnotherControlAsksFirstAndCancelKeepsTheOldOne) {
   EXPECT_EQ(p.ui.messages[0].request.title, "询问");
   EXPECT_EQ(p.ui.messages[0].request.buttons, MessageButtons::YesNoCancel);
   EXPECT_EQ(p.ui.messages[0].request.icon, MessageIcon::Question);
-  EXPECT_EQ(dlg.currentStep, kChooseControl);
-  EXPECT_EQ(dlg.component.clsid, kClsid);
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_EQ(dlg.Step(), WizardStep::ChooseControl);
+  EXPECT_EQ(dlg.CurrentDocument().component.clsid, "{a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d}");
+  EXPECT_TRUE(dlg.Modified());
 }
 
 TEST_F(WizardShellTest, SaveInTheLastStepStaysThere) {
   EnterLoadedComponent();
   window->Click(IDC_NEXT);
   window->Click(IDC_NEXT);  // save, cancelled in its file dialog
-  EXPECT_EQ(dlg.currentStep, kDescribeMembers);
+  EXPECT_EQ(dlg.Step(), WizardStep::DescribeMembers);
 }
 
 TEST_F(WizardShellTest, ClosingWithoutComponentNeverAsks) {
-  dlg.dataModified = 1;
+  window->Type(IDC_COMPONENT_NAME, "typed before any control");
   window->PressEscape();
   EXPECT_TRUE(window->HasEnded());
   EXPECT_EQ(window->Result(), kIdCancel);
@@ -193,11 +230,11 @@ TEST_F(WizardShellTest, ClosingUnmodifiedComponentNeverAsks) {
 
 TEST_F(WizardShellTest, SavePromptCancelKeepsAndNoCloses) {
   EnterLoadedComponent();
-  dlg.dataModified = 1;
+  Edit();
   p.ui.QueueAnswer(Answer::Cancel);
   window->CloseBox();
   EXPECT_FALSE(window->HasEnded());
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_TRUE(dlg.Modified());
 
   p.ui.QueueAnswer(Answer::No);
   window->Click(IDC_CLOSE);
@@ -207,11 +244,11 @@ TEST_F(WizardShellTest, SavePromptCancelKeepsAndNoCloses) {
 
 TEST_F(WizardShellTest, SavePromptYesWithCancelledSaveKeepsTheDialogOpen) {
   EnterLoadedComponent();
-  dlg.dataModified = 1;
+  Edit();
   p.ui.QueueAnswer(Answer::Yes);
   window->PressEscape();  // the save dialog is cancelled (nothing queued)
   EXPECT_FALSE(window->HasEnded());
-  EXPECT_EQ(dlg.dataModified, 1);
+  EXPECT_TRUE(dlg.Modified());
 }
 
 }  // namespace
