@@ -1,7 +1,7 @@
 // The controls of the dialog templates as data: ids, kinds and template
-// captions, in template (tab) order. The .rc file is the real template; the
-// in-memory window is built from this table, and the Wine tests check that
-// the two agree.
+// captions, in template (tab) order, read from the same layout files as the
+// .rc file's templates; the in-memory window is built from this table, and
+// the Wine tests check the real window against it.
 #pragma once
 
 #include <string>

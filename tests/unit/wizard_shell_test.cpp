@@ -66,13 +66,13 @@ class WizardShellTest : public ::testing::Test {
   }
 
   void ExpectOnlyVisible(std::initializer_list<int> ids) {
-    const int stepControls[] = {7017, 7031, 7001, 7005, 7006, 7002, 7019, 7003, 7007,
-                                7008, 7000, 7018, 7011, 7012, 7015, 7016, 7029, 7030};
+    const int stepControls[] = {IDC_CATALOGUE, IDC_SERVER_PATH, IDC_COMPONENT_NAME, IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION, IDC_COMPONENT_DESCRIPTION, IDC_UNSUPPORTED_NOTICE, IDC_MEMBER_KIND, IDC_LABEL_MEMBER_KIND,
+                                IDC_MEMBER_LIST_HEADING, IDC_MEMBER_LIST, IDC_ITEM_INFO, IDC_LABEL_MEMBER_NAME, IDC_MEMBER_NAME, IDC_LABEL_MEMBER_DESCRIPTION, IDC_MEMBER_DESCRIPTION, IDC_SELECT_ALL, IDC_SELECT_NONE};
     for (int id : stepControls) {
       bool expected = std::find(ids.begin(), ids.end(), id) != ids.end();
       EXPECT_EQ(window->IsControlVisible(id), expected) << "control " << id;
     }
-    for (int id : {4, 7024, 7026, 3, 7023, 2}) EXPECT_TRUE(window->IsControlVisible(id)) << id;
+    for (int id : {IDC_HELP_OR_REGISTER, IDC_LOAD, IDC_INSTALL, IDC_BACK_OR_UNREGISTER, IDC_NEXT, IDC_CLOSE}) EXPECT_TRUE(window->IsControlVisible(id)) << id;
   }
 
   HeadlessPlatform p;
@@ -121,7 +121,7 @@ TEST_F(WizardShellTest, NextWithoutSelectionWarns) {
 
 TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
   EnterLoadedComponent();
-  ExpectOnlyVisible({7001, 7005, 7006, 7002});  // no unsupported member: no notice
+  ExpectOnlyVisible({IDC_COMPONENT_NAME, IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION, IDC_COMPONENT_DESCRIPTION});  // no unsupported member: no notice
   EXPECT_EQ(window->Caption(), "第二步：请提供包装支持库的中文名称和解释信息");
   EXPECT_EQ(window->Text(IDC_HELP_OR_REGISTER), "组件帮助(&H)");
   EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "上一步(&P)");
@@ -131,7 +131,7 @@ TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
 
   window->Click(IDC_NEXT);
   EXPECT_EQ(dlg.Step(), WizardStep::DescribeMembers);
-  ExpectOnlyVisible({7003, 7007, 7008, 7000, 7018, 7011, 7012, 7015, 7016, 7029, 7030});
+  ExpectOnlyVisible({IDC_MEMBER_KIND, IDC_LABEL_MEMBER_KIND, IDC_MEMBER_LIST_HEADING, IDC_MEMBER_LIST, IDC_ITEM_INFO, IDC_LABEL_MEMBER_NAME, IDC_MEMBER_NAME, IDC_LABEL_MEMBER_DESCRIPTION, IDC_MEMBER_DESCRIPTION, IDC_SELECT_ALL, IDC_SELECT_NONE});
   EXPECT_EQ(window->Caption(), "第三步：请提供组件成员的中文名称和解释信息");
   EXPECT_EQ(window->Text(IDC_NEXT), "保存(&S)");
   EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "上一步(&P)");
@@ -141,7 +141,7 @@ TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
   window->Click(IDC_BACK_OR_UNREGISTER);
   window->Click(IDC_BACK_OR_UNREGISTER);
   EXPECT_EQ(dlg.Step(), WizardStep::ChooseControl);
-  ExpectOnlyVisible({7017, 7031});
+  ExpectOnlyVisible({IDC_CATALOGUE, IDC_SERVER_PATH});
   EXPECT_TRUE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));
   EXPECT_EQ(window->Text(IDC_HELP_OR_REGISTER), "注册组件(&R)");
   EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "取消注册(&U)");
