@@ -41,4 +41,9 @@ int ReportUnconvertibleArgument(const std::string& shown, CommandOutput& output)
 // done, on one line.
 void ReportFailure(CommandOutput& output, const std::string& message, const std::string& doing);
 
+// A question the window would ask, met on the console without the option
+// that answers it: prints the question and the option that says yes, and
+// returns kExitFailed. The command stops there; nothing is asked.
+int StopForOption(CommandOutput& output, const std::string& question, const char* option);
+
 }  // namespace ocx::cli

@@ -44,6 +44,11 @@ void ReportFailure(CommandOutput& output, const std::string& message, const std:
   output.Err(doing.empty() ? message + "\n" : message + "（" + doing + "）\n");
 }
 
+int StopForOption(CommandOutput& output, const std::string& question, const char* option) {
+  output.Err(question + "\n命令行下不提问：加上选项 " + option + " 即回答“是”。\n");
+  return kExitFailed;
+}
+
 int ReportUnconvertibleArgument(const std::string& shown, CommandOutput& output) {
   return UsageError("参数“" + shown + "”含有GBK不能表示的字符。", output);
 }

@@ -18,10 +18,13 @@ std::string HexResult(HResult result) {
 
 // Loads the server, calls the entry point and frees it; empty on success,
 // otherwise the reason.
-std::string RunServerEntryPoint(ModulePort& modules, const std::string& path,
+std::string RunServerEntryPoint(Platform& platform, const std::string& path,
                                 const std::string& name) {
+  ModulePort& modules = platform.modules;
   UniqueModule module(modules.LoadModule(path), {&modules});
-  if (!module) return "文件不能作为模块载入";
+  // Asked only after the load failed: the loader also searches beyond the
+  // current folder.
+  if (!module) return platform.files.Exists(path) ? "文件不能作为模块载入" : "找不到文件";
   HResult result = 0;
   if (!modules.CallEntryPoint(module.get(), name, &result)) return "模块没有导出 " + name;
   if (result < 0) return name + " 返回 " + HexResult(result);
@@ -46,7 +49,7 @@ bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::stri
 
 int RunRegister(const CommandArgs& args, Platform& platform, CommandOutput& output) {
   const std::string& path = args.operands.front();
-  std::string reason = RunServerEntryPoint(platform.modules, path, "DllRegisterServer");
+  std::string reason = RunServerEntryPoint(platform, path, "DllRegisterServer");
   if (!reason.empty()) {
     ReportFailure(output, "指定文件不是OCX组件或注册失败！", "注册 " + path + "：" + reason);
     return kExitFailed;
@@ -69,7 +72,7 @@ int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& ou
     }
     doing = "取消注册类标识 " + classId + " 的组件 " + path;
   }
-  std::string reason = RunServerEntryPoint(platform.modules, path, "DllUnregisterServer");
+  std::string reason = RunServerEntryPoint(platform, path, "DllUnregisterServer");
   if (!reason.empty()) {
     ReportFailure(output, "取消注册失败！", doing + "：" + reason);
     return kExitFailed;

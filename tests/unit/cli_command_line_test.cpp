@@ -207,6 +207,14 @@ TEST(CliDispatch, OleFailureStopsTheCommandWithTheWindowsMessage) {
   EXPECT_EQ(p.modules.codeLoads, 0);
 }
 
+TEST(CliDispatch, AQuestionWithoutItsOptionStopsAndNamesTheOption) {
+  HeadlessOutput output;
+  EXPECT_EQ(StopForOption(output, "Tolvan正在运行，要关闭它吗？", "--close-host"), kExitFailed);
+  EXPECT_EQ(output.out, "");
+  EXPECT_EQ(output.err,
+            "Tolvan正在运行，要关闭它吗？\n命令行下不提问：加上选项 --close-host 即回答“是”。\n");
+}
+
 TEST(CliDispatch, AnArgumentGbkCannotHoldIsAUsageError) {
   HeadlessOutput output;
   EXPECT_EQ(ReportUnconvertibleArgument("a?.ocx", output), kExitUsage);

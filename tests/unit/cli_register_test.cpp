@@ -82,6 +82,7 @@ TEST_F(CliRegister, AQuotedServerPathIsTakenWithoutItsQuotes) {
 
 TEST_F(CliRegister, FailuresShowTheWindowsMessageAndWhatWasDone) {
   p.modules.Add("C:\\none.dll");  // loads, but exports neither entry point
+  p.files.Put("C:\\text.ocx", "not a module");
   p.modules.Add("C:\\fails.ocx").entryPoints["DllRegisterServer"] = [] { return kFail; };
   p.modules.Add("C:\\fails.ocx").entryPoints["DllUnregisterServer"] = [] { return kFail; };
   p.registry.CreateKey(kCr, "CLSID\\" + kClsid);  // a class without a server key
@@ -92,7 +93,9 @@ TEST_F(CliRegister, FailuresShowTheWindowsMessageAndWhatWasDone) {
   };
   const Case cases[] = {
       {{"register", "C:\\missing.ocx"},
-       "指定文件不是OCX组件或注册失败！（注册 C:\\missing.ocx：文件不能作为模块载入）\n"},
+       "指定文件不是OCX组件或注册失败！（注册 C:\\missing.ocx：找不到文件）\n"},
+      {{"register", "C:\\text.ocx"},
+       "指定文件不是OCX组件或注册失败！（注册 C:\\text.ocx：文件不能作为模块载入）\n"},
       {{"register", "C:\\none.dll"},
        "指定文件不是OCX组件或注册失败！（注册 C:\\none.dll：模块没有导出 DllRegisterServer）\n"},
       {{"register", "C:\\fails.ocx"},
