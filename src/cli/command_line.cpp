@@ -1,0 +1,190 @@
+// Table-driven reading of the command line: each command names how many
+// operands it takes and which options; each option names what it sets.
+#include "cli/command_line.h"
+
+#include <cstddef>
+
+#include "text/gbk.h"
+
+namespace ocx::cli {
+
+namespace {
+
+enum OptionBit : unsigned {
+  kOptOutput = 1u << 0,
+  kOptMemory = 1u << 1,
+  kOptCloseHost = 1u << 2,
+  kOptReplaceDuplicate = 1u << 3,
+  kOptOverwrite = 1u << 4,
+};
+
+struct CommandSpec {
+  const char* word;
+  Command command;
+  int minOperands;
+  int maxOperands;      // -1: any number
+  const char* operand;  // what an operand is, for the messages
+  unsigned options;     // OptionBit set
+};
+
+constexpr int kAny = -1;
+
+const CommandSpec kCommands[] = {
+    {"help", Command::Help, 0, 0, "", 0},
+    {"list", Command::List, 0, 0, "", 0},
+    {"wrap", Command::Wrap, 1, 1, "类标识或组件文件", kOptOutput | kOptMemory},
+    {"check", Command::Check, 1, 1, "支持库文件", 0},
+    {"update", Command::Update, 1, 1, "支持库文件", kOptOutput},
+    {"learn", Command::Learn, 1, kAny, "支持库文件", 0},
+    {"install", Command::Install, 1, 1, "支持库文件",
+     kOptCloseHost | kOptReplaceDuplicate | kOptOverwrite},
+    {"register", Command::Register, 1, 1, "组件文件", 0},
+    {"unregister", Command::Unregister, 1, 1, "组件文件或类标识", 0},
+};
+
+struct OptionSpec {
+  const char* name;
+  unsigned bit;
+  std::string CommandArgs::*value;  // null for a switch
+  bool CommandArgs::*flag;          // null for an option with a value
+};
+
+const OptionSpec kOptions[] = {
+    {"-o", kOptOutput, &CommandArgs::output, nullptr},
+    {"--output", kOptOutput, &CommandArgs::output, nullptr},
+    {"--memory", kOptMemory, &CommandArgs::memory, nullptr},
+    {"--close-host", kOptCloseHost, nullptr, &CommandArgs::closeHost},
+    {"--replace-duplicate", kOptReplaceDuplicate, nullptr, &CommandArgs::replaceDuplicate},
+    {"--overwrite", kOptOverwrite, nullptr, &CommandArgs::overwrite},
+};
+
+bool AsksForHelp(const std::string& argument) {
+  return argument == "/?" || argument == "-?" || argument == "-h" || argument == "--help";
+}
+
+std::string Quoted(const std::string& text) {
+  return "“" + text + "”";
+}
+
+ParseResult Failure(const std::string& error) {
+  ParseResult result;
+  result.error = error;
+  return result;
+}
+
+const CommandSpec* FindCommand(const std::string& word) {
+  for (const CommandSpec& spec : kCommands)
+    if (gbk::EqualsNoCase(word, spec.word)) return &spec;
+  return nullptr;
+}
+
+const OptionSpec* FindOption(const std::string& name) {
+  for (const OptionSpec& spec : kOptions)
+    if (name == spec.name) return &spec;
+  return nullptr;
+}
+
+// "-x" and "--x" are options; "-" alone is an operand, as are texts such as
+// a path that merely contains a dash.
+bool LooksLikeOption(const std::string& argument) {
+  return argument.size() > 1 && argument[0] == '-';
+}
+
+}  // namespace
+
+const char* CommandWord(Command command) {
+  for (const CommandSpec& spec : kCommands)
+    if (spec.command == command) return spec.word;
+  return "";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (AsksForHelp(argument)) {
+      ParseResult result;
+      result.ok = true;
+      return result;
+    }
+  }
+  if (arguments.empty()) return Failure("没有给出命令。");
+
+  const CommandSpec* spec = FindCommand(arguments[0]);
+  if (spec == nullptr) return Failure("未知命令" + Quoted(arguments[0]) + "。");
+
+  ParseResult result;
+  CommandArgs& args = result.args;
+  args.command = spec->command;
+  const std::string word = spec->word;
+  unsigned seen = 0;
+  bool optionsEnded = false;
+
+  for (std::size_t index = 1; index < arguments.size(); ++index) {
+    const std::string& argument = arguments[index];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || !LooksLikeOption(argument)) {
+      if (argument.empty()) return Failure("命令 " + word + " 的参数为空。");
+      if (spec->maxOperands != kAny && static_cast<int>(args.operands.size()) >= spec->maxOperands)
+        return Failure("命令 " + word + " 不需要多余的参数" + Quoted(argument) + "。");
+      args.operands.push_back(argument);
+      continue;
+    }
+
+    // "--name=value" is the same as "--name value".
+    std::string name = argument;
+    std::string inlineValue;
+    bool hasInlineValue = false;
+    std::size_t equals = argument.find('=');
+    if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      inlineValue = argument.substr(equals + 1);
+      hasInlineValue = true;
+    }
+    const OptionSpec* option = FindOption(name);
+    if (option == nullptr) return Failure("未知选项" + Quoted(name) + "。");
+    if ((spec->options & option->bit) == 0)
+      return Failure("命令 " + word + " 不接受选项" + Quoted(name) + "。");
+    if ((seen & option->bit) != 0) return Failure("选项" + Quoted(name) + "给出了两次。");
+    seen |= option->bit;
+
+    if (option->flag != nullptr) {
+      if (hasInlineValue) return Failure("选项" + Quoted(name) + "不带值。");
+      args.*(option->flag) = true;
+      continue;
+    }
+    std::string value = inlineValue;
+    if (!hasInlineValue) {
+      if (index + 1 >= arguments.size()) return Failure("选项" + Quoted(name) + "后缺少文件名。");
+      value = arguments[++index];
+    }
+    if (value.empty()) return Failure("选项" + Quoted(name) + "后的文件名为空。");
+    args.*(option->value) = value;
+  }
+
+  if (static_cast<int>(args.operands.size()) < spec->minOperands)
+    return Failure("命令 " + word + " 缺少参数：" + spec->operand + "。");
+  result.ok = true;
+  return result;
+}
+
+bool ParseClassId(const std::string& text, std::string* braced) {
+  std::string digits = text;
+  if (digits.size() == 38 && digits.front() == '{' && digits.back() == '}')
+    digits = digits.substr(1, 36);
+  if (digits.size() != 36) return false;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    char& c = digits[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+      continue;
+    }
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  *braced = "{" + digits + "}";
+  return true;
+}
+
+}  // namespace ocx::cli

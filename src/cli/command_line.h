@@ -1,0 +1,50 @@
+// The command-line form: its commands, their parsed arguments and the exit
+// codes build scripts test. Arguments are GBK, as the entry point converted
+// them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ocx::cli {
+
+enum ExitCode : int {
+  kExitDone = 0,
+  kExitFailed = 1,
+  kExitUsage = 2,
+  kExitStale = 3,  // check / update found stale or missing items
+};
+
+enum class Command { Help, List, Wrap, Check, Update, Learn, Install, Register, Unregister };
+
+struct CommandArgs {
+  Command command = Command::Help;
+  std::vector<std::string> operands;  // files, class ids, in the order given
+  std::string output;                 // -o FILE; empty when not given
+  std::string memory;                 // --memory FILE; empty when not given
+  bool closeHost = false;             // --close-host
+  bool replaceDuplicate = false;      // --replace-duplicate
+  bool overwrite = false;             // --overwrite
+};
+
+struct ParseResult {
+  bool ok = false;
+  CommandArgs args;
+  std::string error;  // GBK, one line without its end, naming the bad argument
+};
+
+// Reads the arguments after the program name. "/?", "-?", "-h" and "--help"
+// anywhere ask for the usage, whatever else is given.
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The command word of `command` as it is typed.
+const char* CommandWord(Command command);
+
+// The usage text, GBK, ending with a line end.
+std::string UsageText();
+
+// "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}" with or without the braces; gives
+// it back with braces and upper-case digits, as the registry keys are named.
+bool ParseClassId(const std::string& text, std::string* braced);
+
+}  // namespace ocx::cli

@@ -1,0 +1,74 @@
+// From the argument list to the command that runs, and the help command.
+#include "cli/commands.h"
+
+namespace ocx::cli {
+
+namespace {
+
+struct CommandEntry {
+  Command command;
+  CommandFunction run;
+};
+
+const CommandEntry kCommandFunctions[] = {
+    {Command::Help, RunHelp},
+    {Command::List, RunList},
+    {Command::Wrap, RunWrap},
+    {Command::Check, RunCheck},
+    {Command::Update, RunUpdate},
+    {Command::Learn, RunLearn},
+    {Command::Install, RunInstall},
+    {Command::Register, RunRegister},
+    {Command::Unregister, RunUnregister},
+};
+
+int UsageError(const std::string& error, CommandOutput& output) {
+  output.Err("ocxwrap: " + error + "\n输入 ocxwrap help 查看用法。\n");
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunHelp(const CommandArgs&, Platform&, CommandOutput& output) {
+  output.Out(UsageText());
+  return kExitDone;
+}
+
+CommandFunction CommandFunctionOf(Command command) {
+  for (const CommandEntry& entry : kCommandFunctions)
+    if (entry.command == command) return entry.run;
+  return RunHelp;
+}
+
+void ReportFailure(CommandOutput& output, const std::string& message, const std::string& doing) {
+  output.Err(doing.empty() ? message + "\n" : message + "（" + doing + "）\n");
+}
+
+int StopForOption(CommandOutput& output, const std::string& question, const char* option) {
+  output.Err(question + "\n命令行下不提问：加上选项 " + option + " 即回答“是”。\n");
+  return kExitFailed;
+}
+
+int ReportUnconvertibleArgument(const std::string& shown, CommandOutput& output) {
+  return UsageError("参数“" + shown + "”含有GBK不能表示的字符。", output);
+}
+
+int RunCommandLine(const std::vector<std::string>& arguments, Platform& platform,
+                   CommandOutput& output) {
+  ParseResult parsed = ParseCommandLine(arguments);
+  if (!parsed.ok) return UsageError(parsed.error, output);
+  CommandFunction run = CommandFunctionOf(parsed.args.command);
+  if (parsed.args.command == Command::Help) return run(parsed.args, platform, output);
+
+  // Self-registration code and type libraries expect OLE on the calling thread.
+  if (!platform.system.InitializeOle()) {
+    ReportFailure(output, "初始化COM库失败!",
+                  std::string("执行命令 ") + CommandWord(parsed.args.command));
+    return kExitFailed;
+  }
+  int code = run(parsed.args, platform, output);
+  platform.system.UninitializeOle();
+  return code;
+}
+
+}  // namespace ocx::cli

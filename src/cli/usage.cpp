@@ -1,0 +1,40 @@
+// The usage text of the command-line form.
+#include "cli/command_line.h"
+
+namespace ocx::cli {
+
+std::string UsageText() {
+  return "用法：ocxwrap 命令 [参数...] [选项...]\n"
+         "\n"
+         "双击 ocxwrap.exe 打开向导窗口；在命令提示符下可用以下命令：\n"
+         "\n"
+         "  list                          列出本机已注册的OCX组件\n"
+         "  wrap 类标识|组件文件 [-o 文件] [--memory 文件]\n"
+         "                                读取组件的类型信息，生成组件包装支持库(*.opk)\n"
+         "  check 支持库文件              检查支持库是否与已注册的组件一致\n"
+         "  update 支持库文件 [-o 文件]   按组件当前的类型信息更新支持库\n"
+         "  learn 支持库文件...           把支持库中的中文名称和说明记入翻译记忆\n"
+         "  install 支持库文件 [--close-host] [--replace-duplicate] [--overwrite]\n"
+         "                                把支持库安装到Tolvan系统\n"
+         "  register 组件文件             注册OCX组件\n"
+         "  unregister 组件文件|类标识    取消OCX组件的注册\n"
+         "  help 或 /?                    显示本用法\n"
+         "\n"
+         "选项：\n"
+         "  -o 文件               写出的支持库文件\n"
+         "  --memory 文件         使用的翻译记忆文件（默认为程序目录下的 vextrin.log）\n"
+         "  --close-host          Tolvan正在运行时先关闭它再安装\n"
+         "  --replace-duplicate   替换已安装的同一组件的另一个支持库\n"
+         "  --overwrite           覆盖已存在的目标文件\n"
+         "\n"
+         "类标识写作 {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}。命令行下不会提问：需要回答时\n"
+         "命令就此停止，并说明应加上的选项。\n"
+         "\n"
+         "退出码：\n"
+         "  0  完成\n"
+         "  1  失败\n"
+         "  2  用法错误\n"
+         "  3  check 或 update 发现过期或缺失的项目\n";
+}
+
+}  // namespace ocx::cli

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "platform/headless/headless_output.h"
+#include "platform/headless/headless_platform.h"
+
+namespace ocx::cli {
+namespace {
+
+constexpr RegistryRoot kCr = RegistryRoot::ClassesRoot;
+constexpr HResult kOk = 0;
+constexpr HResult kFail = static_cast<HResult>(0x80004005u);
+const std::string kClsid = "{5DCB109C-5D1A-42FE-B85C-06F8FD07AF21}";
+const std::string kServer = "C:\\组件\\gauge.ocx";
+
+class CliRegister : public ::testing::Test {
+ protected:
+  // A server whose entry points write and remove its class, as real ones do.
+  HeadlessModules::Module& AddServer(const std::string& path) {
+    HeadlessModules::Module& module = p.modules.Add(path);
+    module.entryPoints["DllRegisterServer"] = [this, path] {
+      p.registry.SetDefault(kCr, "CLSID\\" + kClsid + "\\InprocServer32", path);
+      return kOk;
+    };
+    module.entryPoints["DllUnregisterServer"] = [this] {
+      p.registry.DeleteTree(kCr, "CLSID\\" + kClsid);
+      return kOk;
+    };
+    return module;
+  }
+  bool Registered() {
+    RegistryKey key = p.registry.OpenKey(kCr, 0, "CLSID\\" + kClsid);
+    if (key != 0) p.registry.CloseKey(key);
+    return key != 0;
+  }
+  int Run(const std::vector<std::string>& arguments) {
+    int code = RunCommandLine(arguments, p.platform, output);
+    EXPECT_EQ(p.modules.OpenModules(), 0);
+    EXPECT_EQ(p.registry.OpenKeyCount(), 0);
+    EXPECT_EQ(p.system.oleInitialized, 0);
+    return code;
+  }
+
+  HeadlessPlatform p;
+  HeadlessOutput output;
+};
+
+TEST_F(CliRegister, RegisterAndUnregisterByFile) {
+  AddServer(kServer);
+  EXPECT_EQ(Run({"register", kServer}), kExitDone);
+  EXPECT_TRUE(Registered());
+  EXPECT_EQ(output.out, "注册指定OCX组件成功。（" + kServer + "）\n");
+  EXPECT_EQ(output.err, "");
+
+  output.out.clear();
+  EXPECT_EQ(Run({"unregister", kServer}), kExitDone);
+  EXPECT_FALSE(Registered());
+  EXPECT_EQ(output.out, "取消指定OCX组件的注册信息成功。（" + kServer + "）\n");
+  EXPECT_EQ(output.err, "");
+}
+
+TEST_F(CliRegister, UnregisterByClassIdFindsTheServerInTheRegistry) {
+  AddServer(kServer);
+  ASSERT_EQ(Run({"register", kServer}), kExitDone);
+  output.out.clear();
+  // Lower case and without braces names the same class.
+  EXPECT_EQ(Run({"unregister", "5dcb109c-5d1a-42fe-b85c-06f8fd07af21"}), kExitDone);
+  EXPECT_FALSE(Registered());
+  EXPECT_EQ(output.out, "取消指定OCX组件的注册信息成功。（" + kServer + "）\n");
+}
+
+TEST_F(CliRegister, AQuotedServerPathIsTakenWithoutItsQuotes) {
+  AddServer("C:\\Program Files\\gauge.ocx");
+  p.registry.SetDefault(kCr, "CLSID\\" + kClsid + "\\InprocServer32",
+                        "\"C:\\Program Files\\gauge.ocx\"");
+  EXPECT_EQ(Run({"unregister", kClsid}), kExitDone);
+  EXPECT_FALSE(Registered());
+}
+
+TEST_F(CliRegister, FailuresShowTheWindowsMessageAndWhatWasDone) {
+  p.modules.Add("C:\\none.dll");  // loads, but exports neither entry point
+  p.files.Put("C:\\text.ocx", "not a module");
+  p.modules.Add("C:\\fails.ocx").entryPoints["DllRegisterServer"] = [] { return kFail; };
+  p.modules.Add("C:\\fails.ocx").entryPoints["DllUnregisterServer"] = [] { return kFail; };
+  p.registry.CreateKey(kCr, "CLSID\\" + kClsid);  // a class without a server key
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"register", "C:\\missing.ocx"},
+       "指定文件不是OCX组件或注册失败！（注册 C:\\missing.ocx：找不到文件）\n"},
+      {{"register", "C:\\text.ocx"},
+       "指定文件不是OCX组件或注册失败！（注册 C:\\text.ocx：文件不能作为模块载入）\n"},
+      {{"register", "C:\\none.dll"},
+       "指定文件不是OCX组件或注册失败！（注册 C:\\none.dll：模块没有导出 DllRegisterServer）\n"},
+      {{"register", "C:\\fails.ocx"},
+       "指定文件不是OCX组件或注册失败！（注册 C:\\fails.ocx：DllRegisterServer 返回 "
+       "0x80004005）\n"},
+      {{"unregister", "C:\\fails.ocx"},
+       "取消注册失败！（取消注册 C:\\fails.ocx：DllUnregisterServer 返回 0x80004005）\n"},
+      {{"unregister", "C:\\none.dll"},
+       "取消注册失败！（取消注册 C:\\none.dll：模块没有导出 DllUnregisterServer）\n"},
+      {{"unregister", kClsid},
+       "取消注册失败！（取消注册类标识 " + kClsid + "：注册表中没有 HKEY_CLASSES_ROOT\\CLSID\\" +
+           kClsid + "\\InprocServer32）\n"},
+      {{"unregister", "{00000000-0000-0000-0000-000000000001}"},
+       "取消注册失败！（取消注册类标识 {00000000-0000-0000-0000-000000000001}：注册表中没有 "
+       "HKEY_CLASSES_ROOT\\CLSID\\{00000000-0000-0000-0000-000000000001}\\InprocServer32）\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    output = HeadlessOutput();
+    EXPECT_EQ(Run(c.arguments), kExitFailed);
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(output.err, c.err);
+  }
+}
+
+TEST_F(CliRegister, AClassWhoseServerFailsNamesBothClassAndFile) {
+  p.modules.Add(kServer).entryPoints["DllUnregisterServer"] = [] { return kFail; };
+  p.registry.SetDefault(kCr, "CLSID\\" + kClsid + "\\InprocServer32", kServer);
+  EXPECT_EQ(Run({"unregister", kClsid}), kExitFailed);
+  EXPECT_EQ(output.err, "取消注册失败！（取消注册类标识 " + kClsid + " 的组件 " + kServer +
+                            "：DllUnregisterServer 返回 0x80004005）\n");
+}
+
+}  // namespace
+}  // namespace ocx::cli
