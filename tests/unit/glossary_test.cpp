@@ -71,7 +71,8 @@ bool IsHostIdentifier(const std::string& name) {
 
 // The glossary generator's word split (tools/glossary/glossary.py): letter
 // runs by case, digit runs, underscores dropped; a piece that is no word is
-// cut into the fewest words of two letters or more, longest first word first.
+// cut into the fewest words of two letters or more, longest first word first;
+// then neighbouring words that together are a word are joined.
 class WordSplitter {
  public:
   explicit WordSplitter(const std::set<std::string>& words) : words_(words) {}
@@ -85,6 +86,7 @@ class WordSplitter {
         return false;
       }
     }
+    MergeCompounds(out);
     return true;
   }
 
@@ -119,6 +121,29 @@ class WordSplitter {
       i = j;
     }
     return out;
+  }
+
+  // Neighbouring words that together are a word become that word, the
+  // longest run first.
+  void MergeCompounds(std::vector<std::string>* parts) const {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < parts->size();) {
+      std::size_t j = parts->size();
+      std::string joined;
+      for (; j > i + 1; --j) {
+        joined.clear();
+        bool digits = false;
+        for (std::size_t k = i; k < j; ++k) {
+          joined += (*parts)[k];
+          digits = digits || Digit((*parts)[k][0]);
+        }
+        if (!digits && words_.count(joined)) break;
+      }
+      if (j == i + 1) joined = (*parts)[i];
+      out.push_back(joined);
+      i = j;
+    }
+    *parts = out;
   }
 
   bool Cut(const std::string& piece, std::vector<std::string>* out) const {

@@ -13,7 +13,10 @@ an upper-case one, before the last capital of a capital run that a
 lower-case letter follows (HTMLElement -> HTML Element), and around digit
 runs. A piece that is no word of words.tsv is cut into the fewest words of
 two letters or more (onmouseover -> on mouse over; of equal cuts the one with
-the longest first word wins). A name's Chinese name is its words' Chinese
+the longest first word wins). Then neighbouring words that together are a
+word of words.tsv become that word, the longest run first (readOnly ->
+readonly, FullScreen -> fullscreen), so set phrases keep their own Chinese
+word. A name's Chinese name is its words' Chinese
 words in order, digits kept. Names with a word the dictionary lacks are left
 out. tests/unit/glossary_test.cpp splits names the same way.
 """
@@ -93,6 +96,21 @@ def split_words(name, words):
             if pieces is None:
                 return None
             out.extend(pieces)
+    return merge_compounds(out, words)
+
+
+def merge_compounds(parts, words):
+    """Joins neighbouring words that make up a dictionary word, longest first
+    (read Only -> readonly, Full Screen -> fullscreen)."""
+    out, i = [], 0
+    while i < len(parts):
+        j = len(parts)
+        while j > i + 1:
+            if not any(p.isdigit() for p in parts[i:j]) and "".join(parts[i:j]) in words:
+                break
+            j -= 1
+        out.append("".join(parts[i:j]))
+        i = j
     return out
 
 
