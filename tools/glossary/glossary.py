@@ -31,7 +31,7 @@ SYNONYMS = os.path.join(HERE, "synonyms.tsv")
 GLOSSARY = os.path.join(HERE, "glossary.txt")
 
 # The glossary holds at least this many names: the most frequent ones.
-GLOSSARY_SIZE = 1600
+GLOSSARY_SIZE = 2000
 
 # Member ids the stock table names (type_support.cpp): a name that mostly
 # comes with one of them is the stock table's to name.
