@@ -5,8 +5,9 @@
   glossary.py generate       counts.tsv + words.tsv -> glossary.txt (GBK)
   glossary.py check          glossary.txt is what generate makes, byte for byte,
                              and words.tsv keeps one Chinese word per English word
-  glossary.py missing [N]    the unknown words of the N most frequent names
-                             (what words.tsv still needs)
+  glossary.py missing [N|controls]   the unknown words of the N most frequent
+                             names or of the controls' own names (what
+                             words.tsv still needs)
 
 A name is split into words: at underscores, between a lower-case letter and
 an upper-case one, before the last capital of a capital run that a
@@ -30,7 +31,8 @@ WORDS = os.path.join(HERE, "words.tsv")
 SYNONYMS = os.path.join(HERE, "synonyms.tsv")
 GLOSSARY = os.path.join(HERE, "glossary.txt")
 
-# The glossary holds at least this many names: the most frequent ones.
+# The glossary holds this many of the most frequent names, and then every
+# name of a control's own module that the word list composes.
 GLOSSARY_SIZE = 2000
 
 # Member ids the stock table names (type_support.cpp): a name that mostly
@@ -155,8 +157,10 @@ def count(paths):
     spellings = collections.defaultdict(collections.Counter)
     kinds = collections.defaultdict(set)
     stock = collections.Counter()
+    controls = collections.Counter()
     for path in paths:
         skipping = False
+        control = os.path.basename(path).endswith("-control.tsv")
         with open(path, encoding="utf-8", errors="replace") as f:
             for line in f:
                 fields = line.rstrip("\r\n").split("\t")
@@ -177,20 +181,23 @@ def count(paths):
                 kinds[key].add(kind)
                 if len(fields) > 2 and fields[2] and int(fields[2]) in STOCK_IDS:
                     stock[key] += 1
-    out = ["# name\tcount\tkinds\tstock (occurrences with a stock member id)"]
+                if control:
+                    controls[key] += 1
+    out = ["# name\tcount\tkinds\tstock (occurrences with a stock member id)"
+           "\tcontrol (occurrences in a control's own module)"]
     rows = []
     for key, n in counts.items():
         # The most used spelling; of equal ones the first in byte order.
         spelling = sorted(spellings[key].items(), key=lambda kv: (-kv[1], kv[0]))[0][0]
-        rows.append((n, spelling, ",".join(sorted(kinds[key])), stock[key]))
+        rows.append((n, spelling, ",".join(sorted(kinds[key])), stock[key], controls[key]))
     rows.sort(key=lambda r: (-r[0], r[1].lower(), r[1]))
-    for n, spelling, k, s in rows:
-        out.append("%s\t%d\t%s\t%d" % (spelling, n, k, s))
+    for n, spelling, k, s, c in rows:
+        out.append("%s\t%d\t%s\t%d\t%d" % (spelling, n, k, s, c))
     return "\n".join(out) + "\n"
 
 
 def read_counts():
-    return [(f[0], int(f[1]), f[2], int(f[3])) for f in read_tsv(COUNTS)]
+    return [(f[0], int(f[1]), f[2], int(f[3]), int(f[4])) for f in read_tsv(COUNTS)]
 
 
 def candidates():
@@ -205,13 +212,13 @@ def chinese(name_words, words):
 def generate():
     words = read_words()
     entries = []
-    for name, _, _, _ in candidates():
-        parts = split_words(name, words)
-        if parts is None:
+    # The most frequent names, then the rest of the controls' own names.
+    for name, _, _, _, control in candidates():
+        if len(entries) >= GLOSSARY_SIZE and not control:
             continue
-        entries.append((name, chinese(parts, words)))
-        if len(entries) >= GLOSSARY_SIZE:
-            break
+        parts = split_words(name, words)
+        if parts is not None:
+            entries.append((name, chinese(parts, words)))
     out = bytearray()
     for name, value in entries:
         out += ("##%s = %s\r\n\r\n\r\n" % (name, value)).encode("gbk")
@@ -262,10 +269,14 @@ def main(argv):
         print("glossary: %d names, %s" % (len(entries), "ok" if not problems else "PROBLEMS"))
         return 1 if problems else 0
     elif len(argv) in (2, 3) and argv[1] == "missing":
-        limit = int(argv[2]) if len(argv) == 3 else GLOSSARY_SIZE
+        # "missing controls": the unknown words of the controls' own names.
+        controls = len(argv) == 3 and argv[2] == "controls"
+        limit = GLOSSARY_SIZE if len(argv) == 2 or controls else int(argv[2])
         words = read_words()
         need = collections.Counter()
-        for name, n, _, _ in candidates()[:limit]:
+        rows = candidates()
+        rows = [r for r in rows if r[4]] if controls else rows[:limit]
+        for name, n, _, _, _ in rows:
             for w in unknown_words(name, words):
                 need[w.lower()] += n
         for w, n in need.most_common():
