@@ -248,6 +248,23 @@ def check_words():
     return problems
 
 
+def check_names(entries):
+    """Two names share a Chinese name only when they are the same words."""
+    words = read_words()
+    synonym_of = {}
+    for group in read_synonyms():
+        for w in group:
+            synonym_of[w] = min(group)
+    first = {}
+    problems = []
+    for name, value in entries:
+        canonical = [synonym_of.get(w, w) for w in split_words(name, words)]
+        other = first.setdefault(value, (name, canonical))
+        if other[1] != canonical:
+            problems.append("%s and %s share %s" % (other[0], name, value))
+    return problems
+
+
 def main(argv):
     if len(argv) >= 2 and argv[1] == "count":
         sys.stdout.write(count(argv[2:]))
@@ -262,6 +279,7 @@ def main(argv):
         with open(GLOSSARY, "rb") as f:
             if f.read() != data:
                 problems.append("glossary.txt is not what glossary.py generate makes")
+        problems += check_names(entries)
         if len(entries) < 1500:
             problems.append("only %d names" % len(entries))
         for p in problems:
