@@ -37,7 +37,7 @@ GLOSSARY_SIZE = 2000
 
 # Member ids the stock table names (type_support.cpp): a name that mostly
 # comes with one of them is the stock table's to name.
-STOCK_IDS = set(range(-555, -499)) | set(range(-612, -599))
+STOCK_IDS = (set(range(-555, -499)) | set(range(-609, -599)) | {-611, -612}) - {-506, -530, -549}
 
 
 def split_tokens(name):
