@@ -15,6 +15,9 @@
 //                       .Implements(gauge, kImplTypeDefault)
 //                       .Implements(events, kImplTypeDefault | kImplTypeSource);
 //   ControlNode& control = tb.RegisterControl(p.controls, clsid, "Gauge Control", cls);
+//   control.createResult = kClassENotLicensed;     // or: userTypeResult, providesClassInfo
+//   tb.RegisterClassInfo(p.controls, clsid, cls);  // what its registered library gives
+//   p.controls.SetUserType(clsid, "Gauge");        // its registered name
 //   tb.FailOn(TypeCall::kGetFuncDesc, 2);   // the second GetFuncDesc anywhere fails
 //   ... load ...
 //   EXPECT_EQ(tb.Outstanding(), 0);
