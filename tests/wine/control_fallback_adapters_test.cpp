@@ -253,5 +253,31 @@ TEST_F(ControlFallbackAdapters, RegisteredUserTypeConvertsAndCutsTheText) {
   RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
 }
 
+bool KeyExists(const std::wstring& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+TEST_F(ControlFallbackAdapters, UnregisteringRemovesEveryKeyRegisteringWrote) {
+  const std::wstring module = fixture::FixturePath(fixture::kOcxFallbackModule);
+  const std::wstring libraries[] = {L"TypeLib\\" + Widen(fixture::kOcxFallbackLibId),
+                                    L"TypeLib\\" + Widen(fixture::kMissingFileLibId)};
+  const std::wstring interfaces[] = {L"Interface\\" + Widen(fixture::kLicensed.defaultIid),
+                                     L"Interface\\" + Widen(fixture::kUseReg.eventIid)};
+  for (const std::wstring& key : libraries) EXPECT_TRUE(KeyExists(key)) << Narrow(key);
+  for (const std::wstring& key : interfaces) EXPECT_TRUE(KeyExists(key)) << Narrow(key);
+  ASSERT_EQ(fixture::UnregisterFixture(module), S_OK);
+  for (const fixture::FallbackFixture* control : fixture::kOcxFallbackClasses)
+    EXPECT_FALSE(KeyExists(ClassKey(control->clsid))) << control->name;
+  for (const std::wstring& key : libraries) EXPECT_FALSE(KeyExists(key)) << Narrow(key);
+  for (const std::wstring& key : interfaces) EXPECT_FALSE(KeyExists(key)) << Narrow(key);
+  ASSERT_EQ(fixture::RegisterFixture(module), S_OK);
+  EXPECT_TRUE(KeyExists(ClassKey(fixture::kLicensed.clsid) + L"\\AuxUserType\\2"));
+  EXPECT_FALSE(KeyExists(ClassKey(fixture::kNoTypeLib.clsid) + L"\\TypeLib"));
+}
+
 }  // namespace
 }  // namespace ocx

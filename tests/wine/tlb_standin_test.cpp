@@ -14,6 +14,18 @@
 namespace ocx {
 namespace {
 
+int CoclassCount(const std::wstring& tlb) {
+  ITypeLib* library = nullptr;
+  if (FAILED(LoadTypeLibEx(tlb.c_str(), REGKIND_NONE, &library))) return -1;
+  int count = 0;
+  for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+    TYPEKIND kind;
+    if (SUCCEEDED(library->GetTypeInfoType(i, &kind)) && kind == ::TKIND_COCLASS) ++count;
+  }
+  library->Release();
+  return count;
+}
+
 class StandInServer : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr))); }
@@ -58,7 +70,8 @@ TEST_F(StandInServer, ServesEveryFreeClassOfTheHtmlLibrary) {
       EXPECT_EQ(attr.guid, clsid);
       ++served;
     }
-    std::printf("stand-in served %d classes of %s\n", served, Narrow(tlb).c_str());
+    std::printf("stand-in served %d of the %d classes of %s (the others Wine registers)\n", served,
+                CoclassCount(tlb), Narrow(tlb).c_str());
     EXPECT_EQ(fixture::StandInLiveObjects(), 0);
     EXPECT_EQ(fixture::StandInCanUnloadNow(), S_OK);
   }
