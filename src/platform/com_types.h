@@ -15,6 +15,14 @@ constexpr HResult kNotImpl = static_cast<HResult>(0x80004001u);
 constexpr HResult kNoInterface = static_cast<HResult>(0x80004002u);
 constexpr HResult kOutOfMemory = static_cast<HResult>(0x8007000Eu);
 constexpr HResult kInvalidArg = static_cast<HResult>(0x80070057u);
+// OLE_S_USEREG: a success code that asks the caller to read the registry.
+constexpr HResult kOleSUseReg = static_cast<HResult>(0x00040000u);
+constexpr HResult kClassENotLicensed = static_cast<HResult>(0x80040112u);
+constexpr HResult kRegDbEKeyMissing = static_cast<HResult>(0x80040152u);
+constexpr HResult kRegDbEInvalidValue = static_cast<HResult>(0x80040153u);
+constexpr HResult kRegDbEClassNotReg = static_cast<HResult>(0x80040154u);
+constexpr HResult kTypeELibNotRegistered = static_cast<HResult>(0x8002801Du);
+constexpr HResult kTypeECantLoadLibrary = static_cast<HResult>(0x80029C4Au);
 inline bool Failed(HResult hr) { return hr < 0; }
 inline bool Succeeded(HResult hr) { return hr >= 0; }
 

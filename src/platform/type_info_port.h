@@ -134,8 +134,9 @@ class ControlObject {
  public:
   virtual void AddRef() = 0;
   virtual void Release() = 0;
-  // IOleObject::GetUserType(USERCLASSTYPE_SHORT); `hasText` false when the
-  // call succeeded but gave no text. The text is GBK.
+  // IOleObject::GetUserType(USERCLASSTYPE_SHORT), its HRESULT as the control
+  // answered (kOleSUseReg included); `hasText` false when the call succeeded
+  // but gave no text. The text is GBK.
   virtual HResult GetShortUserType(std::string* text, bool* hasText) = 0;
   // QueryInterface(IID_IProvideClassInfo) followed by GetClassInfo.
   virtual HResult ProvideClassInfo(TypeInfoPtr* classInfo) = 0;
@@ -149,8 +150,24 @@ class ControlFactoryPort {
   virtual ~ControlFactoryPort() = default;
   // CLSIDFromString on the text (GBK, converted to UTF-16 by the adapter).
   virtual HResult ClsidFromString(const std::string& text, Guid* clsid) = 0;
-  // CoCreateInstance(clsid, no outer, context 7, IID_IOleObject).
+  // CoCreateInstance(clsid, no outer, context 7, IID_IOleObject). Fails
+  // (kNoInterface) for an object without IOleObject.
   virtual HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) = 0;
+
+  // The class's type information read from its registered type library,
+  // without creating anything: HKCR\CLSID\{clsid}\TypeLib names the library,
+  // whose highest version under HKCR\TypeLib\{libid} is loaded through any of
+  // its language subkeys, and asked for the class by `clsid`. Fails with
+  // kRegDbEClassNotReg (no class key), kRegDbEKeyMissing (no TypeLib value or
+  // not a library id), kTypeELibNotRegistered (no usable version or language
+  // registered), or what loading the library or finding the class answered
+  // (kTypeECantLoadLibrary for a missing file, TYPE_E_ELEMENTNOTFOUND).
+  virtual HResult RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* classInfo) = 0;
+  // The class's short name as registered: OleRegGetUserType(USERCLASSTYPE_SHORT)
+  // (AuxUserType\2), else the class key's default value; GBK, ending at the
+  // first NUL. Fails with kRegDbEClassNotReg (no class key) or
+  // kRegDbEInvalidValue (no non-empty name).
+  virtual HResult RegisteredUserType(const Guid& clsid, std::string* text) = 0;
 };
 
 }  // namespace ocx

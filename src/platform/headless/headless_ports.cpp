@@ -329,8 +329,22 @@ HResult HeadlessControls::ClsidFromString(const std::string& text, Guid* clsid) 
 
 HResult HeadlessControls::CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) {
   auto it = factories.find(GuidToString(clsid));
-  if (it == factories.end()) return static_cast<HResult>(0x80040154u);  // REGDB_E_CLASSNOTREG
+  if (it == factories.end()) return kRegDbEClassNotReg;
   return it->second(control);
+}
+
+HResult HeadlessControls::RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* classInfo) {
+  auto it = registeredClassInfo.find(GuidToString(clsid));
+  if (it == registeredClassInfo.end()) return kRegDbEClassNotReg;
+  return it->second(classInfo);
+}
+
+HResult HeadlessControls::RegisteredUserType(const Guid& clsid, std::string* text) {
+  text->clear();
+  auto it = registeredUserTypes.find(GuidToString(clsid));
+  if (it == registeredUserTypes.end()) return kRegDbEClassNotReg;
+  if (Succeeded(it->second.first)) *text = it->second.second;
+  return it->second.first;
 }
 
 }  // namespace ocx

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -174,15 +175,37 @@ class HeadlessHostWindow : public HostWindowPort {
   }
 };
 
-// Controls as data: a CLSID maps to a function that creates the instance.
+// Controls as data: a CLSID maps to a function that creates the instance,
+// and, apart from it, to what the registry holds for the class: its type
+// information from the registered library and its registered name. A class
+// with nothing registered answers kRegDbEClassNotReg everywhere.
 class HeadlessControls : public ControlFactoryPort {
  public:
-  std::map<std::string, std::function<HResult(RefPtr<ControlObject>*)>> factories;  // by GuidToString
+  // All by GuidToString.
+  std::map<std::string, std::function<HResult(RefPtr<ControlObject>*)>> factories;
+  std::map<std::string, std::function<HResult(TypeInfoPtr*)>> registeredClassInfo;
+  std::map<std::string, std::pair<HResult, std::string>> registeredUserTypes;
   void Add(const Guid& clsid, std::function<HResult(RefPtr<ControlObject>*)> factory) {
     factories[GuidToString(clsid)] = std::move(factory);
   }
+  void AddClassInfo(const Guid& clsid, std::function<HResult(TypeInfoPtr*)> lookup) {
+    registeredClassInfo[GuidToString(clsid)] = std::move(lookup);
+  }
+  // RegisteredClassInfo fails with `hr` (kRegDbEKeyMissing: no TypeLib
+  // value; kTypeELibNotRegistered; kTypeECantLoadLibrary: the file is gone).
+  void FailClassInfo(const Guid& clsid, HResult hr) {
+    AddClassInfo(clsid, [hr](TypeInfoPtr*) { return hr; });
+  }
+  void SetUserType(const Guid& clsid, const std::string& text) {
+    registeredUserTypes[GuidToString(clsid)] = {kOk, text};
+  }
+  void FailUserType(const Guid& clsid, HResult hr) {
+    registeredUserTypes[GuidToString(clsid)] = {hr, std::string()};
+  }
   HResult ClsidFromString(const std::string& text, Guid* clsid) override;
   HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) override;
+  HResult RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* classInfo) override;
+  HResult RegisteredUserType(const Guid& clsid, std::string* text) override;
 };
 
 }  // namespace ocx

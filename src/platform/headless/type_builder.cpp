@@ -52,7 +52,7 @@ struct BuilderCore : std::enable_shared_from_this<BuilderCore> {
   static bool YieldsNothing(TypeCall call) {
     return call == TypeCall::kGetRefTypeInfo || call == TypeCall::kGetClassInfo ||
            call == TypeCall::kGetContainingTypeLib || call == TypeCall::kGetShortUserType ||
-           call == TypeCall::kCreateControl;
+           call == TypeCall::kCreateControl || call == TypeCall::kRegisteredClassInfo;
   }
 
   // Counts the call; true (with the code to return) when it is to fail.
@@ -135,7 +135,7 @@ const char* TypeCallName(TypeCall call) {
                                        "GetRefTypeOfImplType", "GetRefTypeInfo",
                                        "GetContainingTypeLib", "TypeLib::GetDocumentation",
                                        "GetShortUserType",     "GetClassInfo",
-                                       "CreateControl"};
+                                       "CreateControl",        "RegisteredClassInfo"};
   int i = static_cast<int>(call);
   return i >= 0 && i < kTypeCallCount ? kNames[i] : "?";
 }
@@ -442,6 +442,7 @@ HResult ControlNode::GetShortUserType(std::string* text, bool* hasText) {
   text->clear();
   *hasText = false;
   if (core_.Fails(TypeCall::kGetShortUserType, &hr)) return hr;
+  if (userTypeResult != kOk) return userTypeResult;
   *text = userType;
   *hasText = true;
   return kOk;
@@ -453,6 +454,7 @@ HResult ControlNode::ProvideClassInfo(TypeInfoPtr* out) {
     out->Reset();
     return hr;
   }
+  if (!providesClassInfo) return kNoInterface;
   *out = TypeInfoPtr::Share(classInfo);
   return kOk;
 }
@@ -521,14 +523,32 @@ ControlNode& TypeBuilder::RegisterControl(HeadlessControls& controls, const Guid
   std::weak_ptr<BuilderCore> weak = core_;
   controls.Add(clsid, [weak, control](RefPtr<ControlObject>* out) -> HResult {
     std::shared_ptr<BuilderCore> core = weak.lock();
-    if (!core) return static_cast<HResult>(0x80040154u);  // the builder is gone: not registered
+    if (!core) return kRegDbEClassNotReg;  // the builder is gone: not registered
     HResult hr = kOk;
     if (core->Fails(TypeCall::kCreateControl, &hr)) return hr;
+    if (Failed(control->createResult)) return control->createResult;
     ++control->creations;
     *out = RefPtr<ControlObject>::Share(control);
     return kOk;
   });
   return *control;
+}
+
+void TypeBuilder::RegisterClassInfo(HeadlessControls& controls, const Guid& clsid,
+                                    TypeNode& coclass) {
+  std::weak_ptr<BuilderCore> weak = core_;
+  TypeNode* node = &coclass;
+  controls.AddClassInfo(clsid, [weak, node](TypeInfoPtr* out) -> HResult {
+    std::shared_ptr<BuilderCore> core = weak.lock();
+    if (!core) return kRegDbEClassNotReg;
+    HResult hr = kOk;
+    if (core->Fails(TypeCall::kRegisteredClassInfo, &hr)) {
+      out->Reset();
+      return hr;
+    }
+    *out = TypeInfoPtr::Share(node);
+    return kOk;
+  });
 }
 
 ControlNode& TypeBuilder::RegisterControl(HeadlessControls& controls, const std::string& clsid,

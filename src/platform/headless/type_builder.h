@@ -15,6 +15,9 @@
 //                       .Implements(gauge, kImplTypeDefault)
 //                       .Implements(events, kImplTypeDefault | kImplTypeSource);
 //   ControlNode& control = tb.RegisterControl(p.controls, clsid, "Gauge Control", cls);
+//   control.createResult = kClassENotLicensed;     // or: userTypeResult, providesClassInfo
+//   tb.RegisterClassInfo(p.controls, clsid, cls);  // what its registered library gives
+//   p.controls.SetUserType(clsid, "Gauge");        // its registered name
 //   tb.FailOn(TypeCall::kGetFuncDesc, 2);   // the second GetFuncDesc anywhere fails
 //   ... load ...
 //   EXPECT_EQ(tb.Outstanding(), 0);
@@ -54,6 +57,7 @@ enum class TypeCall : int {
   kGetShortUserType,
   kGetClassInfo,
   kCreateControl,
+  kRegisteredClassInfo,
   kCount,
 };
 constexpr int kTypeCallCount = static_cast<int>(TypeCall::kCount);
@@ -179,6 +183,14 @@ class ControlNode : public ControlObject {
  public:
   std::string userType;
   TypeNode* classInfo = nullptr;
+  // GetShortUserType answers this code; a success other than kOk (kOleSUseReg)
+  // or a failure comes without text.
+  HResult userTypeResult = kOk;
+  // False: the instance has no IProvideClassInfo (kNoInterface).
+  bool providesClassInfo = true;
+  // A failure makes CreateControl fail with it (kClassENotLicensed), no
+  // object handed out.
+  HResult createResult = kOk;
   int refs = 0;
   int creations = 0;
 
@@ -225,10 +237,15 @@ class TypeBuilder {
   ControlNode& RegisterControl(HeadlessControls& controls, const std::string& clsid,
                                const std::string& userType, TypeNode& coclass);
 
+  // What the registry holds for `clsid`: RegisteredClassInfo answers
+  // `coclass` (a counted call, kRegisteredClassInfo, that FailOn can fail).
+  // The registered name is set on HeadlessControls itself (SetUserType).
+  void RegisterClassInfo(HeadlessControls& controls, const Guid& clsid, TypeNode& coclass);
+
   // The `occurrence`-th call (from 1, counted since the last ResetCalls) of
   // that kind fails with `hr`. A success code instead makes the call succeed
   // with nothing: no object (GetRefTypeInfo, GetClassInfo,
-  // GetContainingTypeLib, CreateControl) or no text (GetShortUserType); on
+  // GetContainingTypeLib, CreateControl, RegisteredClassInfo) or no text (GetShortUserType); on
   // other calls a success code changes nothing.
   void FailOn(TypeCall call, int occurrence, HResult hr = kFail);
   void ClearFailures();

@@ -1,5 +1,7 @@
 // Creating a registered control through COM, only to read its names and its
 // class's type information: it is never activated, shown or given a site.
+// Where a control cannot be created or does not answer, the same facts are
+// read from the registry and the class's registered type library.
 #pragma once
 
 #include "platform/type_info_port.h"
@@ -10,6 +12,8 @@ class Win32Controls : public ControlFactoryPort {
  public:
   HResult ClsidFromString(const std::string& text, Guid* clsid) override;
   HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) override;
+  HResult RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* classInfo) override;
+  HResult RegisteredUserType(const Guid& clsid, std::string* text) override;
 };
 
 }  // namespace ocx
