@@ -183,8 +183,7 @@ class GlossaryTest : public ::testing::Test {
   void SetUp() override {
     text = ReadFile("glossary.txt");
     ASSERT_FALSE(text.empty()) << "no glossary.txt in " << OCXWRAP_GLOSSARY_DIR;
-    std::string copy = text;
-    ParseMemoryText(copy, glossary);
+    ParseMemoryText(text, glossary);
     for (const auto& row : ReadTable("words.tsv")) {
       ASSERT_EQ(row.size(), 2u) << row[0];
       words[Lower(row[0])] = row[1];
@@ -204,7 +203,7 @@ class GlossaryTest : public ::testing::Test {
   }
 
   std::string text;
-  TranslationMemory glossary;
+  MemoryEntries glossary;
   std::map<std::string, std::string> words;  // English word, lower case -> Chinese, UTF-8
   std::set<std::string> english;
   std::map<std::string, std::string> synonymOf;
@@ -223,17 +222,18 @@ TEST_F(GlossaryTest, IsAGbkMemoryFileOfAtLeast1500UniqueKeys) {
   std::size_t entries = 0;
   for (std::size_t p = text.find("##"); p != std::string::npos; p = text.find("\n##", p + 1))
     ++entries;
-  EXPECT_EQ(entries, glossary.keys.size());
+  EXPECT_EQ(entries, static_cast<std::size_t>(glossary.Count()));
   std::set<std::string> keys;
-  for (const std::string& key : glossary.keys) EXPECT_TRUE(keys.insert(Lower(key)).second) << key;
+  for (const MemoryEntry& entry : glossary)
+    EXPECT_TRUE(keys.insert(Lower(entry.key)).second) << entry.key;
   // Written the way the memory file is written, CR LF and all.
   EXPECT_EQ(WriteMemoryText(glossary), text);
 }
 
 TEST_F(GlossaryTest, KeysAndNamesAreIdentifiers) {
   for (int i = 0; i < glossary.Count(); ++i) {
-    const std::string& key = glossary.keys[i];
-    const std::string& name = glossary.names[i];
+    const std::string& key = glossary.Entry(i).key;
+    const std::string& name = glossary.Entry(i).name;
     auto chinese = [](unsigned char c) { return c >= 0x80; };
     EXPECT_TRUE(IsHostIdentifier(key) && std::none_of(key.begin(), key.end(), chinese)) << key;
     EXPECT_TRUE(IsHostIdentifier(name)) << key;
@@ -260,8 +260,8 @@ TEST_F(GlossaryTest, NamesAreComposedOfTheSameWordEverywhere) {
   std::map<std::string, std::string> keyOfName;  // GBK name -> the first key with it
   std::map<std::string, std::string> wordsOfKey;
   for (int i = 0; i < glossary.Count(); ++i) {
-    const std::string& key = glossary.keys[i];
-    const std::string& name = glossary.names[i];
+    const std::string& key = glossary.Entry(i).key;
+    const std::string& name = glossary.Entry(i).name;
     std::vector<std::string> parts;
     ASSERT_TRUE(splitter.Split(key, &parts)) << key << " has a word words.tsv lacks";
     std::size_t at = 0;
