@@ -2,11 +2,13 @@
 # a second run installs nothing (source this file). Functions:
 #   ocx_install_deps        building the program and running it under Wine
 #   ocx_install_test_deps   also the fuzzers' compiler and runtime
+#   ocx_install_release_deps  packing the release: zip, and pandoc for the user guide
 # shellcheck shell=bash
 
 OCX_DEPS=(g++ cmake googletest libgtest-dev g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386
   xvfb xauth imagemagick fonts-wqy-microhei)
 OCX_TEST_DEPS=(clang libclang-rt-14-dev)
+OCX_RELEASE_DEPS=(zip unzip pandoc)
 
 # Prints the packages of the arguments that are not installed.
 ocx_missing_packages() {
@@ -40,3 +42,5 @@ ocx_apt_install() {
 ocx_install_deps() { ocx_apt_install "${OCX_DEPS[@]}"; }
 
 ocx_install_test_deps() { ocx_apt_install "${OCX_TEST_DEPS[@]}"; }
+
+ocx_install_release_deps() { ocx_apt_install "${OCX_RELEASE_DEPS[@]}"; }

@@ -6,7 +6,10 @@
 #   ocx_wine_no_crash_dialog    a crashing program ends instead of waiting in a dialog
 #   ocx_wine_desktop WxH|off    a Wine virtual desktop (caption bars show without a
 #                               window manager) or none
+#   ocx_wine_dpi DPI            the screen's DPI in the prefix (96 is 100%, 144 150%,
+#                               192 200%); programs started afterwards see it
 #   ocx_start_xvfb              start Xvfb on a free display when there is no $DISPLAY
+#                               (of $OCX_XVFB_SCREEN, 1280x1024x24 unless set)
 #   ocx_stop_xvfb               stop the Xvfb started above (only that one)
 #   ocx_screenshot FILE.png     picture of the whole screen
 # shellcheck shell=bash
@@ -73,6 +76,18 @@ ocx_wine_desktop() {
   fi
 }
 
+# Wine takes the DPI from the user's LogPixels and else from the machine's
+# (the place winecfg writes); both are set so that neither can disagree.
+ocx_wine_dpi() {
+  local dpi
+  dpi=$(printf 'dword:%08x' "${1:-96}")
+  ocx_wine_import "[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+\"LogPixels\"=$dpi
+
+[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]
+\"LogPixels\"=$dpi"
+}
+
 # Creates the prefix on first use and sets it up; later calls only select it.
 # Without this a crash opens Wine's crash dialog, which waits for a person:
 # a test run would then never end.
@@ -115,7 +130,7 @@ ocx_start_xvfb() {
   local n tries
   for n in $(shuf -i 50-99 2>/dev/null || seq 50 99); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${OCX_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
     OCX_XVFB_PID=$!
     for tries in $(seq 1 100); do
       [ -e "/tmp/.X11-unix/X$n" ] && break

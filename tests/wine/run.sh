@@ -5,6 +5,7 @@
 # on a private Xvfb screen when there is no $DISPLAY. The windows' pictures
 # are left in BUILD_DIR/bin/screenshots as .png. Ends with the line
 # "N passed, N failed"; the exit code is non-zero on any failure.
+# OCXWRAP_WINE_DPI=144 (or 192, ...) runs them at that screen DPI; 96 unless set.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=../../scripts/lib/wine.sh
@@ -19,12 +20,17 @@ if [ ! -f "$tests" ]; then
   exit 1
 fi
 
+dpi=${OCXWRAP_WINE_DPI:-96}
+# The screen grows with the DPI, so that the larger windows fit on it.
+desktop="$((1024 * dpi / 96))x$((768 * dpi / 96))"
+[ "$dpi" -gt 120 ] && export OCX_XVFB_SCREEN="$((1280 * dpi / 96))x$((1024 * dpi / 96))x24"
 ocx_wine_prefix "$build/wineprefix" || { echo "0 passed, 1 failed"; exit 1; }
 ocx_wine_no_crash_dialog
+ocx_wine_dpi "$dpi"
 ocx_start_xvfb || { echo "0 passed, 1 failed"; exit 1; }
 trap 'wineserver -k 2>/dev/null; ocx_stop_xvfb' EXIT
 # Wine draws caption bars itself on a virtual desktop, so the pictures show them.
-ocx_wine_desktop 1024x768
+ocx_wine_desktop "$desktop"
 wineserver -w
 
 log="$build/wine-tests.log"

@@ -1,4 +1,5 @@
-// Image lists of 16 by 16 pixel images for the catalogue tree (comctl32).
+// Image lists of 16 by 16 pixel images for the catalogue tree (comctl32),
+// at 96 DPI; above it the images are as much larger, scaled smoothly.
 #pragma once
 
 #include <windows.h>
@@ -10,8 +11,9 @@ namespace ocx {
 class Win32ImageLists : public ImageListPort {
  public:
   // `resources` holds the built-in bitmaps; the program itself by default.
-  explicit Win32ImageLists(HINSTANCE resources = GetModuleHandleW(nullptr))
-      : resources_(resources) {}
+  // `dpi` 0 is the system's.
+  explicit Win32ImageLists(HINSTANCE resources = GetModuleHandleW(nullptr), int dpi = 0)
+      : resources_(resources), dpi_(dpi) {}
   ImageListHandle CreateFromResource(int bitmapId, int width, int grow, Rgb mask) override;
   void Destroy(ImageListHandle list) override;
   // A bitmap of another size than the list's images is fitted first: one
@@ -21,7 +23,10 @@ class Win32ImageLists : public ImageListPort {
   int Count(ImageListHandle list) const override;
 
  private:
+  int Dpi() const;
+
   HINSTANCE resources_;
+  int dpi_;
 };
 
 }  // namespace ocx

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/win32/dpi_win.h"
 #include "platform/win32/text_win.h"
 
 namespace ocx {
@@ -98,8 +99,12 @@ bool CommandEvent(HWND control, int code, UiEvent* event) {
   return false;
 }
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 // Owner-drawn list items are as high as the dialog font's text, and never
-// lower than a check box.
+// lower than a check box; both grow with the DPI.
 void MeasureListItem(HWND dialog, MEASUREITEMSTRUCT* measure) {
   HDC dc = GetDC(dialog);
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
@@ -108,8 +113,10 @@ void MeasureListItem(HWND dialog, MEASUREITEMSTRUCT* measure) {
   GetTextMetricsW(dc, &metrics);
   if (old != nullptr) SelectObject(dc, old);
   ReleaseDC(dialog, dc);
-  int height = metrics.tmHeight > 13 ? metrics.tmHeight : 13;
-  measure->itemHeight = static_cast<UINT>(height + 3);
+  int dpi = WindowDpi(dialog);
+  int box = ScaleToDpi(13, dpi);
+  int height = metrics.tmHeight > box ? metrics.tmHeight : box;
+  measure->itemHeight = static_cast<UINT>(height + ScaleToDpi(3, dpi));
 }
 
 }  // namespace
@@ -149,6 +156,9 @@ class Win32DialogHost {
         window->DrawCheckListItem(*item);
         return TRUE;
       }
+      case WM_DPICHANGED:
+        window->DpiChanged(HIWORD(wParam));
+        return FALSE;  // the default handling moves and rescales the dialog
       case WM_SETCURSOR:
         if (!window->Ui().Waiting()) return FALSE;
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
@@ -175,7 +185,7 @@ class Win32DialogHost {
   static INT_PTR InitDialog(HWND hwnd, LPARAM lParam) {
     auto* window = reinterpret_cast<Win32DialogWindow*>(lParam);
     SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-    window->Attach(hwnd);
+    window->Attach(hwnd, WindowDpi(hwnd));
     window->Ui().openDialogs_.push_back(hwnd);
     window->Owner().AttachWindow(window);
     EnumChildWindows(hwnd, SubclassList, lParam);

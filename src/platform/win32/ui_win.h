@@ -24,7 +24,10 @@ class Win32DialogWindow : public DialogWindow {
   Win32DialogWindow(Win32Ui& ui, Dialog& dialog) : ui_(ui), dialog_(dialog) {}
 
   HWND Handle() const { return hwnd_; }
-  void Attach(HWND hwnd) { hwnd_ = hwnd; }
+  void Attach(HWND hwnd, int dpi) {
+    hwnd_ = hwnd;
+    dpi_ = dpi;
+  }
   Dialog& Owner() const { return dialog_; }
   Win32Ui& Ui() const { return ui_; }
 
@@ -79,16 +82,22 @@ class Win32DialogWindow : public DialogWindow {
   // Width in pixels of the box column at the left of a check list item.
   int CheckBoxWidth(HWND list) const;
   void DrawCheckListItem(const DRAWITEMSTRUCT& item);
+  // The window is now on a screen of `dpi` (WM_DPICHANGED).
+  void DpiChanged(int dpi);
 
  private:
   HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
   std::vector<char>& Checks(int id) { return checks_[id]; }
   void InvalidateListItem(int id, int index) const;
+  static void ApplyTreeItemHeight(HWND tree, int pixels, int dpi);
 
   Win32Ui& ui_;
   Dialog& dialog_;
   HWND hwnd_ = nullptr;
   std::map<int, std::vector<char>> checks_;
+  // Tree item heights as asked for, at 96 DPI, to follow a change of DPI.
+  std::map<int, int> treeHeights_;
+  int dpi_ = 96;
 };
 
 class Win32Ui : public UiServices {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/win32/dpi_win.h"
 #include "platform/win32/text_win.h"
 
 namespace ocx {
@@ -216,11 +217,49 @@ void Win32DialogWindow::TreeSetImageList(int id, ImageListHandle images) {
 }
 
 void Win32DialogWindow::TreeSetItemHeight(int id, int pixels) {
+  treeHeights_[id] = pixels;
+  ApplyTreeItemHeight(Item(id), pixels, WindowDpi(Item(id)));
+}
+
+void Win32DialogWindow::ApplyTreeItemHeight(HWND tree, int pixels, int dpi) {
+  int height = ScaleToDpi(pixels, dpi);
   // Without this style the tree rounds an odd height down to an even one.
-  HWND tree = Item(id);
-  if (pixels % 2 != 0)
+  if (height % 2 != 0)
     SetWindowLongW(tree, GWL_STYLE, GetWindowLongW(tree, GWL_STYLE) | TVS_NONEVENHEIGHT);
-  SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(pixels), 0);
+  SendMessageW(tree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(height), 0);
+}
+
+namespace {
+
+struct DpiChange {
+  int from, to;
+};
+
+BOOL CALLBACK RescaleOwnerDrawnList(HWND child, LPARAM change) {
+  wchar_t cls[32] = {};
+  GetClassNameW(child, cls, 32);
+  if (lstrcmpiW(cls, L"ListBox") != 0 ||
+      (GetWindowLongW(child, GWL_STYLE) & LBS_OWNERDRAWFIXED) == 0)
+    return TRUE;
+  const auto* dpi = reinterpret_cast<const DpiChange*>(change);
+  LRESULT height = SendMessageW(child, LB_GETITEMHEIGHT, 0, 0);
+  if (height > 0)
+    SendMessageW(child, LB_SETITEMHEIGHT, 0,
+                 MAKELPARAM(MulDiv(static_cast<int>(height), dpi->to, dpi->from), 0));
+  return TRUE;
+}
+
+}  // namespace
+
+void Win32DialogWindow::DpiChanged(int dpi) {
+  // The window moved to a screen of another DPI. Windows rescales the
+  // dialog's font and layout; what was set in pixels follows here.
+  if (dpi <= 0 || dpi == dpi_) return;
+  for (const auto& tree : treeHeights_) ApplyTreeItemHeight(Item(tree.first), tree.second, dpi);
+  DpiChange change{dpi_, dpi};
+  EnumChildWindows(hwnd_, RescaleOwnerDrawnList, reinterpret_cast<LPARAM>(&change));
+  dpi_ = dpi;
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 TreeItem Win32DialogWindow::TreeInsertSorted(int id, const std::string& text, int image,
@@ -286,6 +325,21 @@ int Win32DialogWindow::TreeItemImage(int id, TreeItem item) const {
 
 // --- drawing of check list items ---
 
+namespace {
+
+// The check box of a row `height` pixels high: 13 pixels at 96 DPI with a
+// margin of 2 either side, scaled, and never higher than the row.
+int CheckBoxSize(int height, int dpi) {
+  int box = ScaleToDpi(13, dpi);
+  return height - 2 < box ? height - 2 : box;
+}
+
+int CheckBoxMargin(int dpi) {
+  return ScaleToDpi(2, dpi);
+}
+
+}  // namespace
+
 int Win32DialogWindow::CheckBoxWidth(HWND list) const {
   RECT rect;
   int height = 16;
@@ -294,8 +348,8 @@ int Win32DialogWindow::CheckBoxWidth(HWND list) const {
   } else {
     height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
   }
-  int box = height - 2 < 13 ? height - 2 : 13;
-  return box + 4;
+  int dpi = WindowDpi(list);
+  return CheckBoxSize(height, dpi) + 2 * CheckBoxMargin(dpi);
 }
 
 void Win32DialogWindow::DrawCheckListItem(const DRAWITEMSTRUCT& item) {
@@ -310,10 +364,11 @@ void Win32DialogWindow::DrawCheckListItem(const DRAWITEMSTRUCT& item) {
   RECT text = row;
   if (dialog_.IsCheckList(id)) {
     int width = CheckBoxWidth(item.hwndItem);
-    int size = width - 4;
+    int margin = CheckBoxMargin(WindowDpi(item.hwndItem));
+    int size = width - 2 * margin;
     FillRect(dc, &row, GetSysColorBrush(COLOR_WINDOW));
     RECT box;
-    box.left = row.left + 2;
+    box.left = row.left + margin;
     box.top = row.top + (row.bottom - row.top - size) / 2;
     box.right = box.left + size;
     box.bottom = box.top + size;
@@ -328,7 +383,7 @@ void Win32DialogWindow::DrawCheckListItem(const DRAWITEMSTRUCT& item) {
   COLORREF oldColour =
       SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   RECT inner = text;
-  inner.left += 2;
+  inner.left += ScaleToDpi(2, WindowDpi(item.hwndItem));
   DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &inner,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   SetTextColor(dc, oldColour);

@@ -374,9 +374,14 @@ RECT CheckBoxRect(HWND list, int index) {
   RECT row = {};
   SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
   int height = row.bottom - row.top;
-  int size = height - 2 < 13 ? height - 2 : 13;
+  // 13 pixels with a margin of 2 at 96 DPI, as much larger at the screen's DPI.
+  HDC screen = GetDC(nullptr);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  int limit = MulDiv(13, dpi, 96);
+  int size = height - 2 < limit ? height - 2 : limit;
   RECT box;
-  box.left = row.left + 2;
+  box.left = row.left + MulDiv(2, dpi, 96);
   box.top = row.top + (height - size) / 2;
   box.right = box.left + size;
   box.bottom = box.top + size;
