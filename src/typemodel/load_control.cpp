@@ -79,6 +79,10 @@ const char* ReadControl(const ControlPorts& ports, const std::string& clsidText,
   ComponentInfo& component = document.component;
   Guid clsid;
   if (Failed(ports.controls.ClsidFromString(clsidText, &clsid))) return kLoadFailed;
+  // A ProgID names the class too, but the package must record the class id
+  // itself; a braced class id keeps the spelling it was given.
+  Guid spelled;
+  if (!GuidFromString(clsidText, &spelled)) component.clsid = GuidToString(clsid);
   RefPtr<ControlObject> control;
   if (Failed(ports.controls.CreateControl(clsid, &control)) || !control) return kLoadFailed;
 

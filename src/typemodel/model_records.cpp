@@ -39,7 +39,7 @@ std::string MemberDocString(TypeInfo& typeInfo, MemberId memberId) {
 }
 
 TypeInfoPtr EnumTypeOf(TypeInfo* typeInfo, const TypeSpec& spec) {
-  if (spec.enumRef == 0 || typeInfo == nullptr) return nullptr;
+  if (!(spec.flags & kTypeEnum) || typeInfo == nullptr) return nullptr;
   TypeInfoPtr referenced;
   if (Failed(typeInfo->GetRefTypeInfo(spec.enumRef, &referenced)) || !referenced) return nullptr;
   ScopedTypeAttr attr(*referenced);

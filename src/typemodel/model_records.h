@@ -20,6 +20,7 @@ enum TypeFlag : std::uint32_t {
   kTypeColor = 4,
   kTypeHasDefault = 8,
   kTypeOut = 16,
+  kTypeEnum = 32,  // an enumeration's values: enumRef names it (0 is a reference like any other)
 };
 
 // The type of a parameter, return value or property as the wrapper judges it.
@@ -28,7 +29,7 @@ struct TypeSpec {
   std::uint32_t flags = 0;
   Variant defaultValue;
   std::int32_t pointerDepth = 0;
-  HRefType enumRef = 0;
+  HRefType enumRef = 0;  // meaningful only with kTypeEnum
 
   void Reset() { *this = TypeSpec(); }
 };

@@ -60,7 +60,7 @@ bool AddEnumerationRows(const InterfaceModel& properties, TranslationKind& rows,
     const MemberInfo& m = *slot;
     for (int index = -1; index < m.ParamCount(); ++index) {
       const TypeSpec& type = index < 0 ? m.returnType : m.Param(index).type;
-      if (type.enumRef == 0) continue;
+      if (!(type.flags & kTypeEnum)) continue;
       const auto use = std::make_pair(static_cast<const TypeInfo*>(m.typeInfo.get()), type.enumRef);
       if (walked.count(use)) continue;
       TypeInfoPtr e =

@@ -58,6 +58,7 @@ void Resolve(TypeInfo& typeInfo, const TypeDesc& typeDesc, TypeSpec& spec, int n
     Resolve(*referenced, attr->tdescAlias, spec, nesting + 1);
   } else if (attr->typekind == TKIND_ENUM) {
     spec.vt = VT_I4;
+    spec.flags |= kTypeEnum;
     spec.enumRef = typeDesc.hrefType;
   }
 }

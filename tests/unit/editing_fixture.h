@@ -89,12 +89,18 @@ class EditingTest : public ::testing::Test {
     MemberInfo& member = NewMember(MemberKind::Property, name, static_cast<int>(paramEnums.size()));
     member.typeInfo = TypeInfoPtr::Share(&iface);
     member.returnType.vt = VT_I4;
-    if (ownEnum) member.returnType.enumRef = ownEnum->Href();
+    if (ownEnum) {
+      member.returnType.enumRef = ownEnum->Href();
+      member.returnType.flags |= kTypeEnum;
+    }
     int i = 0;
     for (TypeNode* e : paramEnums) {
       ParamInfo& param = *member.params[static_cast<std::size_t>(i++)];
       param.type.vt = VT_I4;
-      if (e) param.type.enumRef = e->Href();
+      if (e) {
+        param.type.enumRef = e->Href();
+        param.type.flags |= kTypeEnum;
+      }
     }
     return member;
   }

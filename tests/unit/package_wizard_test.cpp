@@ -215,6 +215,20 @@ TEST_F(PackageWizardTest, EveryLoadFailureLeavesNoComponentOnTheFirstStep) {
   }
 }
 
+TEST_F(PackageWizardTest, AProgIdInTheClsidLineIsSavedAsTheClassId) {
+  p.controls.progIds["Gauge.Control.1"] = ParseGuid(kGaugeClsid);
+  const std::string bytes = ReadTestData("dgauge.opk");
+  std::string named = bytes;
+  named.replace(named.find(kGaugeClsid), std::string(kGaugeClsid).size(), "Gauge.Control.1");
+  EXPECT_EQ(LoadBytes(named), std::vector<std::string>{});
+  ASSERT_EQ(Component().clsid, kGaugeClsid);
+  p.ui.QueueFile(kSaved);
+  ASSERT_TRUE(dlg->SavePackage());
+  EXPECT_EQ(p.files.Get(kSaved).find("Gauge.Control.1"), std::string::npos);
+  EXPECT_NE(p.files.Get(kSaved).find(std::string("@@ CLSID = ") + kGaugeClsid + "\r\n"),
+            std::string::npos);
+}
+
 TEST_F(PackageWizardTest, UnreadableFileAndUnknownControl) {
   p.files.Put("C:\\in\\locked.opk", "@@ x");
   p.files.MakeUnreadable("C:\\in\\locked.opk");

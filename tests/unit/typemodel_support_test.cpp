@@ -56,9 +56,9 @@ TEST_F(ResolveTypeTest, ResolvesEachKindOfTypeDescription) {
        0},
       {"picture pointer", PtrTo(tb.PictureDisp().Ref()), VT_DISPATCH, kTypePicture, 0, 0},
       {"colour", tb.OleColor().Ref(), VT_UI4, kTypeColor, 0, 0},
-      {"enumeration", style.Ref(), VT_I4, 0, 0, style.Href()},
-      {"enumeration behind an alias", styleAlias.Ref(), VT_I4, 0, 0, style.Href()},
-      {"pointer to enumeration", PtrTo(style.Ref()), VT_I4, 0, 1, style.Href()},
+      {"enumeration", style.Ref(), VT_I4, kTypeEnum, 0, style.Href()},
+      {"enumeration behind an alias", styleAlias.Ref(), VT_I4, kTypeEnum, 0, style.Href()},
+      {"pointer to enumeration", PtrTo(style.Ref()), VT_I4, kTypeEnum, 1, style.Href()},
       {"record", record.Ref(), VT_ERROR, 0, 0, 0},
       {"other dispatch interface", PtrTo(other.Ref()), VT_ERROR, 0, 1, 0},
       {"plain dispatch", VtType(VT_DISPATCH), VT_DISPATCH, 0, 0, 0},
@@ -89,7 +89,7 @@ TEST_F(ResolveTypeTest, UnreadableReferenceEndsAsErrorAndGivesEverythingBack) {
   tb.FailOn(TypeCall::kGetTypeAttr, 1);
   TypeSpec spec = Resolve(style.Ref());
   EXPECT_EQ(spec.vt, VT_ERROR);
-  EXPECT_EQ(spec.enumRef, 0u);
+  EXPECT_EQ(spec.flags & kTypeEnum, 0u);
 }
 
 TEST_F(ResolveTypeTest, AliasesInALoopEndAsError) {

@@ -161,6 +161,22 @@ TEST_F(TranslationTableTest, ConstantsTakeTheirDocumentationAndSkipUnreadableOne
   EXPECT_EQ(StatesOf(rows), (std::vector<std::int32_t>{kOn, kOn}));
 }
 
+// Reference 0 is what the library's first type gets; real controls often
+// declare their enumerations first.
+TEST_F(TranslationTableTest, AnEnumerationThatIsTheFirstTypeGivesItsConstants) {
+  TypeNode& style = tb.Enum("GaugeStyle").Constant("gsRound").Constant("gsFlat");
+  ASSERT_EQ(style.Href(), 0u);
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.Variable("Style", 1, style.Ref()).Variable("Fill", 2, style.Ref());
+  Register(d);
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Keys(MemberKind::Constant), (Keys_{"GaugeStyle.gsRound", "GaugeStyle.gsFlat"}));
+  const MemberInfo* styleMember = Rows(MemberKind::Property).Row(0).member;
+  ASSERT_NE(styleMember, nullptr);
+  // The row stands for the put, whose parameter has the enumeration.
+  EXPECT_TRUE(ParamEnumTypeOf(*styleMember, 0));
+}
+
 TEST_F(TranslationTableTest, AConstantMissedOnOneUseComesFromTheNext) {
   TypeNode& style = tb.Enum("GaugeStyle").Constant("gsRound").Constant("gsFlat").Constant("gsTall");
   TypeNode& d = tb.Dispatch("_DGauge");

@@ -324,6 +324,11 @@ bool HeadlessFiles::Copy(const std::string& from, const std::string& to) {
 // --- controls ---
 
 HResult HeadlessControls::ClsidFromString(const std::string& text, Guid* clsid) {
+  auto progId = progIds.find(text);
+  if (progId != progIds.end()) {
+    *clsid = progId->second;
+    return kOk;
+  }
   return GuidFromString(text, clsid) ? kOk : static_cast<HResult>(0x800401F3u);  // CO_E_CLASSSTRING
 }
 

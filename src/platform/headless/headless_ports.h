@@ -185,6 +185,8 @@ class HeadlessControls : public ControlFactoryPort {
   std::map<std::string, std::function<HResult(RefPtr<ControlObject>*)>> factories;
   std::map<std::string, std::function<HResult(TypeInfoPtr*)>> registeredClassInfo;
   std::map<std::string, std::pair<HResult, std::string>> registeredUserTypes;
+  // ProgIDs that ClsidFromString knows, as CLSIDFromString reads them from the registry.
+  std::map<std::string, Guid> progIds;
   void Add(const Guid& clsid, std::function<HResult(RefPtr<ControlObject>*)> factory) {
     factories[GuidToString(clsid)] = std::move(factory);
   }

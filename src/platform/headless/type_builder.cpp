@@ -76,7 +76,8 @@ struct BuilderCore : std::enable_shared_from_this<BuilderCore> {
       guid.data4[0] = 0x80;
       guid.data4[7] = static_cast<std::uint8_t>(index);
     }
-    const HRefType href = (index + 1) * 4;
+    // As in a real library, the first type is reference 0.
+    const HRefType href = index * 4;
     nodes.push_back(std::unique_ptr<TypeNode>(new TypeNode(*this, name, typekind, guid, href)));
     byHref[href] = nodes.back().get();
     return *nodes.back();
