@@ -23,26 +23,26 @@ bool LibraryFacts(TypeInfo& classInfo, std::string* name, std::string* doc, std:
 }
 
 bool LoadEventInterface(Document& document, TypeInfo& typeInfo,
-                        const NameSuggestions* suggestions) {
+                        const NameSuggestions* suggestions, const NameSuggestions* fallback) {
   if (Failed(ReadInterface(document.component.eventModel, typeInfo, nullptr))) return false;
-  return BuildTranslationRows(document, typeInfo, MemberKind::Event, suggestions);
+  return BuildTranslationRows(document, typeInfo, MemberKind::Event, suggestions, fallback);
 }
 
 bool LoadDefaultInterface(Document& document, TypeInfo& typeInfo,
-                          const NameSuggestions* suggestions) {
+                          const NameSuggestions* suggestions, const NameSuggestions* fallback) {
   ComponentInfo& component = document.component;
   if (Failed(ReadInterface(component.methodModel, typeInfo, &component.propertyModel)))
     return false;
-  return BuildTranslationRows(document, typeInfo, MemberKind::Property, suggestions) &&
-         BuildTranslationRows(document, typeInfo, MemberKind::Method, suggestions) &&
-         BuildTranslationRows(document, typeInfo, MemberKind::Constant, suggestions);
+  return BuildTranslationRows(document, typeInfo, MemberKind::Property, suggestions, fallback) &&
+         BuildTranslationRows(document, typeInfo, MemberKind::Method, suggestions, fallback) &&
+         BuildTranslationRows(document, typeInfo, MemberKind::Constant, suggestions, fallback);
 }
 
 // Walks the class's implemented interfaces and loads the default event
 // interface and the default interface, each at most once, in the class's
 // order. Returns the message of the failure, or null on success.
 const char* LoadInterfaces(Document& document, TypeInfo& classInfo, const TypeAttr& classAttr,
-                           const NameSuggestions* suggestions) {
+                           const NameSuggestions* suggestions, const NameSuggestions* fallback) {
   const char* message = nullptr;
   bool eventsTried = false;
   bool defaultTried = false;
@@ -62,8 +62,8 @@ const char* LoadInterfaces(Document& document, TypeInfo& classInfo, const TypeAt
     TypeInfoPtr iface;
     if (Failed(classInfo.GetRefTypeOfImplType(i, &ref))) break;
     if (Failed(classInfo.GetRefTypeInfo(ref, &iface)) || !iface) break;
-    if (!(isEvents ? LoadEventInterface(document, *iface, suggestions)
-                   : LoadDefaultInterface(document, *iface, suggestions)))
+    if (!(isEvents ? LoadEventInterface(document, *iface, suggestions, fallback)
+                   : LoadDefaultInterface(document, *iface, suggestions, fallback)))
       break;
     message = nullptr;
     if (!isEvents) loaded = true;
@@ -75,7 +75,7 @@ const char* LoadInterfaces(Document& document, TypeInfo& classInfo, const TypeAt
 // Everything LoadControl does; every object it obtains is given back when
 // this returns. Returns the message of the failure, or null.
 const char* ReadControl(const ControlPorts& ports, const std::string& clsidText,
-                        const NameSuggestions* suggestions, Document& document) {
+                        const NameSuggestions* suggestions, const NameSuggestions* fallback, Document& document) {
   ComponentInfo& component = document.component;
   Guid clsid;
   if (Failed(ports.controls.ClsidFromString(clsidText, &clsid))) return kLoadFailed;
@@ -106,16 +106,16 @@ const char* ReadControl(const ControlPorts& ports, const std::string& clsidText,
   }
   if (component.name.empty()) component.name = "OCX组件";
 
-  return LoadInterfaces(document, *classInfo, classAttr.get(), suggestions);
+  return LoadInterfaces(document, *classInfo, classAttr.get(), suggestions, fallback);
 }
 
 }  // namespace
 
 LoadedControl LoadControl(const ControlPorts& ports, const std::string& clsidText,
-                          const NameSuggestions* suggestions) {
+                          const NameSuggestions* suggestions, const NameSuggestions* fallback) {
   LoadedControl result;
   result.document.component.clsid = clsidText;
-  if (const char* message = ReadControl(ports, clsidText, suggestions, result.document)) {
+  if (const char* message = ReadControl(ports, clsidText, suggestions, fallback, result.document)) {
     // Whatever was read half-way is forgotten with the failure.
     result.document.Clear();
     result.outcome = Outcome::Failed(message);

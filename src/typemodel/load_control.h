@@ -34,14 +34,19 @@ struct LoadedControl {
 };
 
 // Loads the control of `clsidText` (any text; it must name a class id).
-// `suggestions` may be null.
+// A new row's name comes from `suggestions` (the memory), else the stock
+// name of its dispatch identifier, else `fallback` (the glossary); its
+// description from `suggestions`, else the documentation, else `fallback`.
+// Either may be null.
 LoadedControl LoadControl(const ControlPorts& ports, const std::string& clsidText,
-                          const NameSuggestions* suggestions);
+                          const NameSuggestions* suggestions,
+                          const NameSuggestions* fallback = nullptr);
 
 // Adds the rows of one loaded interface model (Property, Event or Method,
 // read through `typeInfo`) or, for Constant, of the enumerations the
 // properties use; false when the interface's own name cannot be used.
 bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kind,
-                          const NameSuggestions* suggestions);
+                          const NameSuggestions* suggestions,
+                          const NameSuggestions* fallback = nullptr);
 
 }  // namespace ocx

@@ -12,13 +12,29 @@ namespace ocx {
 
 namespace {
 
-void Suggest(const NameSuggestions* suggestions, const std::string& shortKey, TableRow& row) {
-  if (suggestions && !shortKey.empty()) suggestions->Suggest(shortKey, &row.name, &row.description);
+struct Sources {
+  const NameSuggestions* memory;
+  const NameSuggestions* fallback;
+};
+
+void Suggest(const Sources& sources, const std::string& shortKey, TableRow& row) {
+  if (sources.memory && !shortKey.empty())
+    sources.memory->Suggest(shortKey, &row.name, &row.description);
+}
+
+// What the first sources left empty, from the last one.
+void FillGaps(const Sources& sources, const std::string& shortKey, TableRow& row) {
+  if (!sources.fallback || shortKey.empty()) return;
+  if (!row.name.empty() && !row.description.empty()) return;
+  std::string name, description;
+  if (!sources.fallback->Suggest(shortKey, &name, &description)) return;
+  if (row.name.empty()) row.name = std::move(name);
+  if (row.description.empty()) row.description = std::move(description);
 }
 
 // Appends the rows of the enumeration's constants that are new; true when
 // every constant could be read.
-bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const NameSuggestions* suggestions) {
+bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources) {
   const std::string enumName = TypeName(e);
   if (enumName.empty()) return false;
   if (gbk::Contains(enumName, '.')) return true;
@@ -42,14 +58,15 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const NameSuggestions* 
     }
     TableRow* row = rows.AddUnique(enumName + "." + names[0]);
     if (!row) continue;
-    Suggest(suggestions, names[0], *row);
+    Suggest(sources, names[0], *row);
     if (row->description.empty()) row->description = MemberDocString(e, memid);
+    FillGaps(sources, names[0], *row);
   }
   return whole;
 }
 
 bool AddEnumerationRows(const InterfaceModel& properties, TranslationKind& rows,
-                        const NameSuggestions* suggestions) {
+                        const Sources& sources) {
   // An enumeration that many properties share is walked in full once: a
   // later walk of the same reference through the same interface can only
   // meet keys that are there already. One that was not read whole (some
@@ -65,7 +82,7 @@ bool AddEnumerationRows(const InterfaceModel& properties, TranslationKind& rows,
       if (walked.count(use)) continue;
       TypeInfoPtr e =
           index < 0 ? EnumTypeOf(m.typeInfo.get(), m.returnType) : ParamEnumTypeOf(m, index);
-      if (e && AddConstantRows(*e, rows, suggestions)) walked.insert(use);
+      if (e && AddConstantRows(*e, rows, sources)) walked.insert(use);
     }
   }
   return true;
@@ -74,11 +91,12 @@ bool AddEnumerationRows(const InterfaceModel& properties, TranslationKind& rows,
 }  // namespace
 
 bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kind,
-                          const NameSuggestions* suggestions) {
+                          const NameSuggestions* suggestions, const NameSuggestions* fallback) {
+  const Sources sources{suggestions, fallback};
   TranslationKind& rows = document.table[kind];
   const ComponentInfo& component = document.component;
   if (kind == MemberKind::Constant)
-    return AddEnumerationRows(component.propertyModel, rows, suggestions);
+    return AddEnumerationRows(component.propertyModel, rows, sources);
 
   std::string prefix = TypeName(typeInfo);
   if (prefix.empty() || gbk::Contains(prefix, '.')) return false;
@@ -93,9 +111,10 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
     if (gbk::Contains(m.name, '.')) continue;
     const std::string memberKey = prefix + m.name;
     if (TableRow* row = rows.AddUnique(memberKey)) {
-      Suggest(suggestions, m.name, *row);
+      Suggest(sources, m.name, *row);
       if (row->name.empty()) StockName(m.memberId, &row->name);
       if (row->description.empty()) row->description = MemberDocString(typeInfo, m.memberId);
+      FillGaps(sources, m.name, *row);
       const bool supported = kind == MemberKind::Event ? IsEventSupported(m) : IsMemberSupported(m);
       row->member = &m;
       row->state = supported ? kOn : kUnsupported;
@@ -103,8 +122,10 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
     if (kind == MemberKind::Property) continue;
     for (const auto& param : m.params) {
       if (!param || gbk::Contains(param->name, '.')) continue;
-      if (TableRow* row = rows.AddUnique(memberKey + "." + param->name))
-        Suggest(suggestions, param->name, *row);
+      if (TableRow* row = rows.AddUnique(memberKey + "." + param->name)) {
+        Suggest(sources, param->name, *row);
+        FillGaps(sources, param->name, *row);
+      }
     }
   }
   return true;

@@ -145,6 +145,38 @@ TEST_F(TranslationTableTest, NamesComeFromMemoryThenStockNamesThenDocumentation)
   });
 }
 
+// The glossary comes last: after the memory and the stock names for a name,
+// after the memory and the documentation for a description.
+TEST_F(TranslationTableTest, TheFallbackFillsOnlyWhatNothingElseGave) {
+  TypeNode& style = tb.Enum("GaugeStyle").Constant("gsRound");
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.PropGet("Caption", -518, VtType(VT_BSTR))  // stock name
+      .PropGet("Left", 1, VtType(VT_I4))
+      .Doc("from the library")
+      .PropGet("Top", 2, VtType(VT_I4))
+      .Variable("Style", 3, style.Ref(), VARFLAG_FREADONLY)
+      .Method("Move", 4)
+      .Param("x", VtType(VT_I4));
+  Register(d);
+  memory.Remember("Top", "顶端", "");
+  TranslationMemory glossary(p.files);
+  for (const char* word : {"Caption", "Left", "Top", "Move", "x", "gsRound"})
+    glossary.Remember(word, std::string("词") + word, std::string("释") + word);
+  doc.Clear();
+  LoadedControl loaded = LoadControl(ControlPorts{p.controls, p.files}, kTestClsid, &memory, &glossary);
+  ASSERT_TRUE(loaded.outcome.ok());
+  doc = std::move(loaded.document);
+  auto row = [&](MemberKind kind, const char* key) { return Rows(kind).Row(Row(kind, key)); };
+  EXPECT_EQ(row(MemberKind::Property, "_DGauge.Caption").name, "标题");
+  EXPECT_EQ(row(MemberKind::Property, "_DGauge.Caption").description, "释Caption");
+  EXPECT_EQ(row(MemberKind::Property, "_DGauge.Left").name, "词Left");
+  EXPECT_EQ(row(MemberKind::Property, "_DGauge.Left").description, "from the library");
+  EXPECT_EQ(row(MemberKind::Property, "_DGauge.Top").name, "顶端");
+  EXPECT_EQ(row(MemberKind::Property, "_DGauge.Top").description, "释Top");
+  EXPECT_EQ(row(MemberKind::Method, "_DGauge.Move.x").name, "词x");
+  EXPECT_EQ(row(MemberKind::Constant, "GaugeStyle.gsRound").name, "词gsRound");
+}
+
 TEST_F(TranslationTableTest, ConstantsTakeTheirDocumentationAndSkipUnreadableOnes) {
   TypeNode& style =
       tb.Enum("GaugeStyle").Constant("gsRound").Doc("圆形").Constant("gsFlat").Constant("gsTall");
