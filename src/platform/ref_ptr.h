@@ -1,5 +1,6 @@
-// Owning holder of an intrusively counted object (AddRef / Release), in the
-// spirit of a COM smart pointer: put() releases the old value first.
+// Owning holder of an intrusively counted object (AddRef / Release): the
+// port's own objects and COM interfaces alike. put() releases the old value
+// first.
 #pragma once
 
 #include <utility>
@@ -23,6 +24,9 @@ class RefPtr {
 
   void Reset() { if (T* p = std::exchange(p_, nullptr)) p->Release(); }
   T** put() { Reset(); return &p_; }
+  // For functions that hand out an interface as void** (QueryInterface,
+  // CoCreateInstance).
+  void** put_void() { return reinterpret_cast<void**>(put()); }
   T* get() const { return p_; }
   T* operator->() const { return p_; }
   T& operator*() const { return *p_; }

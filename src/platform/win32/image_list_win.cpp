@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/win_handles.h"
+
 namespace ocx {
 
 namespace {
@@ -15,35 +17,6 @@ COLORREF ColorOf(Rgb rgb) {
   return RGB(rgb.red, rgb.green, rgb.blue);
 }
 
-// GDI handles released on every way out.
-class ScopedDc {
- public:
-  explicit ScopedDc(HDC dc) : dc_(dc) {}
-  ~ScopedDc() {
-    if (dc_) DeleteDC(dc_);
-  }
-  ScopedDc(const ScopedDc&) = delete;
-  ScopedDc& operator=(const ScopedDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
-
-class ScopedBitmap {
- public:
-  explicit ScopedBitmap(HBITMAP bitmap) : bitmap_(bitmap) {}
-  ~ScopedBitmap() {
-    if (bitmap_) DeleteObject(bitmap_);
-  }
-  ScopedBitmap(const ScopedBitmap&) = delete;
-  ScopedBitmap& operator=(const ScopedBitmap&) = delete;
-  HBITMAP get() const { return bitmap_; }
-
- private:
-  HBITMAP bitmap_;
-};
-
 // A new bitmap of the list's image size holding `source` centred on the
 // transparent colour, scaled down when it is larger. Pixels are copied, not
 // blended, so the transparent colour stays exact at the picture's edges.
@@ -52,8 +25,8 @@ HBITMAP FitBitmap(HBITMAP source, const BITMAP& info, int width, int height, COL
   HBITMAP fitted = CreateCompatibleBitmap(screen, width, height);
   ReleaseDC(nullptr, screen);
   if (!fitted) return nullptr;
-  ScopedDc to(CreateCompatibleDC(nullptr));
-  ScopedDc from(CreateCompatibleDC(nullptr));
+  UniqueHdc to(CreateCompatibleDC(nullptr));
+  UniqueHdc from(CreateCompatibleDC(nullptr));
   if (!to.get() || !from.get()) {
     DeleteObject(fitted);
     return nullptr;
@@ -62,9 +35,8 @@ HBITMAP FitBitmap(HBITMAP source, const BITMAP& info, int width, int height, COL
   HGDIOBJ oldFrom = SelectObject(from.get(), source);
 
   RECT all{0, 0, width, height};
-  HBRUSH brush = CreateSolidBrush(fill);
-  FillRect(to.get(), &all, brush);
-  DeleteObject(brush);
+  UniqueHbrush brush(CreateSolidBrush(fill));
+  FillRect(to.get(), &all, brush.get());
 
   int drawWidth = info.bmWidth, drawHeight = info.bmHeight;
   if (drawWidth > width || drawHeight > height) {
@@ -91,7 +63,7 @@ HBITMAP FitBitmap(HBITMAP source, const BITMAP& info, int width, int height, COL
 ImageListHandle Win32ImageLists::CreateFromResource(int bitmapId, int width, int grow, Rgb mask) {
   // A true-colour list, so that toolbox pictures keep their colours; the
   // built-in picture is its first image.
-  ScopedBitmap picture(static_cast<HBITMAP>(
+  UniqueHbitmap picture(static_cast<HBITMAP>(
       LoadImageW(resources_, MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
   if (!picture.get()) return 0;
   BITMAP info{};
@@ -121,7 +93,7 @@ int Win32ImageLists::AddMasked(ImageListHandle list, BitmapHandle bitmap, Rgb ma
   if (!ImageList_GetIconSize(HandleOf(list), &width, &height)) return -1;
   if (info.bmWidth == width && info.bmHeight == height)
     return ImageList_AddMasked(HandleOf(list), source, ColorOf(mask));
-  ScopedBitmap fitted(FitBitmap(source, info, width, height, ColorOf(mask)));
+  UniqueHbitmap fitted(FitBitmap(source, info, width, height, ColorOf(mask)));
   if (!fitted.get()) return -1;
   return ImageList_AddMasked(HandleOf(list), fitted.get(), ColorOf(mask));
 }
