@@ -133,9 +133,17 @@ bool Win32Files::ReplaceWith(const std::string& path, const std::string& bytes) 
     // ReplaceFile gives the new bytes the old file's attributes and security;
     // a target removed meanwhile is simply moved into place.
     if (existed && ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+      // Not every ReplaceFile carries the attributes over (Wine's does not).
+      constexpr DWORD kKept =
+          FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+      DWORD now = GetFileAttributesW(target.c_str());
+      if (now != INVALID_FILE_ATTRIBUTES && (now & kKept) != (attributes & kKept)) {
+        DWORD wanted = (now & ~(kKept | FILE_ATTRIBUTE_NORMAL)) | (attributes & kKept);
+        SetFileAttributesW(target.c_str(), wanted ? wanted : FILE_ATTRIBUTE_NORMAL);
+      }
       ok = true;
-    else if (existed && GetLastError() != ERROR_FILE_NOT_FOUND)
+    } else if (existed && GetLastError() != ERROR_FILE_NOT_FOUND)
       ok = false;
     else
       ok = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
