@@ -87,12 +87,14 @@ HeadlessRegistry::Node* HeadlessRegistry::Find(Node* from, const std::string& pa
   return node;
 }
 
-static HeadlessRegistry::Node* RootOf(RegistryRoot root, std::unique_ptr<HeadlessRegistry::Node>& cr,
+static HeadlessRegistry::Node* RootOf(RegistryRoot root,
+                                      std::unique_ptr<HeadlessRegistry::Node>& cr,
                                       std::unique_ptr<HeadlessRegistry::Node>& cu) {
   return root == RegistryRoot::ClassesRoot ? cr.get() : cu.get();
 }
 
-void HeadlessRegistry::SetDefault(RegistryRoot root, const std::string& path, const std::string& value) {
+void HeadlessRegistry::SetDefault(RegistryRoot root, const std::string& path,
+                                  const std::string& value) {
   Node* node = Find(RootOf(root, classesRoot_, currentUser_), path, true);
   node->hasDefault = true;
   node->defaultValue = value;
@@ -109,9 +111,9 @@ void HeadlessRegistry::SetValue(RegistryRoot root, const std::string& path, cons
 
 void HeadlessRegistry::DeleteTree(RegistryRoot root, const std::string& path) {
   std::size_t slash = gbk::FindLast(path, '\\');
-  Node* parent = slash == std::string::npos ? RootOf(root, classesRoot_, currentUser_)
-                                            : Find(RootOf(root, classesRoot_, currentUser_),
-                                                   path.substr(0, slash), false);
+  Node* parent = slash == std::string::npos
+                     ? RootOf(root, classesRoot_, currentUser_)
+                     : Find(RootOf(root, classesRoot_, currentUser_), path.substr(0, slash), false);
   if (!parent) return;
   parent->RemoveChild(slash == std::string::npos ? path : path.substr(slash + 1));
 }
@@ -120,7 +122,8 @@ void HeadlessRegistry::SetUnopenable(RegistryRoot root, const std::string& path)
   Find(RootOf(root, classesRoot_, currentUser_), path, true)->unopenable = true;
 }
 
-RegistryKey HeadlessRegistry::OpenKey(RegistryRoot root, RegistryKey parent, const std::string& path) {
+RegistryKey HeadlessRegistry::OpenKey(RegistryRoot root, RegistryKey parent,
+                                      const std::string& path) {
   Node* from = RootOf(root, classesRoot_, currentUser_);
   if (parent != 0) {
     auto it = open_.find(parent);
@@ -134,7 +137,9 @@ RegistryKey HeadlessRegistry::OpenKey(RegistryRoot root, RegistryKey parent, con
   return key;
 }
 
-void HeadlessRegistry::CloseKey(RegistryKey key) { open_.erase(key); }
+void HeadlessRegistry::CloseKey(RegistryKey key) {
+  open_.erase(key);
+}
 
 bool HeadlessRegistry::EnumKey(RegistryKey key, std::uint32_t index, std::string* name) {
   auto it = open_.find(key);
@@ -143,7 +148,8 @@ bool HeadlessRegistry::EnumKey(RegistryKey key, std::uint32_t index, std::string
   return true;
 }
 
-bool HeadlessRegistry::QueryDefaultValue(RegistryKey key, const std::string& subkey, std::string* value) {
+bool HeadlessRegistry::QueryDefaultValue(RegistryKey key, const std::string& subkey,
+                                         std::string* value) {
   auto it = open_.find(key);
   if (it == open_.end()) return false;
   Node* node = subkey.empty() ? it->second : Find(it->second, subkey, false);
@@ -179,7 +185,9 @@ static std::string FoldPath(const std::string& path) {
   return folded;
 }
 
-HeadlessModules::Module& HeadlessModules::Add(const std::string& path) { return modules[FoldPath(path)]; }
+HeadlessModules::Module& HeadlessModules::Add(const std::string& path) {
+  return modules[FoldPath(path)];
+}
 
 HeadlessModules::Module* HeadlessModules::Lookup(const std::string& path) {
   auto it = modules.find(FoldPath(path));
@@ -204,9 +212,12 @@ ModuleHandle HeadlessModules::LoadDataFile(const std::string& path) {
   return handle;
 }
 
-void HeadlessModules::Unload(ModuleHandle module) { loaded_.erase(module); }
+void HeadlessModules::Unload(ModuleHandle module) {
+  loaded_.erase(module);
+}
 
-bool HeadlessModules::CallEntryPoint(ModuleHandle module, const std::string& name, HResult* result) {
+bool HeadlessModules::CallEntryPoint(ModuleHandle module, const std::string& name,
+                                     HResult* result) {
   auto it = loaded_.find(module);
   if (it == loaded_.end()) return false;
   auto entry = it->second->entryPoints.find(name);
@@ -235,7 +246,9 @@ BitmapHandle HeadlessModules::LoadBitmapResource(ModuleHandle module, int id) {
   return handle;
 }
 
-void HeadlessModules::DeleteBitmap(BitmapHandle bitmap) { bitmaps_.erase(bitmap); }
+void HeadlessModules::DeleteBitmap(BitmapHandle bitmap) {
+  bitmaps_.erase(bitmap);
+}
 
 const HeadlessModules::Bitmap* HeadlessModules::BitmapOf(BitmapHandle handle) const {
   auto it = bitmaps_.find(handle);
@@ -326,21 +339,27 @@ bool HeadlessSystem::ConvertToGbk(TextEncoding from, const std::string& bytes, s
 
 // --- files ---
 
-std::string HeadlessFiles::Fold(const std::string& path) { return FoldPath(path); }
+std::string HeadlessFiles::Fold(const std::string& path) {
+  return FoldPath(path);
+}
 
 void HeadlessFiles::Put(const std::string& path, const std::string& bytes) {
   files[Fold(path)] = bytes;
   originalNames_[Fold(path)] = path;
 }
 
-bool HeadlessFiles::Has(const std::string& path) const { return files.count(Resolve(path)) != 0; }
+bool HeadlessFiles::Has(const std::string& path) const {
+  return files.count(Resolve(path)) != 0;
+}
 
 std::string HeadlessFiles::Get(const std::string& path) const {
   auto it = files.find(Fold(path));
   return it == files.end() ? std::string() : it->second;
 }
 
-bool HeadlessFiles::Exists(const std::string& path) { return Has(path); }
+bool HeadlessFiles::Exists(const std::string& path) {
+  return Has(path);
+}
 
 bool HeadlessFiles::ReadAll(const std::string& path, std::string* bytes) {
   auto it = files.find(Resolve(path));
@@ -421,8 +440,8 @@ bool HeadlessFiles::CanWriteIn(const std::string& folder) {
 
 bool HeadlessFiles::MakeFolder(const std::string& folder) {
   std::string key = FolderKey(folder);
-  std::size_t parent = key.size() > 1 ? gbk::FindLast(key.substr(0, key.size() - 1), '\\')
-                                      : std::string::npos;
+  std::size_t parent =
+      key.size() > 1 ? gbk::FindLast(key.substr(0, key.size() - 1), '\\') : std::string::npos;
   if (parent != std::string::npos && unwritableFolders.count(key.substr(0, parent + 1)))
     return folders.count(key) != 0;
   folders.insert(key);
@@ -443,7 +462,8 @@ static bool MatchPattern(const std::string& name, const std::string& pattern) {
 std::vector<std::string> HeadlessFiles::List(const std::string& pattern) {
   std::vector<std::string> names;
   std::size_t slash = gbk::FindLast(pattern, '\\');
-  std::string folder = Fold(slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1));
+  std::string folder =
+      Fold(slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1));
   std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   for (const auto& [folded, bytes] : files) {
     if (folded.compare(0, folder.size(), folder) != 0) continue;

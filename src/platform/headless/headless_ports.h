@@ -137,9 +137,9 @@ class HeadlessFiles : public FileSystemPort {
   // Fails ReplaceWith after writing this many bytes (a full disk); -1: never.
   // Counts both the temporary file and a rewrite in place.
   long failWriteAfter = -1;
-  std::set<std::string> readOnly;          // folded paths of read-only files
+  std::set<std::string> readOnly;           // folded paths of read-only files
   std::set<std::string> unwritableFolders;  // folded, ending in '\\': no new files there
-  std::set<std::string> folders;           // folded, ending in '\\': made by MakeFolder
+  std::set<std::string> folders;            // folded, ending in '\\': made by MakeFolder
   // Folders SearchFile looks in for a bare name, in order (program's
   // folder, system folders, PATH).
   std::vector<std::string> searchFolders = {"C:\\Program Files\\ocxwrap\\",
@@ -172,7 +172,7 @@ class HeadlessFiles : public FileSystemPort {
 
  private:
   std::string Resolve(const std::string& path) const;  // folded, links followed
-  std::map<std::string, std::string> originalNames_;  // folded -> as written
+  std::map<std::string, std::string> originalNames_;   // folded -> as written
 };
 
 class HeadlessShell : public ShellPort {
@@ -208,7 +208,8 @@ class HeadlessHostWindow : public HostWindowPort {
 // Controls as data: a CLSID maps to a function that creates the instance.
 class HeadlessControls : public ControlFactoryPort {
  public:
-  std::map<std::string, std::function<HResult(RefPtr<ControlObject>*)>> factories;  // by GuidToString
+  std::map<std::string, std::function<HResult(RefPtr<ControlObject>*)>>
+      factories;  // by GuidToString
   void Add(const Guid& clsid, std::function<HResult(RefPtr<ControlObject>*)> factory) {
     factories[GuidToString(clsid)] = std::move(factory);
   }

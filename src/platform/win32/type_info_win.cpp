@@ -75,9 +75,9 @@ HResult DocumentationOf(Documented* source, MemberId memid, std::string* name,
                         std::string* docString, std::string* helpFile) {
   UniqueBstr n, d, h;
   DWORD context = 0;
-  HRESULT hr = source->GetDocumentation(memid, name ? n.put() : nullptr,
-                                        docString ? d.put() : nullptr, &context,
-                                        helpFile ? h.put() : nullptr);
+  HRESULT hr =
+      source->GetDocumentation(memid, name ? n.put() : nullptr, docString ? d.put() : nullptr,
+                               &context, helpFile ? h.put() : nullptr);
   if (FAILED(hr)) return hr;
   if (name) *name = Gbk(n);
   if (docString) *docString = Gbk(d);
