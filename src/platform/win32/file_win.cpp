@@ -119,6 +119,13 @@ bool Win32Files::ReplaceWith(const std::string& path, const std::string& bytes) 
   DWORD attributes = GetFileAttributesW(target.c_str());
   bool existed = attributes != INVALID_FILE_ATTRIBUTES;
   if (existed && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return false;
+  // Replacing deletes the old file: when another program holds it open
+  // without allowing that, fail before anything is written (Wine's
+  // ReplaceFile would leave a file of its own behind).
+  if (existed && !UniqueHandle(NullIfInvalid(CreateFileW(
+                     target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))))
+    return false;
   std::wstring temp;
   // Beside the target, so that the final move never crosses volumes.
   if (!MakeTemporaryFile(FolderOf(path), &temp)) return RewriteInPlace(target, bytes);
