@@ -21,17 +21,12 @@ COLORREF ColorOf(Rgb rgb) {
 // transparent colour, scaled down when it is larger. Pixels are copied, not
 // blended, so the transparent colour stays exact at the picture's edges.
 HBITMAP FitBitmap(HBITMAP source, const BITMAP& info, int width, int height, COLORREF fill) {
-  HDC screen = GetDC(nullptr);
-  HBITMAP fitted = CreateCompatibleBitmap(screen, width, height);
-  ReleaseDC(nullptr, screen);
+  UniqueHbitmap fitted(CreateCompatibleBitmap(GetDcHeld(nullptr).get(), width, height));
   if (!fitted) return nullptr;
   UniqueHdc to(CreateCompatibleDC(nullptr));
   UniqueHdc from(CreateCompatibleDC(nullptr));
-  if (!to.get() || !from.get()) {
-    DeleteObject(fitted);
-    return nullptr;
-  }
-  HGDIOBJ oldTo = SelectObject(to.get(), fitted);
+  if (!to.get() || !from.get()) return nullptr;
+  HGDIOBJ oldTo = SelectObject(to.get(), fitted.get());
   HGDIOBJ oldFrom = SelectObject(from.get(), source);
 
   RECT all{0, 0, width, height};
@@ -55,7 +50,7 @@ HBITMAP FitBitmap(HBITMAP source, const BITMAP& info, int width, int height, COL
 
   SelectObject(from.get(), oldFrom);
   SelectObject(to.get(), oldTo);
-  return fitted;
+  return fitted.release();
 }
 
 }  // namespace

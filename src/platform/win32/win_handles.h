@@ -26,6 +26,10 @@ template <class Gdi>
 struct GdiDeleter {
   void operator()(Gdi object) const { DeleteObject(object); }
 };
+struct WindowDcReleaser {
+  HWND window = nullptr;
+  void operator()(HDC dc) const { ReleaseDC(window, dc); }
+};
 struct HandleCloser {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
@@ -42,6 +46,7 @@ struct BstrFreer {
 using UniqueHkey = UniqueAny<HKEY, HkeyCloser>;
 using UniqueHmodule = UniqueAny<HMODULE, HmoduleCloser>;
 using UniqueHdc = UniqueAny<HDC, HdcDeleter>;
+using UniqueWindowDc = UniqueAny<HDC, WindowDcReleaser>;  // from GetDC
 using UniqueGdiObject = UniqueAny<HGDIOBJ, GdiDeleter<HGDIOBJ>>;
 using UniqueHbitmap = UniqueAny<HBITMAP, GdiDeleter<HBITMAP>>;
 using UniqueHbrush = UniqueAny<HBRUSH, GdiDeleter<HBRUSH>>;
@@ -49,6 +54,11 @@ using UniqueHandle = UniqueAny<HANDLE, HandleCloser>;
 using UniqueFind = UniqueAny<HANDLE, FindCloser>;
 using UniqueHglobal = UniqueAny<HGLOBAL, HglobalFreer>;
 using UniqueBstr = UniqueAny<BSTR, BstrFreer>;
+
+// GetDC whose result releases itself (null window: the screen).
+inline UniqueWindowDc GetDcHeld(HWND window) {
+  return UniqueWindowDc(GetDC(window), {window});
+}
 
 // INVALID_HANDLE_VALUE cannot be a template argument; the holders take null.
 inline HANDLE NullIfInvalid(HANDLE handle) {
