@@ -15,14 +15,30 @@ class FileSystemPort {
   // be opened or read.
   virtual bool ReadAll(const std::string& path, std::string* bytes) = 0;
   // Writes `bytes` to a temporary file in the target's folder and replaces
-  // the target with it only when everything was written; on failure the
-  // target is untouched and the temporary file removed.
+  // the target with it only when everything was written, keeping the old
+  // file's attributes and security; on failure the target is untouched and
+  // the temporary file removed. A read-only target is never replaced. When
+  // no temporary file can be made there but the target can be written, the
+  // target is rewritten in place, its old bytes put back if that fails.
   virtual bool ReplaceWith(const std::string& path, const std::string& bytes) = 0;
   // Names (not paths) of the entries matching a pattern such as
   // "C:\\dir\\*.opk", in the order the platform lists them.
   virtual std::vector<std::string> List(const std::string& pattern) = 0;
   // Copies a file, replacing an existing target.
   virtual bool Copy(const std::string& from, const std::string& to) = 0;
+  // True when the file exists and carries the read-only attribute.
+  virtual bool IsReadOnly(const std::string& path) = 0;
+  // True when both paths name the same existing file (also through another
+  // spelling of the path); false when either is missing.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // Finds a file: a bare name in the program's folder, the system folders
+  // and the folders on PATH, in that order; a name with a folder where it
+  // says. `fullPath` gets the full path of the file found.
+  virtual bool SearchFile(const std::string& name, std::string* fullPath) = 0;
+  // True when a new file can be created (and removed again) in `folder`.
+  virtual bool CanWriteIn(const std::string& folder) = 0;
+  // Creates a folder and any missing parents; true when it exists after.
+  virtual bool MakeFolder(const std::string& folder) = 0;
 };
 
 }  // namespace ocx

@@ -1,5 +1,6 @@
-// Owning holder of an intrusively counted object (AddRef / Release), in the
-// spirit of a COM smart pointer: put() releases the old value first.
+// Owning holder of an intrusively counted object (AddRef / Release): the
+// port's own objects and COM interfaces alike. put() releases the old value
+// first.
 #pragma once
 
 #include <utility>
@@ -12,17 +13,37 @@ class RefPtr {
   RefPtr() = default;
   RefPtr(std::nullptr_t) {}
   // Takes over one reference that the caller already holds.
-  static RefPtr Adopt(T* p) { RefPtr r; r.p_ = p; return r; }
+  static RefPtr Adopt(T* p) {
+    RefPtr r;
+    r.p_ = p;
+    return r;
+  }
   // Adds a reference of its own.
-  static RefPtr Share(T* p) { if (p) p->AddRef(); return Adopt(p); }
+  static RefPtr Share(T* p) {
+    if (p) p->AddRef();
+    return Adopt(p);
+  }
 
-  RefPtr(const RefPtr& o) : p_(o.p_) { if (p_) p_->AddRef(); }
+  RefPtr(const RefPtr& o) : p_(o.p_) {
+    if (p_) p_->AddRef();
+  }
   RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+  RefPtr& operator=(RefPtr o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
   ~RefPtr() { Reset(); }
 
-  void Reset() { if (T* p = std::exchange(p_, nullptr)) p->Release(); }
-  T** put() { Reset(); return &p_; }
+  void Reset() {
+    if (T* p = std::exchange(p_, nullptr)) p->Release();
+  }
+  T** put() {
+    Reset();
+    return &p_;
+  }
+  // For functions that hand out an interface as void** (QueryInterface,
+  // CoCreateInstance).
+  void** put_void() { return reinterpret_cast<void**>(put()); }
   T* get() const { return p_; }
   T* operator->() const { return p_; }
   T& operator*() const { return *p_; }

@@ -1,7 +1,10 @@
-// Process-wide services: OLE start-up and the running executable's path.
+// Process-wide services: OLE start-up, the running executable's path, the
+// user's application-data folder and text conversion to GBK.
 #pragma once
 
 #include <string>
+
+#include "text/encoding.h"
 
 namespace ocx {
 
@@ -13,6 +16,13 @@ class SystemPort {
   virtual void UninitializeOle() = 0;
   // Full path of the running executable, GBK (GetModuleFileName, 260 bytes).
   virtual std::string ExecutablePath() = 0;
+  // The user's roaming application-data folder, GBK, ending in a backslash;
+  // empty when there is none.
+  virtual std::string AppDataDirectory() = 0;
+  // Converts text in `from` (without its byte-order mark) to GBK. Characters
+  // GBK lacks become '?'. True only when the conversion lost nothing (and
+  // the input was well formed).
+  virtual bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) = 0;
 };
 
 }  // namespace ocx

@@ -136,11 +136,11 @@ TEST_F(ControlFallbackAdapters, CreatingAnswersAsEachClassDoes) {
 // The licensed class's factory: no runtime key, only the right key creates.
 TEST_F(ControlFallbackAdapters, LicensedClassCreatesOnlyWithItsKey) {
   CLSID clsid = ToWinGuid(ClassId(fixture::kLicensed.clsid));
-  ComRef<IOleObject> direct;
+  RefPtr<IOleObject> direct;
   EXPECT_EQ(
       CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject, direct.put_void()),
       CLASS_E_NOTLICENSED);
-  ComRef<IClassFactory2> factory;
+  RefPtr<IClassFactory2> factory;
   ASSERT_EQ(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory2,
                              factory.put_void()),
             S_OK);
@@ -150,7 +150,7 @@ TEST_F(ControlFallbackAdapters, LicensedClassCreatesOnlyWithItsKey) {
   EXPECT_FALSE(info.fLicVerified);
   BSTR wrong = SysAllocString(L"not the key");
   BSTR right = SysAllocString(Widen(fixture::kLicenceKey).c_str());
-  ComRef<IOleObject> object;
+  RefPtr<IOleObject> object;
   EXPECT_EQ(factory->CreateInstanceLic(nullptr, nullptr, IID_IOleObject, wrong, object.put_void()),
             CLASS_E_NOTLICENSED);
   EXPECT_EQ(factory->CreateInstanceLic(nullptr, nullptr, IID_IOleObject, right, object.put_void()),

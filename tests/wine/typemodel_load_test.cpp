@@ -210,7 +210,7 @@ std::set<std::string> RawMemberNames(ITypeInfo* info, bool withVariables, std::s
 
 // The default interface and default event interface of a class, found
 // with the platform's own calls.
-void RawInterfaces(ITypeInfo* cls, ComRef<ITypeInfo>* main, ComRef<ITypeInfo>* events) {
+void RawInterfaces(ITypeInfo* cls, RefPtr<ITypeInfo>* main, RefPtr<ITypeInfo>* events) {
   TYPEATTR* attr = nullptr;
   ASSERT_TRUE(SUCCEEDED(cls->GetTypeAttr(&attr)));
   for (UINT i = 0; i < attr->cImplTypes; ++i) {
@@ -218,7 +218,7 @@ void RawInterfaces(ITypeInfo* cls, ComRef<ITypeInfo>* main, ComRef<ITypeInfo>* e
     HREFTYPE ref = 0;
     if (FAILED(cls->GetImplTypeFlags(i, &flags)) || FAILED(cls->GetRefTypeOfImplType(i, &ref)))
       continue;
-    ComRef<ITypeInfo>* target = (flags & 7) == 3 ? events : (flags & 7) == 1 ? main : nullptr;
+    RefPtr<ITypeInfo>* target = (flags & 7) == 3 ? events : (flags & 7) == 1 ? main : nullptr;
     if (target && !*target) cls->GetRefTypeInfo(ref, target->put());
   }
   cls->ReleaseTypeAttr(attr);
@@ -250,17 +250,17 @@ TEST_F(TypeModelUnderWine, WebBrowserControlLoadsAndMatchesItsOwnTypeLibrary) {
   // The same facts read here with the platform's own calls.
   CLSID clsid;
   ASSERT_EQ(CLSIDFromString(Widen(kWebBrowserClsid).c_str(), &clsid), S_OK);
-  ComRef<IOleObject> object;
+  RefPtr<IOleObject> object;
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, 7, IID_IOleObject, object.put_void()), S_OK);
   LPOLESTR userType = nullptr;
   ASSERT_EQ(object->GetUserType(USERCLASSTYPE_SHORT, &userType), S_OK);
   const std::string shortType = Narrow(userType);
   CoTaskMemFree(userType);
-  ComRef<IProvideClassInfo> provider;
+  RefPtr<IProvideClassInfo> provider;
   ASSERT_EQ(object->QueryInterface(IID_IProvideClassInfo, provider.put_void()), S_OK);
-  ComRef<ITypeInfo> cls;
+  RefPtr<ITypeInfo> cls;
   ASSERT_EQ(provider->GetClassInfoW(cls.put()), S_OK);
-  ComRef<ITypeLib> lib;
+  RefPtr<ITypeLib> lib;
   UINT index = 0;
   ASSERT_EQ(cls->GetContainingTypeLib(lib.put(), &index), S_OK);
   BSTR libName = nullptr;
@@ -275,7 +275,7 @@ TEST_F(TypeModelUnderWine, WebBrowserControlLoadsAndMatchesItsOwnTypeLibrary) {
   EXPECT_EQ(dlg.component.name, expectedName);
   EXPECT_EQ(dlg.component.description, expectedDoc);
 
-  ComRef<ITypeInfo> main, events;
+  RefPtr<ITypeInfo> main, events;
   RawInterfaces(cls.get(), &main, &events);
   ASSERT_TRUE(main);
   std::string mainName, eventsName;
@@ -317,7 +317,7 @@ TEST_F(TypeModelUnderWine, WebBrowserControlLoadsAndMatchesItsOwnTypeLibrary) {
 TEST_F(TypeModelUnderWine, MediaPlayerControlWithoutAUserTypeShowsTheNameMessage) {
   CLSID clsid;
   ASSERT_EQ(CLSIDFromString(Widen(kMediaPlayerClsid).c_str(), &clsid), S_OK);
-  ComRef<IOleObject> object;
+  RefPtr<IOleObject> object;
   if (FAILED(CoCreateInstance(clsid, nullptr, 7, IID_IOleObject, object.put_void())))
     GTEST_SKIP() << "this Wine registers no media player control";
   LPOLESTR userType = nullptr;

@@ -1,6 +1,14 @@
 #include "platform/headless/headless_ports.h"
 
+// The C library's converter; the Windows build of these adapters (for the
+// tests under Wine) has none and converts nothing.
+#if __has_include(<iconv.h>)
+#include <iconv.h>
+#define OCX_HAVE_ICONV 1
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <unordered_map>
 
 #include "text/gbk.h"
@@ -79,12 +87,14 @@ HeadlessRegistry::Node* HeadlessRegistry::Find(Node* from, const std::string& pa
   return node;
 }
 
-static HeadlessRegistry::Node* RootOf(RegistryRoot root, std::unique_ptr<HeadlessRegistry::Node>& cr,
+static HeadlessRegistry::Node* RootOf(RegistryRoot root,
+                                      std::unique_ptr<HeadlessRegistry::Node>& cr,
                                       std::unique_ptr<HeadlessRegistry::Node>& cu) {
   return root == RegistryRoot::ClassesRoot ? cr.get() : cu.get();
 }
 
-void HeadlessRegistry::SetDefault(RegistryRoot root, const std::string& path, const std::string& value) {
+void HeadlessRegistry::SetDefault(RegistryRoot root, const std::string& path,
+                                  const std::string& value) {
   Node* node = Find(RootOf(root, classesRoot_, currentUser_), path, true);
   node->hasDefault = true;
   node->defaultValue = value;
@@ -101,9 +111,9 @@ void HeadlessRegistry::SetValue(RegistryRoot root, const std::string& path, cons
 
 void HeadlessRegistry::DeleteTree(RegistryRoot root, const std::string& path) {
   std::size_t slash = gbk::FindLast(path, '\\');
-  Node* parent = slash == std::string::npos ? RootOf(root, classesRoot_, currentUser_)
-                                            : Find(RootOf(root, classesRoot_, currentUser_),
-                                                   path.substr(0, slash), false);
+  Node* parent = slash == std::string::npos
+                     ? RootOf(root, classesRoot_, currentUser_)
+                     : Find(RootOf(root, classesRoot_, currentUser_), path.substr(0, slash), false);
   if (!parent) return;
   parent->RemoveChild(slash == std::string::npos ? path : path.substr(slash + 1));
 }
@@ -112,7 +122,8 @@ void HeadlessRegistry::SetUnopenable(RegistryRoot root, const std::string& path)
   Find(RootOf(root, classesRoot_, currentUser_), path, true)->unopenable = true;
 }
 
-RegistryKey HeadlessRegistry::OpenKey(RegistryRoot root, RegistryKey parent, const std::string& path) {
+RegistryKey HeadlessRegistry::OpenKey(RegistryRoot root, RegistryKey parent,
+                                      const std::string& path) {
   Node* from = RootOf(root, classesRoot_, currentUser_);
   if (parent != 0) {
     auto it = open_.find(parent);
@@ -126,7 +137,9 @@ RegistryKey HeadlessRegistry::OpenKey(RegistryRoot root, RegistryKey parent, con
   return key;
 }
 
-void HeadlessRegistry::CloseKey(RegistryKey key) { open_.erase(key); }
+void HeadlessRegistry::CloseKey(RegistryKey key) {
+  open_.erase(key);
+}
 
 bool HeadlessRegistry::EnumKey(RegistryKey key, std::uint32_t index, std::string* name) {
   auto it = open_.find(key);
@@ -135,13 +148,16 @@ bool HeadlessRegistry::EnumKey(RegistryKey key, std::uint32_t index, std::string
   return true;
 }
 
-bool HeadlessRegistry::QueryDefaultValue(RegistryKey key, const std::string& subkey, std::string* value) {
+bool HeadlessRegistry::QueryDefaultValue(RegistryKey key, const std::string& subkey,
+                                         std::string* value) {
   auto it = open_.find(key);
   if (it == open_.end()) return false;
   Node* node = subkey.empty() ? it->second : Find(it->second, subkey, false);
   if (!node || node->unopenable) return false;
   // RegQueryValue gives an empty text for a key without a default value.
-  *value = node->hasDefault ? node->defaultValue : std::string();
+  // The value ends at its first NUL, as on the platform.
+  *value = node->hasDefault ? node->defaultValue.substr(0, node->defaultValue.find('\0'))
+                            : std::string();
   return true;
 }
 
@@ -169,7 +185,9 @@ static std::string FoldPath(const std::string& path) {
   return folded;
 }
 
-HeadlessModules::Module& HeadlessModules::Add(const std::string& path) { return modules[FoldPath(path)]; }
+HeadlessModules::Module& HeadlessModules::Add(const std::string& path) {
+  return modules[FoldPath(path)];
+}
 
 HeadlessModules::Module* HeadlessModules::Lookup(const std::string& path) {
   auto it = modules.find(FoldPath(path));
@@ -194,9 +212,12 @@ ModuleHandle HeadlessModules::LoadDataFile(const std::string& path) {
   return handle;
 }
 
-void HeadlessModules::Unload(ModuleHandle module) { loaded_.erase(module); }
+void HeadlessModules::Unload(ModuleHandle module) {
+  loaded_.erase(module);
+}
 
-bool HeadlessModules::CallEntryPoint(ModuleHandle module, const std::string& name, HResult* result) {
+bool HeadlessModules::CallEntryPoint(ModuleHandle module, const std::string& name,
+                                     HResult* result) {
   auto it = loaded_.find(module);
   if (it == loaded_.end()) return false;
   auto entry = it->second->entryPoints.find(name);
@@ -225,7 +246,9 @@ BitmapHandle HeadlessModules::LoadBitmapResource(ModuleHandle module, int id) {
   return handle;
 }
 
-void HeadlessModules::DeleteBitmap(BitmapHandle bitmap) { bitmaps_.erase(bitmap); }
+void HeadlessModules::DeleteBitmap(BitmapHandle bitmap) {
+  bitmaps_.erase(bitmap);
+}
 
 const HeadlessModules::Bitmap* HeadlessModules::BitmapOf(BitmapHandle handle) const {
   auto it = bitmaps_.find(handle);
@@ -255,36 +278,173 @@ int HeadlessImages::Count(ImageListHandle list) const {
   return it == lists.end() ? 0 : static_cast<int>(it->second.images.size());
 }
 
+// --- system ---
+
+#ifdef OCX_HAVE_ICONV
+namespace {
+
+// Runs one iconv conversion over all of `in`; an input sequence it cannot
+// take is skipped (`skip` bytes) and `stand_in` written instead. False when
+// anything was skipped.
+bool Iconv(const char* to, const char* from, const std::string& in, std::size_t skip,
+           const std::string& standIn, std::string* out) {
+  iconv_t converter = iconv_open(to, from);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  bool intact = true;
+  char* input = const_cast<char*>(in.data());
+  std::size_t inputLeft = in.size();
+  std::string result;
+  char buffer[4096];
+  while (inputLeft > 0) {
+    char* output = buffer;
+    std::size_t outputLeft = sizeof buffer;
+    std::size_t done = iconv(converter, &input, &inputLeft, &output, &outputLeft);
+    result.append(buffer, static_cast<std::size_t>(output - buffer));
+    if (done != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    // EILSEQ (no such character, or malformed) or EINVAL (cut short).
+    intact = false;
+    result += standIn;
+    std::size_t step = std::min(skip, inputLeft);
+    input += step;
+    inputLeft -= step;
+  }
+  iconv_close(converter);
+  out->swap(result);
+  return intact;
+}
+
+}  // namespace
+
+bool HeadlessSystem::ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) {
+  if (from == TextEncoding::Gbk) {
+    *gbk = bytes;
+    return true;
+  }
+  // Through UTF-32 first, so that an unmappable character is one 4-byte unit.
+  const char* source = from == TextEncoding::Utf8      ? "UTF-8"
+                       : from == TextEncoding::Utf16Le ? "UTF-16LE"
+                                                       : "UTF-16BE";
+  std::string wide;
+  bool intact = Iconv("UTF-32LE", source, bytes, from == TextEncoding::Utf8 ? 1 : 2,
+                      std::string("\x3F\0\0\0", 4), &wide);
+  return Iconv("GBK", "UTF-32LE", wide, 4, "?", gbk) && intact;
+}
+#else
+bool HeadlessSystem::ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) {
+  *gbk = bytes;
+  return from == TextEncoding::Gbk;
+}
+#endif
+
 // --- files ---
 
-std::string HeadlessFiles::Fold(const std::string& path) { return FoldPath(path); }
+std::string HeadlessFiles::Fold(const std::string& path) {
+  return FoldPath(path);
+}
 
 void HeadlessFiles::Put(const std::string& path, const std::string& bytes) {
   files[Fold(path)] = bytes;
   originalNames_[Fold(path)] = path;
 }
 
-bool HeadlessFiles::Has(const std::string& path) const { return files.count(Fold(path)) != 0; }
+bool HeadlessFiles::Has(const std::string& path) const {
+  return files.count(Resolve(path)) != 0;
+}
 
 std::string HeadlessFiles::Get(const std::string& path) const {
   auto it = files.find(Fold(path));
   return it == files.end() ? std::string() : it->second;
 }
 
-bool HeadlessFiles::Exists(const std::string& path) { return Has(path); }
+bool HeadlessFiles::Exists(const std::string& path) {
+  return Has(path);
+}
 
 bool HeadlessFiles::ReadAll(const std::string& path, std::string* bytes) {
-  auto it = files.find(Fold(path));
-  if (it == files.end() || unreadable.count(Fold(path))) return false;
+  auto it = files.find(Resolve(path));
+  if (it == files.end() || unreadable.count(it->first)) return false;
   *bytes = it->second;
   return true;
 }
 
+std::string HeadlessFiles::FolderKey(const std::string& folder) {
+  std::string key = Fold(folder);
+  if (key.empty() || key.back() != '\\') key += '\\';
+  return key;
+}
+
+std::string HeadlessFiles::Resolve(const std::string& path) const {
+  std::string key = Fold(path);
+  auto link = links.find(key);
+  return link == links.end() ? key : link->second;
+}
+
 bool HeadlessFiles::ReplaceWith(const std::string& path, const std::string& bytes) {
-  if (failWriteAfter >= 0 && static_cast<long>(bytes.size()) > failWriteAfter) return false;
-  std::size_t slash = gbk::FindLast(path, '\\');
+  lastReplace = LastReplace::None;
+  std::string key = Resolve(path);
+  std::size_t slash = gbk::FindLast(key, '\\');
   if (slash == std::string::npos) return false;  // every path here is a full one
-  Put(path, bytes);
+  if (readOnly.count(key)) return false;
+  bool fits = failWriteAfter < 0 || static_cast<long>(bytes.size()) <= failWriteAfter;
+  auto it = files.find(key);
+  if (!unwritableFolders.count(key.substr(0, slash + 1))) {
+    if (!fits) return false;  // the temporary file is removed, the target untouched
+    lastReplace = LastReplace::Temporary;
+  } else {
+    // No temporary file can be made; an existing target is rewritten.
+    if (it == files.end()) return false;
+    if (!fits) {
+      lastReplace = LastReplace::Restored;  // old bytes written back
+      return false;
+    }
+    lastReplace = LastReplace::InPlace;
+  }
+  files[key] = bytes;
+  if (!originalNames_.count(key)) originalNames_[key] = path;
+  return true;
+}
+
+bool HeadlessFiles::IsReadOnly(const std::string& path) {
+  std::string key = Resolve(path);
+  return files.count(key) && readOnly.count(key);
+}
+
+bool HeadlessFiles::SameFile(const std::string& a, const std::string& b) {
+  std::string first = Resolve(a);
+  return files.count(first) && first == Resolve(b);
+}
+
+bool HeadlessFiles::SearchFile(const std::string& name, std::string* fullPath) {
+  if (name.empty()) return false;
+  if (gbk::Contains(name, '\\') || gbk::Contains(name, '/') || gbk::Contains(name, ':')) {
+    if (!files.count(Resolve(name))) return false;
+    *fullPath = name;
+    return true;
+  }
+  for (const std::string& folder : searchFolders) {
+    std::string candidate = folder;
+    if (!candidate.empty() && candidate.back() != '\\') candidate += '\\';
+    candidate += name;
+    if (files.count(Resolve(candidate))) {
+      *fullPath = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HeadlessFiles::CanWriteIn(const std::string& folder) {
+  return !unwritableFolders.count(FolderKey(folder));
+}
+
+bool HeadlessFiles::MakeFolder(const std::string& folder) {
+  std::string key = FolderKey(folder);
+  std::size_t parent =
+      key.size() > 1 ? gbk::FindLast(key.substr(0, key.size() - 1), '\\') : std::string::npos;
+  if (parent != std::string::npos && unwritableFolders.count(key.substr(0, parent + 1)))
+    return folders.count(key) != 0;
+  folders.insert(key);
   return true;
 }
 
@@ -302,7 +462,8 @@ static bool MatchPattern(const std::string& name, const std::string& pattern) {
 std::vector<std::string> HeadlessFiles::List(const std::string& pattern) {
   std::vector<std::string> names;
   std::size_t slash = gbk::FindLast(pattern, '\\');
-  std::string folder = Fold(slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1));
+  std::string folder =
+      Fold(slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1));
   std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   for (const auto& [folded, bytes] : files) {
     if (folded.compare(0, folder.size(), folder) != 0) continue;

@@ -25,6 +25,11 @@ class HeadlessSystem : public SystemPort {
   }
   void UninitializeOle() override { --oleInitialized; }
   std::string ExecutablePath() override { return exePath; }
+  // Empty: no such folder.
+  std::string appDataDirectory = "C:\\Users\\user\\AppData\\Roaming\\";
+  std::string AppDataDirectory() override { return appDataDirectory; }
+  // Through iconv, as the platform would convert.
+  bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) override;
 };
 
 // A registry tree. Paths use '\\'; key names compare without ASCII case.
@@ -131,8 +136,25 @@ class HeadlessFiles : public FileSystemPort {
   std::map<std::string, std::string> files;  // key: path folded to lower case
   std::set<std::string> unreadable;          // paths that exist but cannot be read
   // Fails ReplaceWith after writing this many bytes (a full disk); -1: never.
+  // Counts both the temporary file and a rewrite in place.
   long failWriteAfter = -1;
+  std::set<std::string> readOnly;           // folded paths of read-only files
+  std::set<std::string> unwritableFolders;  // folded, ending in '\\': no new files there
+  std::set<std::string> folders;            // folded, ending in '\\': made by MakeFolder
+  // Folders SearchFile looks in for a bare name, in order (program's
+  // folder, system folders, PATH).
+  std::vector<std::string> searchFolders = {"C:\\Program Files\\ocxwrap\\",
+                                            "C:\\Windows\\system32\\", "C:\\Windows\\"};
+  // Paths (folded) that name one file under two spellings: alias -> file.
+  std::map<std::string, std::string> links;
+  // How the last ReplaceWith went: through a temporary file, rewritten in
+  // place, or restored after a failed rewrite.
+  enum class LastReplace { None, Temporary, InPlace, Restored } lastReplace = LastReplace::None;
   void Put(const std::string& path, const std::string& bytes);
+  void MakeReadOnly(const std::string& path) { readOnly.insert(Fold(path)); }
+  // A folder where no file can be created (as one without the right to).
+  void MakeUnwritable(const std::string& folder) { unwritableFolders.insert(FolderKey(folder)); }
+  static std::string FolderKey(const std::string& folder);
   bool Has(const std::string& path) const;
   std::string Get(const std::string& path) const;
   void MakeUnreadable(const std::string& path) { unreadable.insert(Fold(path)); }
@@ -143,9 +165,15 @@ class HeadlessFiles : public FileSystemPort {
   bool ReplaceWith(const std::string& path, const std::string& bytes) override;
   std::vector<std::string> List(const std::string& pattern) override;
   bool Copy(const std::string& from, const std::string& to) override;
+  bool IsReadOnly(const std::string& path) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
+  bool SearchFile(const std::string& name, std::string* fullPath) override;
+  bool CanWriteIn(const std::string& folder) override;
+  bool MakeFolder(const std::string& folder) override;
 
  private:
-  std::map<std::string, std::string> originalNames_;  // folded -> as written
+  std::string Resolve(const std::string& path) const;  // folded, links followed
+  std::map<std::string, std::string> originalNames_;   // folded -> as written
 };
 
 class HeadlessShell : public ShellPort {
@@ -166,12 +194,15 @@ class HeadlessHostWindow : public HostWindowPort {
  public:
   bool running = false;
   int closeRequests = 0;
+  // False: the host ignores the request or hangs; it keeps running.
+  bool closes = true;
   bool Find(const std::string& windowClass) override {
     return running && windowClass == "TolvanNewFrame";
   }
-  void FlashAndClose() override {
+  bool FlashAndClose() override {
     ++closeRequests;
-    running = false;
+    if (closes) running = false;
+    return !running;
   }
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 class Win32Control final : public ControlObject {
  public:
-  explicit Win32Control(IOleObject* adopted) : object_(adopted) {}
+  explicit Win32Control(IOleObject* adopted) : object_(RefPtr<IOleObject>::Adopt(adopted)) {}
   void AddRef() override { ++refs_; }
   void Release() override {
     if (--refs_ == 0) delete this;
@@ -36,11 +36,11 @@ class Win32Control final : public ControlObject {
   }
 
   HResult ProvideClassInfo(TypeInfoPtr* classInfo) override {
-    ComRef<IProvideClassInfo> provider;
+    RefPtr<IProvideClassInfo> provider;
     HRESULT hr = object_->QueryInterface(IID_IProvideClassInfo, provider.put_void());
     if (FAILED(hr)) return hr;
     if (!provider) return E_NOINTERFACE;
-    ComRef<ITypeInfo> info;
+    RefPtr<ITypeInfo> info;
     hr = provider->GetClassInfoW(info.put());
     if (FAILED(hr)) return hr;
     *classInfo = WrapTypeInfo(info.Detach());
@@ -49,7 +49,7 @@ class Win32Control final : public ControlObject {
 
  private:
   ~Win32Control() = default;
-  ComRef<IOleObject> object_;
+  RefPtr<IOleObject> object_;
   long refs_ = 0;
 };
 
@@ -184,7 +184,7 @@ HResult Win32Controls::ClsidFromString(const std::string& text, Guid* clsid) {
 
 HResult Win32Controls::CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) {
   const CLSID raw = ToWinGuid(clsid);
-  ComRef<IOleObject> object;
+  RefPtr<IOleObject> object;
   // Context 7: in-process server, in-process handler or local server.
   HRESULT hr = CoCreateInstance(raw, nullptr,
                                 CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
@@ -205,10 +205,10 @@ HResult Win32Controls::RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* class
       !ReadText(typeLibKey.get(), nullptr, &libText) ||
       FAILED(CLSIDFromString(libText.c_str(), &libid)))
     return REGDB_E_KEYMISSING;
-  ComRef<ITypeLib> library;
+  RefPtr<ITypeLib> library;
   HRESULT hr = LoadRegisteredLibrary(libid, library.put());
   if (FAILED(hr)) return hr;
-  ComRef<ITypeInfo> info;
+  RefPtr<ITypeInfo> info;
   hr = library->GetTypeInfoOfGuid(ToWinGuid(clsid), info.put());
   if (FAILED(hr)) return hr;
   if (!info) return TYPE_E_ELEMENTNOTFOUND;

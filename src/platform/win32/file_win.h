@@ -15,6 +15,21 @@ class Win32Files : public FileSystemPort {
   bool ReplaceWith(const std::string& path, const std::string& bytes) override;
   std::vector<std::string> List(const std::string& pattern) override;
   bool Copy(const std::string& from, const std::string& to) override;
+  bool IsReadOnly(const std::string& path) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
+  bool SearchFile(const std::string& name, std::string* fullPath) override;
+  bool CanWriteIn(const std::string& folder) override;
+  bool MakeFolder(const std::string& folder) override;
+
+ protected:
+  // The steps of ReplaceWith that tests make fail: creating the temporary
+  // file beside the target (false: none could be made) and writing bytes
+  // to an open file (`file` is a HANDLE).
+  virtual bool MakeTemporaryFile(const std::wstring& folder, std::wstring* temp);
+  virtual bool WriteBytes(void* file, const std::string& bytes);
+
+ private:
+  bool RewriteInPlace(const std::wstring& target, const std::string& bytes);
 };
 
 }  // namespace ocx

@@ -12,7 +12,7 @@ namespace ocx {
 class Win32HostWindow : public HostWindowPort {
  public:
   bool Find(const std::string& windowClass) override;
-  void FlashAndClose() override;
+  bool FlashAndClose() override;
 
  private:
   HWND window_ = nullptr;

@@ -9,6 +9,8 @@
 
 #include "platform/win32/dpi_win.h"
 
+#include "platform/win32/win_handles.h"
+
 namespace ocx {
 
 namespace {
@@ -19,35 +21,6 @@ HIMAGELIST HandleOf(ImageListHandle list) {
 COLORREF ColorOf(Rgb rgb) {
   return RGB(rgb.red, rgb.green, rgb.blue);
 }
-
-// GDI handles released on every way out.
-class ScopedDc {
- public:
-  explicit ScopedDc(HDC dc) : dc_(dc) {}
-  ~ScopedDc() {
-    if (dc_) DeleteDC(dc_);
-  }
-  ScopedDc(const ScopedDc&) = delete;
-  ScopedDc& operator=(const ScopedDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
-
-class ScopedBitmap {
- public:
-  explicit ScopedBitmap(HBITMAP bitmap) : bitmap_(bitmap) {}
-  ~ScopedBitmap() {
-    if (bitmap_) DeleteObject(bitmap_);
-  }
-  ScopedBitmap(const ScopedBitmap&) = delete;
-  ScopedBitmap& operator=(const ScopedBitmap&) = delete;
-  HBITMAP get() const { return bitmap_; }
-
- private:
-  HBITMAP bitmap_;
-};
 
 // The size a picture of `width` by `height` is drawn at in an image of
 // `boxWidth` by `boxHeight`: as it is when it fits, else scaled down by the
@@ -69,23 +42,17 @@ void FitSize(int width, int height, int boxWidth, int boxHeight, int* fitWidth, 
 // transparent colour, scaled down when it is larger. Pixels are copied, not
 // blended, so the transparent colour stays exact at the picture's edges.
 HBITMAP FitBitmap(HBITMAP source, const BITMAP& info, int width, int height, COLORREF fill) {
-  HDC screen = GetDC(nullptr);
-  HBITMAP fitted = CreateCompatibleBitmap(screen, width, height);
-  ReleaseDC(nullptr, screen);
+  UniqueHbitmap fitted(CreateCompatibleBitmap(GetDcHeld(nullptr).get(), width, height));
   if (!fitted) return nullptr;
-  ScopedDc to(CreateCompatibleDC(nullptr));
-  ScopedDc from(CreateCompatibleDC(nullptr));
-  if (!to.get() || !from.get()) {
-    DeleteObject(fitted);
-    return nullptr;
-  }
-  HGDIOBJ oldTo = SelectObject(to.get(), fitted);
+  UniqueHdc to(CreateCompatibleDC(nullptr));
+  UniqueHdc from(CreateCompatibleDC(nullptr));
+  if (!to.get() || !from.get()) return nullptr;
+  HGDIOBJ oldTo = SelectObject(to.get(), fitted.get());
   HGDIOBJ oldFrom = SelectObject(from.get(), source);
 
   RECT all{0, 0, width, height};
-  HBRUSH brush = CreateSolidBrush(fill);
-  FillRect(to.get(), &all, brush);
-  DeleteObject(brush);
+  UniqueHbrush brush(CreateSolidBrush(fill));
+  FillRect(to.get(), &all, brush.get());
 
   int drawWidth = 0, drawHeight = 0;
   FitSize(info.bmWidth, info.bmHeight, width, height, &drawWidth, &drawHeight);
@@ -95,7 +62,7 @@ HBITMAP FitBitmap(HBITMAP source, const BITMAP& info, int width, int height, COL
 
   SelectObject(from.get(), oldFrom);
   SelectObject(to.get(), oldTo);
-  return fitted;
+  return fitted.release();
 }
 
 // For one axis: which source pixels make up each of `to` target pixels, and
@@ -141,7 +108,7 @@ HBITMAP SmoothBitmap(HBITMAP source, const BITMAP& info, int width, int height, 
   format.bmiHeader.biBitCount = 32;
   format.bmiHeader.biCompression = BI_RGB;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(sourceWidth) * sourceHeight);
-  ScopedDc dc(CreateCompatibleDC(nullptr));
+  UniqueHdc dc(CreateCompatibleDC(nullptr));
   if (!dc.get() || GetDIBits(dc.get(), source, 0, static_cast<UINT>(sourceHeight), pixels.data(),
                              &format, DIB_RGB_COLORS) == 0)
     return nullptr;
@@ -201,7 +168,7 @@ HBITMAP SmoothBitmap(HBITMAP source, const BITMAP& info, int width, int height, 
 ImageListHandle Win32ImageLists::CreateFromResource(int bitmapId, int width, int grow, Rgb mask) {
   // A true-colour list, so that toolbox pictures keep their colours; the
   // built-in picture is its first image.
-  ScopedBitmap picture(static_cast<HBITMAP>(
+  UniqueHbitmap picture(static_cast<HBITMAP>(
       LoadImageW(resources_, MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
   if (!picture.get()) return 0;
   BITMAP info{};
@@ -244,12 +211,12 @@ int Win32ImageLists::AddMasked(ImageListHandle list, BitmapHandle bitmap, Rgb ma
             &fitHeight);
     int drawWidth = std::clamp(ScaleToDpi(fitWidth, dpi), 1, width);
     int drawHeight = std::clamp(ScaleToDpi(fitHeight, dpi), 1, height);
-    ScopedBitmap smooth(
+    UniqueHbitmap smooth(
         SmoothBitmap(source, info, width, height, drawWidth, drawHeight, ColorOf(mask)));
     if (!smooth.get()) return -1;
     return ImageList_Add(HandleOf(list), smooth.get(), nullptr);
   }
-  ScopedBitmap fitted(FitBitmap(source, info, width, height, ColorOf(mask)));
+  UniqueHbitmap fitted(FitBitmap(source, info, width, height, ColorOf(mask)));
   if (!fitted.get()) return -1;
   return ImageList_AddMasked(HandleOf(list), fitted.get(), ColorOf(mask));
 }

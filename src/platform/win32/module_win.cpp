@@ -43,7 +43,19 @@ int CallEitherConvention(FARPROC function, char* text, int number) {
 }  // namespace
 
 ModuleHandle Win32Modules::LoadModule(const std::string& path) {
-  return reinterpret_cast<ModuleHandle>(LoadLibraryW(Widen(path).c_str()));
+  // The program searches only the system folder for its own libraries; a
+  // control named by its full path still finds the libraries beside it.
+  std::wstring wide = Widen(path);
+  if (wide.find_first_of(L"\\/:") == std::wstring::npos)
+    return reinterpret_cast<ModuleHandle>(LoadLibraryW(wide.c_str()));
+  DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length > 0) {
+    std::wstring full(length, L'\0');
+    length = GetFullPathNameW(wide.c_str(), length, &full[0], nullptr);
+    if (length > 0 && length < full.size()) wide.assign(full.data(), length);
+  }
+  return reinterpret_cast<ModuleHandle>(
+      LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 ModuleHandle Win32Modules::LoadDataFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "platform/win32/registry_win.h"
 
 #include "platform/win32/text_win.h"
+#include "platform/win32/win_handles.h"
 
 namespace ocx {
 
@@ -13,22 +14,6 @@ HKEY HandleOf(RegistryKey key) {
 HKEY RootHandle(RegistryRoot root) {
   return root == RegistryRoot::ClassesRoot ? HKEY_CLASSES_ROOT : HKEY_CURRENT_USER;
 }
-
-// Closes a key opened here on every way out.
-class ScopedHkey {
- public:
-  ScopedHkey() = default;
-  ~ScopedHkey() {
-    if (key_) RegCloseKey(key_);
-  }
-  ScopedHkey(const ScopedHkey&) = delete;
-  ScopedHkey& operator=(const ScopedHkey&) = delete;
-  HKEY* put() { return &key_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 // A string value's characters, without the terminating NUL the registry
 // usually (not always) stores. `found` is false when the value is missing.
@@ -92,7 +77,7 @@ bool Win32Registry::EnumKey(RegistryKey key, std::uint32_t index, std::string* n
 bool Win32Registry::QueryDefaultValue(RegistryKey key, const std::string& subkey,
                                       std::string* value) {
   // As RegQueryValue: the named subkey's default value, empty when unset.
-  ScopedHkey opened;
+  UniqueHkey opened;
   HKEY from = HandleOf(key);
   if (!subkey.empty()) {
     if (RegOpenKeyExW(from, Widen(subkey).c_str(), 0, KEY_QUERY_VALUE, opened.put()) !=
@@ -103,7 +88,9 @@ bool Win32Registry::QueryDefaultValue(RegistryKey key, const std::string& subkey
   std::wstring text;
   bool found = false;
   if (ReadString(from, nullptr, valueBuffer_, &text, &found) != ERROR_SUCCESS) return false;
-  *value = found ? Narrow(text) : std::string();
+  // Some writers count a trailing NUL (or several) into the size; the value
+  // ends at the first one, as for named values.
+  *value = found ? Narrow(text.substr(0, text.find(L'\0'))) : std::string();
   return true;
 }
 

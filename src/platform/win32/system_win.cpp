@@ -1,6 +1,7 @@
 #include "platform/win32/system_win.h"
 
 #include <ole2.h>
+#include <shlobj.h>
 #include <windows.h>
 
 #include <vector>
@@ -24,6 +25,61 @@ std::string Win32System::ExecutablePath() {
   DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
   if (length == 0 || length >= buffer.size()) return std::string();
   return Narrow(buffer.data(), static_cast<int>(length));
+}
+
+std::string Win32System::AppDataDirectory() {
+  wchar_t folder[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)) ||
+      folder[0] == L'\0')
+    return std::string();
+  std::string path = Narrow(folder);
+  if (path.back() != '\\') path += '\\';
+  return path;
+}
+
+bool Win32System::ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) {
+  gbk->clear();
+  if (from == TextEncoding::Gbk) {
+    *gbk = bytes;
+    return true;
+  }
+  if (bytes.empty()) return true;
+  std::wstring wide;
+  bool intact = true;
+  if (from == TextEncoding::Utf8) {
+    int length = static_cast<int>(bytes.size());
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+    if (n == 0) {  // malformed: convert what can be, and say so
+      intact = false;
+      n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
+      wide.resize(static_cast<std::size_t>(n));
+      MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, &wide[0], n);
+    } else {
+      wide.resize(static_cast<std::size_t>(n));
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), length, &wide[0], n);
+    }
+  } else {
+    bool big = from == TextEncoding::Utf16Be;
+    if (bytes.size() % 2 != 0) intact = false;  // a stray last byte is dropped
+    wide.resize(bytes.size() / 2);
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+      unsigned char a = static_cast<unsigned char>(bytes[2 * i]);
+      unsigned char b = static_cast<unsigned char>(bytes[2 * i + 1]);
+      wide[i] = static_cast<wchar_t>(big ? (a << 8) | b : (b << 8) | a);
+    }
+  }
+  if (wide.empty()) return intact;
+  int length = static_cast<int>(wide.size());
+  // No best fit: a character GBK lacks becomes '?', and is reported, rather
+  // than turning silently into a look-alike.
+  BOOL usedDefault = FALSE;
+  int n = WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, "?",
+                              &usedDefault);
+  gbk->resize(static_cast<std::size_t>(n));
+  usedDefault = FALSE;
+  WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide.data(), length, &(*gbk)[0], n, "?",
+                      &usedDefault);
+  return intact && !usedDefault;
 }
 
 }  // namespace ocx

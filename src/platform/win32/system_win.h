@@ -11,6 +11,8 @@ class Win32System : public SystemPort {
   bool InitializeOle() override;
   void UninitializeOle() override;
   std::string ExecutablePath() override;
+  std::string AppDataDirectory() override;
+  bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) override;
 };
 
 }  // namespace ocx

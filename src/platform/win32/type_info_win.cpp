@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/win32/text_win.h"
+#include "platform/win32/win_handles.h"
 
 namespace ocx {
 
@@ -28,25 +29,9 @@ GUID ToWinGuid(const Guid& guid) {
 
 namespace {
 
-// A BSTR out parameter, freed with SysFreeString when the holder goes.
-class ScopedBstr {
- public:
-  ScopedBstr() = default;
-  ScopedBstr(const ScopedBstr&) = delete;
-  ScopedBstr& operator=(const ScopedBstr&) = delete;
-  ~ScopedBstr() { SysFreeString(text_); }
-  BSTR* put() {
-    SysFreeString(text_);
-    text_ = nullptr;
-    return &text_;
-  }
-  std::string Gbk() const {
-    return text_ ? Narrow(text_, static_cast<int>(SysStringLen(text_))) : "";
-  }
-
- private:
-  BSTR text_ = nullptr;
-};
+std::string Gbk(const UniqueBstr& text) {
+  return text ? Narrow(text.get(), static_cast<int>(SysStringLen(text.get()))) : std::string();
+}
 
 // Type descriptions nest only through pointers, arrays and aliases; a
 // depth bound keeps a malformed library from recursing without end.
@@ -88,21 +73,21 @@ ElemDesc CopyElemDesc(const ELEMDESC& desc) {
 template <class Documented>
 HResult DocumentationOf(Documented* source, MemberId memid, std::string* name,
                         std::string* docString, std::string* helpFile) {
-  ScopedBstr n, d, h;
+  UniqueBstr n, d, h;
   DWORD context = 0;
-  HRESULT hr = source->GetDocumentation(memid, name ? n.put() : nullptr,
-                                        docString ? d.put() : nullptr, &context,
-                                        helpFile ? h.put() : nullptr);
+  HRESULT hr =
+      source->GetDocumentation(memid, name ? n.put() : nullptr, docString ? d.put() : nullptr,
+                               &context, helpFile ? h.put() : nullptr);
   if (FAILED(hr)) return hr;
-  if (name) *name = n.Gbk();
-  if (docString) *docString = d.Gbk();
-  if (helpFile) *helpFile = h.Gbk();
+  if (name) *name = Gbk(n);
+  if (docString) *docString = Gbk(d);
+  if (helpFile) *helpFile = Gbk(h);
   return hr;
 }
 
 class Win32TypeLib final : public TypeLib {
  public:
-  explicit Win32TypeLib(ITypeLib* adopted) : lib_(adopted) {}
+  explicit Win32TypeLib(ITypeLib* adopted) : lib_(RefPtr<ITypeLib>::Adopt(adopted)) {}
   void AddRef() override { ++refs_; }
   void Release() override {
     if (--refs_ == 0) delete this;
@@ -114,13 +99,13 @@ class Win32TypeLib final : public TypeLib {
 
  private:
   ~Win32TypeLib() = default;
-  ComRef<ITypeLib> lib_;
+  RefPtr<ITypeLib> lib_;
   long refs_ = 0;
 };
 
 class Win32TypeInfo final : public TypeInfo {
  public:
-  explicit Win32TypeInfo(ITypeInfo* adopted) : info_(adopted) {}
+  explicit Win32TypeInfo(ITypeInfo* adopted) : info_(RefPtr<ITypeInfo>::Adopt(adopted)) {}
   void AddRef() override { ++refs_; }
   void Release() override {
     if (--refs_ == 0) delete this;
@@ -215,7 +200,7 @@ class Win32TypeInfo final : public TypeInfo {
   }
 
   HResult GetRefTypeInfo(HRefType ref, TypeInfoPtr* out) override {
-    ComRef<ITypeInfo> referenced;
+    RefPtr<ITypeInfo> referenced;
     HRESULT hr = info_->GetRefTypeInfo(ref, referenced.put());
     if (FAILED(hr)) return hr;
     *out = WrapTypeInfo(referenced.Detach());
@@ -223,7 +208,7 @@ class Win32TypeInfo final : public TypeInfo {
   }
 
   HResult GetContainingTypeLib(TypeLibPtr* out) override {
-    ComRef<ITypeLib> lib;
+    RefPtr<ITypeLib> lib;
     UINT index = 0;
     HRESULT hr = info_->GetContainingTypeLib(lib.put(), &index);
     if (FAILED(hr)) return hr;
@@ -233,7 +218,7 @@ class Win32TypeInfo final : public TypeInfo {
 
  private:
   ~Win32TypeInfo() = default;
-  ComRef<ITypeInfo> info_;
+  RefPtr<ITypeInfo> info_;
   long refs_ = 0;
 };
 

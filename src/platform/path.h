@@ -1,0 +1,13 @@
+// Windows path shapes, judged as text (GBK; no file is touched).
+#pragma once
+
+#include <string>
+
+namespace ocx {
+
+// True for a full path: a drive letter, colon and backslash ("C:\\...") or
+// a UNC path naming a server and a share ("\\\\server\\share..."). "C:x",
+// "\\x" and relative paths are not full; '/' counts as '\\'.
+bool IsAbsoluteWindowsPath(const std::string& path);
+
+}  // namespace ocx
