@@ -111,7 +111,7 @@ std::string WritePackageText(const ComponentInfo& component, const TranslationTa
   AppendLine(out, "@@ 组件名 = ", component.name);
   AppendLine(out, "");
   AppendLine(out, "@@ 组件说明信息:");
-  AppendLine(out, "", component.description);
+  WriteBlockText(out, component.description);
   AppendLine(out, "");
   for (const Section& section : kSections) {
     const TranslationKind& kind = table[section.kind];
@@ -124,7 +124,7 @@ std::string WritePackageText(const ComponentInfo& component, const TranslationTa
       out += row.key;
       out += " = ";
       AppendLine(out, "", row.name);
-      AppendLine(out, "", row.description);
+      WriteBlockText(out, row.description);
       AppendLine(out, "");
     }
   }
@@ -144,8 +144,9 @@ PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hook
   if (!StartsAt(text, 0, "@@ ")) return fail("指定文件不是组件包装支持库文件!");
   bool languageSeen = false;
   int section = -1;
-  // The header line itself is never scanned, whatever text follows "@@ ".
-  std::size_t p = std::strlen(kHeaderLine);
+  // The header line itself is never scanned, whatever text follows "@@ ",
+  // and however short it is: the scan starts on the second line.
+  std::size_t p = NextLineStart(text, 0);
   while (!IsTextEnd(text, p)) {
     if (text[p - 1] != '\n') {
       p = NextLineStart(text, p);

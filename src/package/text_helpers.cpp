@@ -15,6 +15,46 @@ void WriteTextLine(std::string& out, const std::string& text) {
   out += "\r\n";
 }
 
+namespace {
+
+// Spaces from `pos`, then a marker: the line would read as one if it began
+// the line; `*spaces` gets how many spaces come first.
+bool MarkerAfterSpaces(const std::string& text, std::size_t pos, std::size_t* spaces) {
+  std::size_t p = pos;
+  while (p < text.size() && text[p] == ' ') ++p;
+  *spaces = p - pos;
+  return text.compare(p, 2, "@@") == 0 || text.compare(p, 2, "##") == 0;
+}
+
+// Takes one space off every line after the first that holds spaces and then
+// a marker: the space WriteBlockText put there.
+std::string UnescapeBlock(std::string text) {
+  std::size_t spaces = 0;
+  for (std::size_t p = text.find('\n'); p != std::string::npos; p = text.find('\n', p + 1)) {
+    if (MarkerAfterSpaces(text, p + 1, &spaces) && spaces > 0) text.erase(p + 1, 1);
+  }
+  return text;
+}
+
+}  // namespace
+
+void WriteBlockText(std::string& out, const std::string& text) {
+  std::size_t spaces = 0;
+  std::size_t line = 0;
+  for (;;) {
+    // '\n' never occurs as the second byte of a GBK character.
+    if (MarkerAfterSpaces(text, line, &spaces)) out += ' ';
+    std::size_t end = text.find('\n', line);
+    if (end == std::string::npos) {
+      out.append(text, line, std::string::npos);
+      break;
+    }
+    out.append(text, line, end + 1 - line);
+    line = end + 1;
+  }
+  out += "\r\n";
+}
+
 bool StartsAt(const std::string& text, std::size_t pos, const char* literal) {
   for (std::size_t i = 0; literal[i] != '\0'; ++i)
     if (ByteAt(text, pos + i) != literal[i]) return false;
@@ -73,7 +113,7 @@ BlockText ReadBlockText(const std::string& text, std::size_t pos) {
   std::size_t last = blockEnd;
   while (last > first && IsBlockSpace(text[last - 1])) --last;
   if (first < last) {
-    result.text = text.substr(first, last - first);
+    result.text = UnescapeBlock(text.substr(first, last - first));
     result.resume = last;
   } else {
     result.resume = ranToEnd ? blockEnd : blockEnd + 1;

@@ -18,6 +18,11 @@ bool FileExists(FileSystemPort& files, const std::string& path);
 // Appends the text and CR LF to a file's bytes being assembled in memory.
 void WriteTextLine(std::string& out, const std::string& text);
 
+// Appends a description block and CR LF. A line that a reader would take
+// for a marker (spaces, then "@@" or "##") gets one more leading space, so
+// it stays text for every reader; ReadBlockText takes that space off again.
+void WriteBlockText(std::string& out, const std::string& text);
+
 // The byte at `pos`, or NUL past the end of the string.
 inline char ByteAt(const std::string& text, std::size_t pos) {
   return pos < text.size() ? text[pos] : '\0';
@@ -45,7 +50,8 @@ struct BlockText {
 
 // Reads the description block after an introducing line that ends at `pos`
 // (its CR, its LF or the end of the text): every following line up to the
-// next line beginning with "@@" or "##", trimmed of bytes 1..32 at both ends.
+// next line beginning with "@@" or "##", trimmed of bytes 1..32 at both ends,
+// with the space WriteBlockText puts before marker-like lines taken off.
 BlockText ReadBlockText(const std::string& text, std::size_t pos);
 
 // The position after the end of the line holding `pos` (past its LF), or

@@ -53,8 +53,8 @@ std::string WriteMemoryText(const MemoryEntries& entries) {
     out += " = ";
     out += entry.name;
     out += "\r\n";
-    out += entry.description;
-    out += "\r\n\r\n";
+    WriteBlockText(out, entry.description);
+    out += "\r\n";
   }
   return out;
 }

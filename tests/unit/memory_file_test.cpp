@@ -77,6 +77,16 @@ TEST_F(MemoryTest, RememberingReplacesBothTextsAndIgnoresEmptyItems) {
   EXPECT_FALSE(memory.Suggest("caption", &name, &description));
 }
 
+TEST_F(MemoryTest, MarkerLikeDescriptionLinesSurviveTheFile) {
+  memory.Open(kMemory);
+  memory.Remember("Caption", "标题", "第一行\r\n##Index = 索引\r\n @@ 组件名 = x");
+  memory.Save();
+  TranslationMemory next(files);
+  next.Open(kMemory);
+  EXPECT_EQ(Keys(next), std::vector<std::string>{"Caption"});
+  EXPECT_EQ(Descriptions(next), std::vector<std::string>{"第一行\r\n##Index = 索引\r\n @@ 组件名 = x"});
+}
+
 TEST_F(MemoryTest, FailedWriteAtExitKeepsTheOldFile) {
   const std::string old = "##Caption = 标题\r\n说明\r\n\r\n";
   files.Put(kMemory, old);

@@ -256,5 +256,49 @@ TEST_F(PackageScanTest, FailedLoadStopsTheScan) {
   EXPECT_EQ(loads, 1);
 }
 
+// Descriptions whose lines look like markers: the writer keeps them text, the
+// reader gives back what was written, and a second save writes the same bytes.
+TEST_F(PackageScanTest, MarkerLikeDescriptionLinesReadBackAsTheyWere) {
+  const std::string tricky = std::string("@@ LANG = 4\r\n@@ CLSID = ") + kGaugeClsid +
+                             "\r\n##1 _DGauge.Style = 别的\r\n  ##0 x\r\n 普通行";
+  Document written;
+  FillGaugeRecords(&written.component, &written.table);
+  written.component.description = tricky;
+  written.table[MemberKind::Property].Row(0).description = tricky;
+  const std::string first = WritePackageText(written.component, written.table);
+
+  const PackageReadResult& r = Scan(first);
+  ASSERT_TRUE(r.outcome.ok()) << r.outcome.message;
+  EXPECT_EQ(loads, 1);  // the description's CLSID line loaded nothing
+  EXPECT_EQ(component().description, tricky);
+  EXPECT_EQ(table()[MemberKind::Property].Row(0).description, tricky);
+  EXPECT_EQ(Name(MemberKind::Property, "_DGauge.Style"), "外观");
+  EXPECT_EQ(WritePackageText(component(), table()), first);
+}
+
+TEST_F(PackageScanTest, AHandEditedMarkerLikeFirstLineIsSavedAsText) {
+  // The reader trims the block's leading space, so the text begins "@@ LANG".
+  std::string hand = kHead + kClsidLine + "@@ 组件说明信息:\r\n @@ LANG = 4\r\n";
+  ASSERT_TRUE(Scan(hand).outcome.ok());
+  EXPECT_EQ(component().description, "@@ LANG = 4");
+  const std::string saved = WritePackageText(component(), table());
+  EXPECT_NE(saved.find("\r\n @@ LANG = 4\r\n"), std::string::npos);
+  Scan(saved);
+  Document& again = last.document;
+  ASSERT_TRUE(again.Loaded()) << last.outcome.message;
+  EXPECT_EQ(again.component.description, "@@ LANG = 4");
+  EXPECT_EQ(WritePackageText(again.component, again.table), saved);
+}
+
+TEST_F(PackageScanTest, AShortFirstLineNeverHidesTheLinesAfterIt) {
+  EXPECT_TRUE(Scan("@@ x\r\n" + kClsidLine).outcome.ok());
+  EXPECT_EQ(component().clsid, kGaugeClsid);
+  loads = 0;
+  const PackageReadResult& r = Scan("@@ x\r\n@@ LANG = 4\r\n\r\n\r\n\r\n\r\n" + kClsidLine);
+  EXPECT_EQ(r.outcome.message,
+            "指定OPK文件所使用的翻译语言为“未知语言”，而当前系统仅支持“中文(大陆)”语言。");
+  EXPECT_EQ(loads, 0);
+}
+
 }  // namespace
 }  // namespace ocx
