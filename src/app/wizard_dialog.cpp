@@ -15,7 +15,7 @@ WizardDialog::WizardDialog(Platform& platform)
       memberList_(*this),
       help_(platform.shell),
       page_(document_),
-      memory_(platform.files) {
+      memory_(platform.files, platform.system) {
   On(IDC_MEMBER_KIND, UiEvent::SelChange, [this] { page_.FillList(Window()); });
   On(IDC_MEMBER_LIST, UiEvent::SelChange, [this] { page_.OnSelectionChange(Window()); });
   On(IDC_CATALOGUE, UiEvent::TreeSelChanged, [this] { ShowCataloguePath(); });
@@ -60,7 +60,8 @@ bool WizardDialog::OnInitDialog() {
   window.ComboAdd(IDC_MEMBER_KIND, "事件");
   window.ComboAdd(IDC_MEMBER_KIND, "方法");
 
-  memory_.Open(FolderOf(platform_.system.ExecutablePath()) + "vextrin.log");
+  const MemoryLocation memory = LocateMemory(platform_.files, platform_.system);
+  memory_.Open(memory);
 
   step_ = WizardStep::ChooseControl;
   ShowStep();
@@ -70,6 +71,14 @@ bool WizardDialog::OnInitDialog() {
   window.Show(true);
   window.UpdateNow();
   RefreshCatalogue();
+  if (memory.moved) {
+    MessageRequest request;
+    request.text = "程序所在的文件夹不能写入，记忆的翻译将保存在 " + memory.path + " 中。";
+    request.title = TitleOf(platform_.system.ExecutablePath());
+    request.buttons = MessageButtons::Ok;
+    request.icon = MessageIcon::Information;
+    platform_.ui.ShowMessage(request);
+  }
   return true;
 }
 

@@ -78,7 +78,8 @@ void WizardDialog::LoadPackage() {
 
   ForgetDocument();
   PackageReadResult read = LoadPackageFile(
-      PackagePorts{platform_.files, platform_.registry, platform_.modules, platform_.controls},
+      PackagePorts{platform_.files, platform_.registry, platform_.modules, platform_.controls,
+                   platform_.system},
       path);
   if (read.outcome.ok())
     document_ = std::move(read.document);
@@ -105,7 +106,7 @@ void WizardDialog::InstallPackage() {
 void WizardDialog::InstallWithQuestions(const std::string& path, const std::string* clsid) {
   WindowInstallQuestions questions(
       [this](const std::string& text, int defaultButton) { return AskQuestion(text, defaultButton); });
-  InstallPorts ports{platform_.registry, platform_.files, platform_.hostWindow};
+  InstallPorts ports{platform_.registry, platform_.files, platform_.hostWindow, platform_.system};
   Outcome outcome = clsid ? InstallPackageFile(ports, path, *clsid, questions)
                           : ocx::InstallPackage(ports, path, questions);
   if (!outcome.cancelled()) ShowWarning(outcome.message);

@@ -1,5 +1,6 @@
 #include "package/host_lookup.h"
 
+#include "platform/path.h"
 #include "text/gbk.h"
 
 namespace ocx {
@@ -21,6 +22,9 @@ std::string HostLibraryDirectory(RegistryPort& registry) {
   if (!key) return std::string();
   std::string path;
   if (!registry.QueryValue(key.get(), "Path", kMaxPathValue, &path)) return std::string();
+  // An empty or relative value would make files go to (and the conversion
+  // library come from) whatever folder is current: that is no host folder.
+  if (!IsAbsoluteWindowsPath(path)) return std::string();
   // A double-byte character whose second byte is 0x5C is no separator.
   if (!EndsWithBackslash(path)) path += '\\';
   return path;

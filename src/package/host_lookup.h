@@ -10,7 +10,7 @@
 namespace ocx {
 
 // The host's support-library directory ending in a backslash, or empty text
-// when the host is not registered.
+// when the host is not registered or its registered path is not a full one.
 std::string HostLibraryDirectory(RegistryPort& registry);
 
 // Display name of a package language code.

@@ -7,10 +7,11 @@
 
 namespace ocx {
 
-bool ReadPackageClsid(FileSystemPort& files, const std::string& path, std::string* clsid) {
+bool ReadPackageClsid(FileSystemPort& files, SystemPort& system, const std::string& path,
+                      std::string* clsid) {
   clsid->clear();
   std::string text;
-  if (!files.ReadAll(path, &text)) return false;
+  if (!ReadTextFile(files, system, path, &text)) return false;
   TerminateText(text);
   std::size_t found = text.find("\n@@ CLSID");
   if (found != std::string::npos) *clsid = SplitAssignment(text, found + 3).value;
@@ -20,7 +21,7 @@ bool ReadPackageClsid(FileSystemPort& files, const std::string& path, std::strin
 Outcome InstallPackage(const InstallPorts& ports, const std::string& path,
                        InstallQuestions& questions) {
   std::string clsid;
-  if (!ReadPackageClsid(ports.files, path, &clsid))
+  if (!ReadPackageClsid(ports.files, ports.system, path, &clsid))
     return Outcome::Failed("读取指定包装支持库文件失败!");
   if (clsid.empty()) return Outcome::Failed("指定包装支持库文件无效!");
   return InstallPackageFile(ports, path, clsid, questions);
@@ -30,22 +31,38 @@ Outcome InstallPackageFile(const InstallPorts& ports, const std::string& path,
                            const std::string& clsidText, InstallQuestions& questions) {
   std::string directory = HostLibraryDirectory(ports.registry);
   if (directory.empty()) return Outcome::Failed("无法找到Tolvan的安装目录!");
-  if (ports.hostWindow.Find("TolvanNewFrame") && questions.CloseRunningHost())
-    ports.hostWindow.FlashAndClose();
+  if (ports.hostWindow.Find("TolvanNewFrame") && questions.CloseRunningHost() &&
+      !ports.hostWindow.FlashAndClose())
+    return Outcome::Failed("Tolvan系统没有关闭，安装已停止，没有复制任何文件。");
   std::string target = directory + FileNameOf(path);
-  if (FileExists(ports.files, target) && !questions.Overwrite(target)) return Outcome::Cancelled();
+  // The file may lie in the host folder already: copying it onto itself is
+  // no copy, and nothing is asked about replacing it.
+  const bool inPlace = ports.files.SameFile(path, target);
+  if (!inPlace && FileExists(ports.files, target) && !questions.Overwrite(target))
+    return Outcome::Cancelled();
   for (const std::string& name : ports.files.List(directory + "*.opk")) {
     if (name.empty() || name[0] == '.') continue;
     std::string other = directory + name;
     if (gbk::EqualsNoCase(other, target)) continue;
     std::string otherClsid;
-    if (!ReadPackageClsid(ports.files, other, &otherClsid)) continue;
+    if (!ReadPackageClsid(ports.files, ports.system, other, &otherClsid)) continue;
     if (!gbk::EqualsNoCase(otherClsid, clsidText)) continue;
     if (!questions.AcceptDuplicate(other)) return Outcome::Cancelled();
   }
-  if (!ports.files.Copy(path, target))
-    return Outcome::Failed("复制包装支持库文件 " + path + " 到 " + target + " 失败!");
-  return Outcome::Done("复制包装支持库成功!");
+  const std::string failed = "复制包装支持库文件 " + path + " 到 " + target + " 失败!";
+  if (inPlace) return Outcome::Done("复制包装支持库成功!");
+  std::string bytes;
+  if (!ports.files.ReadAll(path, &bytes)) return Outcome::Failed(failed);
+  TextEncoding encoding = TextEncoding::Gbk;
+  std::string gbk = TextAsGbk(ports.system, bytes, &encoding);
+  if (encoding == TextEncoding::Gbk) {
+    if (!ports.files.Copy(path, target)) return Outcome::Failed(failed);
+    return Outcome::Done("复制包装支持库成功!");
+  }
+  if (!ports.files.ReplaceWith(target, gbk)) return Outcome::Failed(failed);
+  return Outcome::Done("复制包装支持库成功!\r\n\r\n此文件原为 " +
+                       std::string(encoding == TextEncoding::Utf8 ? "UTF-8" : "UTF-16") +
+                       " 编码，已转换为Tolvan使用的 GBK 编码后复制。");
 }
 
 }  // namespace ocx

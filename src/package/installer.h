@@ -8,6 +8,7 @@
 #include "platform/file_port.h"
 #include "platform/host_window_port.h"
 #include "platform/registry_port.h"
+#include "platform/system_port.h"
 #include "text/outcome.h"
 
 namespace ocx {
@@ -15,7 +16,8 @@ namespace ocx {
 // Reads the file and the value of its first "@@ CLSID" line that follows a
 // line end (empty when there is none or it has no '='); false when the file
 // cannot be read.
-bool ReadPackageClsid(FileSystemPort& files, const std::string& path, std::string* clsid);
+bool ReadPackageClsid(FileSystemPort& files, SystemPort& system, const std::string& path,
+                      std::string* clsid);
 
 // The answers an install needs from whoever runs it: a person at the
 // window, or the options of a command.
@@ -34,11 +36,13 @@ struct InstallPorts {
   RegistryPort& registry;
   FileSystemPort& files;
   HostWindowPort& hostWindow;
+  SystemPort& system;
 };
 
-// Copies the package at `path`, which names the control `clsidText`.
-// Done carries the success message to show; Cancelled means a question was
-// answered no.
+// Copies the package at `path`, which names the control `clsidText`; a
+// package an editor saved as UTF-8 or UTF-16 goes into the host folder as
+// GBK, the only form the host reads. Done carries the success message to
+// show; Cancelled means a question was answered no.
 Outcome InstallPackageFile(const InstallPorts& ports, const std::string& path,
                            const std::string& clsidText, InstallQuestions& questions);
 

@@ -1,12 +1,24 @@
 #include "package/package_file.h"
 
 #include "package/host_lookup.h"
+#include "package/text_helpers.h"
+#include "text/gbk.h"
 
 namespace ocx {
 
+namespace {
+
+// The part of a key after its last '.', as ShortName gives it, without a copy.
+std::string_view ShortKey(const std::string& key) {
+  std::size_t dot = gbk::FindLast(key, '.');
+  return dot == std::string::npos ? std::string_view(key) : std::string_view(key).substr(dot + 1);
+}
+
+}  // namespace
+
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path) {
   std::string text;
-  if (!ports.files.ReadAll(path, &text)) {
+  if (!ReadTextFile(ports.files, ports.system, path, &text)) {
     PackageReadResult result;
     result.outcome = Outcome::Failed("读入组件包装支持库文件失败!");
     return result;
@@ -25,8 +37,11 @@ Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Do
                         TranslationMemory* memory) {
   std::string bytes = WritePackageText(document.component, document.table);
   if (memory) {
+    std::size_t rows = 0;
+    for (const TranslationKind& kind : document.table) rows += kind.RowCount();
+    memory->Reserve(rows);
     for (const TranslationKind& kind : document.table)
-      for (const TableRow& row : kind) memory->Remember(ShortName(row.key), row.name, row.description);
+      for (const TableRow& row : kind) memory->Remember(ShortKey(row.key), row.name, row.description);
   }
   // Written beside the old file and swapped in only when complete, so a
   // failure halfway never costs the user the package saved before.

@@ -16,9 +16,10 @@ struct PackagePorts {
   RegistryPort& registry;
   ModulePort& modules;
   ControlFactoryPort& controls;
+  SystemPort& system;  // text saved by other editors is converted to GBK
 };
 
-// Reads the file and the control it names.
+// Reads the file (in whatever encoding an editor saved it) and the control it names.
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path);
 
 // Offers every row's name and description to the memory (may be null) and

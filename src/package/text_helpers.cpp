@@ -10,6 +10,24 @@ bool FileExists(FileSystemPort& files, const std::string& path) {
   return files.Exists(path);
 }
 
+std::string TextAsGbk(SystemPort& system, std::string bytes, TextEncoding* encoding) {
+  const DetectedEncoding detected = DetectEncoding(bytes);
+  if (encoding) *encoding = detected.encoding;
+  if (detected.encoding == TextEncoding::Gbk) return bytes;
+  std::string gbk;
+  // A lossy conversion still gives the text as near as GBK can hold it.
+  system.ConvertToGbk(detected.encoding, bytes.substr(detected.bomLength), &gbk);
+  return gbk;
+}
+
+bool ReadTextFile(FileSystemPort& files, SystemPort& system, const std::string& path,
+                  std::string* gbk, TextEncoding* encoding) {
+  std::string bytes;
+  if (!files.ReadAll(path, &bytes)) return false;
+  *gbk = TextAsGbk(system, std::move(bytes), encoding);
+  return true;
+}
+
 void WriteTextLine(std::string& out, const std::string& text) {
   out += text;
   out += "\r\n";

@@ -9,11 +9,23 @@
 #include <string>
 
 #include "platform/file_port.h"
+#include "platform/system_port.h"
+#include "text/encoding.h"
 
 namespace ocx {
 
 // True when a file exists at the path (the test keeps nothing open).
 bool FileExists(FileSystemPort& files, const std::string& path);
+
+// The bytes of a text file as GBK, whatever an editor saved them as: a file
+// with a UTF-16 or UTF-8 byte-order mark, or valid UTF-8 with non-ASCII
+// text in it, is converted (characters GBK lacks become '?'); anything else
+// is GBK already. `encoding` (may be null) gets what the file was.
+std::string TextAsGbk(SystemPort& system, std::string bytes, TextEncoding* encoding = nullptr);
+
+// ReadAll, then TextAsGbk; false when the file cannot be read.
+bool ReadTextFile(FileSystemPort& files, SystemPort& system, const std::string& path,
+                  std::string* gbk, TextEncoding* encoding = nullptr);
 
 // Appends the text and CR LF to a file's bytes being assembled in memory.
 void WriteTextLine(std::string& out, const std::string& text);

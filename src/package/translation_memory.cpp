@@ -1,28 +1,32 @@
 #include "package/translation_memory.h"
 
 #include "package/text_helpers.h"
+#include "text/gbk.h"
+#include "text/paths.h"
 
 namespace ocx {
 
-bool MemoryEntries::AddIfNew(const std::string& key, const std::string& name,
+bool MemoryEntries::AddIfNew(std::string_view key, const std::string& name,
                              const std::string& description) {
   if (Find(key) >= 0) return false;
-  entries_.push_back({key, name, description});
+  entries_.push_back({std::string(key), name, description});
   index_.emplace(std::string_view(entries_.back().key), Count() - 1);
   return true;
 }
 
-void MemoryEntries::Merge(const std::string& key, const std::string& name,
+void MemoryEntries::Merge(std::string_view key, const std::string& name,
                           const std::string& description) {
   if (name.empty() && description.empty()) return;
-  int found = Find(key);
-  if (found >= 0) {
-    MemoryEntry& entry = entries_[static_cast<std::size_t>(found)];
-    entry.name = name;
-    entry.description = description;
+  auto found = index_.find(key);
+  if (found == index_.end()) {
+    entries_.push_back({std::string(key), name, description});
+    index_.emplace(std::string_view(entries_.back().key), Count() - 1);
     return;
   }
-  AddIfNew(key, name, description);
+  MemoryEntry& entry = entries_[static_cast<std::size_t>(found->second)];
+  // Saving the same package again teaches nothing new: no copies then.
+  if (entry.name != name) entry.name = name;
+  if (entry.description != description) entry.description = description;
 }
 
 void ParseMemoryText(std::string text, MemoryEntries& entries) {
@@ -59,43 +63,81 @@ std::string WriteMemoryText(const MemoryEntries& entries) {
   return out;
 }
 
-void TranslationMemory::Open(const std::string& path) {
+namespace {
+
+const char kMemoryName[] = "vextrin.log";
+
+bool HoldsText(const std::string& text) {
+  for (char c : text)
+    if (!gbk::IsSpace(static_cast<unsigned char>(c)) && c != '\0') return true;
+  return false;
+}
+
+}  // namespace
+
+MemoryLocation LocateMemory(FileSystemPort& files, SystemPort& system) {
+  const std::string programFolder = FolderOf(system.ExecutablePath());
+  MemoryLocation beside{programFolder + kMemoryName, std::string(), false};
+  if (files.CanWriteIn(programFolder)) return beside;
+  // Installed where a standard user cannot write: everything remembered
+  // would be lost at exit, so it goes to the user's own folder.
+  const std::string appData = system.AppDataDirectory();
+  if (appData.empty()) return beside;
+  const std::string folder = appData + "ocxwrap\\";
+  MemoryLocation away{folder + kMemoryName, std::string(), false};
+  if (FileExists(files, away.path)) return away;
+  if (!files.MakeFolder(folder)) return beside;
+  away.seedPath = beside.path;
+  away.moved = true;
+  return away;
+}
+
+bool TranslationMemory::ReadEntries(const std::string& path, MemoryEntries& entries) {
+  std::string text;
+  if (!ReadTextFile(files_, system_, path, &text)) return false;
+  ParseMemoryText(text, entries);
+  return entries.Count() > 0 || !HoldsText(text);
+}
+
+void TranslationMemory::Open(const std::string& path, const std::string& seedPath) {
   path_ = path;
   entries_.Clear();
   fileUnreadable_ = false;
   rememberedThisRun_.clear();
-  if (!FileExists(files_, path_)) return;
-  std::string text;
-  if (!files_.ReadAll(path_, &text)) {
+  std::string source = path_;
+  if (!FileExists(files_, source)) source = seedPath;
+  if (source.empty() || !FileExists(files_, source)) return;
+  if (!ReadEntries(source, entries_)) {
+    entries_.Clear();
     fileUnreadable_ = true;
-    return;
   }
-  ParseMemoryText(std::move(text), entries_);
 }
 
 void TranslationMemory::Save() {
   if (path_.empty()) return;
-  if (fileUnreadable_ && FileExists(files_, path_)) {
-    // Our entries lack whatever the file held: writing them alone would wipe
-    // it. Merge this run's entries into the file's instead, or leave it be.
-    std::string text;
-    if (!files_.ReadAll(path_, &text)) return;
-    MemoryEntries merged;
-    ParseMemoryText(std::move(text), merged);
+  MemoryEntries merged;
+  const MemoryEntries* entries = &entries_;
+  const bool exists = FileExists(files_, path_);
+  if (fileUnreadable_ && exists) {
+    // Our entries lack whatever the file holds: writing them alone would
+    // wipe it. Merge this run's entries into the file's instead, or leave
+    // a file nothing can be read from as it is.
+    if (!ReadEntries(path_, merged)) return;
     for (const MemoryEntry& entry : rememberedThisRun_)
       merged.Merge(entry.key, entry.name, entry.description);
-    files_.ReplaceWith(path_, WriteMemoryText(merged));
-    return;
+    entries = &merged;
   }
-  files_.ReplaceWith(path_, WriteMemoryText(entries_));
+  // The file as it was stays beside the new one.
+  if (exists && !files_.Copy(path_, path_ + ".bak")) return;
+  files_.ReplaceWith(path_, WriteMemoryText(*entries));
 }
 
-void TranslationMemory::Remember(const std::string& key, const std::string& name,
+void TranslationMemory::Remember(std::string_view key, const std::string& name,
                                  const std::string& description) {
   if (name.empty() && description.empty()) return;
   entries_.Merge(key, name, description);
   // Kept only while the file's own entries are missing from the list.
-  if (fileUnreadable_) rememberedThisRun_.push_back({key, name, description});
+  if (fileUnreadable_) rememberedThisRun_.push_back({std::string(key), name, description});
 }
 
 bool TranslationMemory::Suggest(const std::string& shortKey, std::string* name,

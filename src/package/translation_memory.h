@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_port.h"
+#include "platform/system_port.h"
 #include "typemodel/load_control.h"
 
 namespace ocx {
@@ -40,10 +41,12 @@ class MemoryEntries {
     return found == index_.end() ? -1 : found->second;
   }
   // Appends an entry unless its key is there already (the first one wins).
-  bool AddIfNew(const std::string& key, const std::string& name, const std::string& description);
+  bool AddIfNew(std::string_view key, const std::string& name, const std::string& description);
   // Replaces the entry of that key, or appends one; nothing when the name
   // and the description are both empty.
-  void Merge(const std::string& key, const std::string& name, const std::string& description);
+  void Merge(std::string_view key, const std::string& name, const std::string& description);
+  // Room for this many more entries without the index growing on the way.
+  void Reserve(std::size_t more) { index_.reserve(index_.size() + more); }
   void Clear() {
     index_.clear();
     entries_.clear();
@@ -59,19 +62,34 @@ void ParseMemoryText(std::string text, MemoryEntries& entries);
 // The memory file's bytes for the entries in list order.
 std::string WriteMemoryText(const MemoryEntries& entries);
 
+// Where the memory file lives: beside the program where that folder can be
+// written, else in the user's application-data folder, starting from the
+// copy beside the program if there is one.
+struct MemoryLocation {
+  std::string path;      // read and written
+  std::string seedPath;  // read instead while `path` does not exist yet; may be empty
+  bool moved = false;    // kept away from the program, and not there before: tell the user
+};
+MemoryLocation LocateMemory(FileSystemPort& files, SystemPort& system);
+
 // The memory of one run of the program. Failures are silent: the memory is
-// a convenience, never in the user's way.
+// a convenience, never in the user's way. Whatever a file holds is never
+// lost to a write: a file nothing could be read from is left as it is, and
+// the file before each replacement is kept as "<name>.bak".
 class TranslationMemory : public NameSuggestions {
  public:
-  explicit TranslationMemory(FileSystemPort& files) : files_(files) {}
+  TranslationMemory(FileSystemPort& files, SystemPort& system) : files_(files), system_(system) {}
 
-  // Reads the file at `path`, which Save writes back.
-  void Open(const std::string& path);
+  // Reads the file at `path` (or, while there is none, the one at
+  // `seedPath`), in whatever encoding an editor saved it; Save writes `path`.
+  void Open(const std::string& path, const std::string& seedPath = std::string());
+  void Open(const MemoryLocation& location) { Open(location.path, location.seedPath); }
   // Writes the entries back, without wiping what a file that could not be
   // read at start-up holds.
   void Save();
   // What a saved package teaches: the name and description of a short key.
-  void Remember(const std::string& key, const std::string& name, const std::string& description);
+  void Remember(std::string_view key, const std::string& name, const std::string& description);
+  void Reserve(std::size_t more) { entries_.Reserve(more); }
 
   bool Suggest(const std::string& shortKey, std::string* name,
                std::string* description) const override;
@@ -80,12 +98,17 @@ class TranslationMemory : public NameSuggestions {
   const MemoryEntries& Entries() const { return entries_; }
 
  private:
+  // The file's text, or false when there is none or it yields no entry
+  // although it holds something.
+  bool ReadEntries(const std::string& path, MemoryEntries& entries);
+
   FileSystemPort& files_;
+  SystemPort& system_;
   std::string path_;
   MemoryEntries entries_;
-  // Whether the file existed but could not be read at start-up, and what
-  // this run remembered since then; together they let the file be written
-  // back at exit without wiping the entries it holds.
+  // Whether the file existed but could not be read (or yielded nothing) at
+  // start-up, and what this run remembered since then; together they let
+  // the file be written back at exit without wiping the entries it holds.
   bool fileUnreadable_ = false;
   std::vector<MemoryEntry> rememberedThisRun_;
 };

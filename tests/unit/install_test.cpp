@@ -64,6 +64,54 @@ TEST_F(InstallTest, HostNotRegisteredStopsAtOnce) {
   p.hostWindow.running = true;
   EXPECT_EQ(Install(), std::vector<std::string>{"无法找到Tolvan的安装目录!"});
   EXPECT_EQ(p.files.List(std::string(kDir) + "*.opk").size(), 0u);
+  // An empty or relative path is no host folder either.
+  for (const char* path : {"", "."}) {
+    p.registry.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", path);
+    EXPECT_EQ(Install(), std::vector<std::string>{"无法找到Tolvan的安装目录!"}) << path;
+  }
+}
+
+TEST_F(InstallTest, AHostThatDoesNotCloseStopsTheInstall) {
+  p.hostWindow.running = true;
+  p.hostWindow.closes = false;
+  p.ui.QueueAnswer(Answer::Yes);
+  EXPECT_EQ(Install(), (std::vector<std::string>{
+                           kRunning, "Tolvan系统没有关闭，安装已停止，没有复制任何文件。"}));
+  EXPECT_FALSE(p.files.Has(std::string(kDir) + "gauge.opk"));
+}
+
+TEST_F(InstallTest, TheFileAlreadyInTheHostFolderIsReportedInstalled) {
+  const std::string inPlace = std::string(kDir) + "gauge.opk";
+  p.files.Put(inPlace, PackageNaming(kGaugeClsid));
+  p.ui.QueueFile(inPlace);
+  p.ui.ClearLog();
+  dlg.InstallPackage();
+  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{"复制包装支持库成功!"});
+  EXPECT_EQ(p.files.Get(inPlace), PackageNaming(kGaugeClsid));
+}
+
+// Packages saved by today's editors: UTF-8 with or without its mark, UTF-16.
+TEST_F(InstallTest, AnotherEncodingGoesIntoTheHostFolderAsGbk) {
+  const std::string gbk = PackageNaming(kGaugeClsid) + "@@ 组件名 = 仪表盘\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* form;
+  } cases[] = {
+      {"UTF-8", FromGbk("UTF-8", gbk), "UTF-8"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + FromGbk("UTF-8", gbk), "UTF-8"},
+      {"UTF-16 with its mark", "\xFF\xFE" + FromGbk("UTF-16LE", gbk), "UTF-16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.files.files.erase(HeadlessFiles::Fold(std::string(kDir) + "gauge.opk"));
+    p.files.Put(kChosen, c.bytes);
+    std::vector<std::string> shown = Install();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::string("复制包装支持库成功!\r\n\r\n此文件原为 ") + c.form +
+                            " 编码，已转换为Tolvan使用的 GBK 编码后复制。");
+    EXPECT_EQ(p.files.Get(std::string(kDir) + "gauge.opk"), gbk);
+  }
 }
 
 TEST_F(InstallTest, RunningHostIsAskedToClose) {
@@ -160,7 +208,7 @@ struct ScriptedQuestions : InstallQuestions {
 };
 
 TEST_F(InstallTest, InstallerReportsOutcomesWithoutAWindow) {
-  InstallPorts ports{p.registry, p.files, p.hostWindow};
+  InstallPorts ports{p.registry, p.files, p.hostWindow, p.system};
   ScriptedQuestions questions;
   // A failed copy names both paths.
   p.files.MakeUnreadable(kChosen);

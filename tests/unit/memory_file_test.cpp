@@ -33,7 +33,8 @@ std::vector<std::string> Descriptions(const TranslationMemory& memory) {
 class MemoryTest : public ::testing::Test {
  protected:
   HeadlessFiles files;
-  TranslationMemory memory{files};
+  HeadlessSystem system;
+  TranslationMemory memory{files, system};
 };
 
 TEST_F(MemoryTest, ReadsHandEditedFilesAndWritesThemBackNormalised) {
@@ -81,7 +82,7 @@ TEST_F(MemoryTest, MarkerLikeDescriptionLinesSurviveTheFile) {
   memory.Open(kMemory);
   memory.Remember("Caption", "标题", "第一行\r\n##Index = 索引\r\n @@ 组件名 = x");
   memory.Save();
-  TranslationMemory next(files);
+  TranslationMemory next(files, system);
   next.Open(kMemory);
   EXPECT_EQ(Keys(next), std::vector<std::string>{"Caption"});
   EXPECT_EQ(Descriptions(next), std::vector<std::string>{"第一行\r\n##Index = 索引\r\n @@ 组件名 = x"});
@@ -111,7 +112,7 @@ TEST_F(MemoryTest, FileUnreadableAtStartIsMergedIntoOrLeftAlone) {
 
   // Readable again by then: this run's entries merged into what it holds.
   files.MakeUnreadable(kMemory);
-  TranslationMemory next(files);
+  TranslationMemory next(files, system);
   next.Open(kMemory);
   files.unreadable.clear();
   next.Remember("Index", "序号", "新说明");
@@ -122,10 +123,99 @@ TEST_F(MemoryTest, FileUnreadableAtStartIsMergedIntoOrLeftAlone) {
       "##Caption = 标题\r\n说明\r\n\r\n##Index = 序号\r\n新说明\r\n\r\n##Value = 值\r\n\r\n\r\n");
 }
 
+// A file nothing can be read from is never replaced: it may be a user's
+// translations in a form this program does not know.
+TEST_F(MemoryTest, AFileThatYieldsNoEntryIsNeverReplaced) {
+  for (const std::string& odd : {std::string("\x01\x9f garbage \xff\xfe\x00 more", 22),
+                                 std::string(5000, '=') + "\r\n" + std::string(5000, '=')}) {
+    files.Put(kMemory, odd);
+    TranslationMemory run(files, system);
+    run.Open(kMemory);
+    EXPECT_EQ(run.Entries().Count(), 0);
+    run.Remember("Caption", "标题", "");
+    run.Save();
+    EXPECT_EQ(files.Get(kMemory), odd);
+  }
+}
+
+TEST_F(MemoryTest, TheFileBeforeEachReplacementIsKeptAsBak) {
+  const std::string old = "##Caption = 标题\r\n\r\n\r\n";
+  files.Put(kMemory, old);
+  memory.Open(kMemory);
+  memory.Remember("Index", "索引", "");
+  memory.Save();
+  EXPECT_EQ(files.Get(std::string(kMemory) + ".bak"), old);
+  EXPECT_EQ(files.Get(kMemory), old + "##Index = 索引\r\n\r\n\r\n");
+  // A read-only file stays as it is, silently.
+  files.MakeReadOnly(kMemory);
+  memory.Remember("Value", "值", "");
+  memory.Save();
+  EXPECT_EQ(files.Get(kMemory), old + "##Index = 索引\r\n\r\n\r\n");
+}
+
+TEST_F(MemoryTest, AFileSavedAsUnicodeIsReadAndWrittenBackAsGbk) {
+  const std::string gbk = "##Caption = 标题\r\n组件上显示的文本。\r\n\r\n";
+  files.Put(kMemory, "\xFF\xFE" + FromGbk("UTF-16LE", gbk));
+  memory.Open(kMemory);
+  EXPECT_EQ(Names(memory), std::vector<std::string>{"标题"});
+  memory.Save();
+  EXPECT_EQ(files.Get(kMemory), gbk);
+}
+
+TEST(MemoryLocationTest, BesideTheProgramWhereItCanBeWrittenElseInTheUsersFolder) {
+  HeadlessFiles files;
+  HeadlessSystem system;
+  system.appDataDirectory = "C:\\Users\\li\\AppData\\Roaming\\";
+  MemoryLocation beside = LocateMemory(files, system);
+  EXPECT_EQ(beside.path, kMemory);
+  EXPECT_FALSE(beside.moved);
+
+  files.Put(kMemory, "##Caption = 标题\r\n\r\n\r\n");
+  files.MakeUnwritable("C:\\Program Files\\ocxwrap\\");
+  MemoryLocation away = LocateMemory(files, system);
+  const std::string userFile = "C:\\Users\\li\\AppData\\Roaming\\ocxwrap\\vextrin.log";
+  EXPECT_EQ(away.path, userFile);
+  EXPECT_EQ(away.seedPath, kMemory);
+  EXPECT_TRUE(away.moved);
+  // The first run starts from the copy beside the program and writes its own.
+  TranslationMemory memory(files, system);
+  memory.Open(away);
+  EXPECT_EQ(Keys(memory), std::vector<std::string>{"Caption"});
+  memory.Remember("Index", "索引", "");
+  memory.Save();
+  EXPECT_EQ(files.Get(userFile), "##Caption = 标题\r\n\r\n\r\n##Index = 索引\r\n\r\n\r\n");
+  EXPECT_EQ(files.Get(kMemory), "##Caption = 标题\r\n\r\n\r\n");
+  // Later runs find it there and say nothing.
+  MemoryLocation again = LocateMemory(files, system);
+  EXPECT_EQ(again.path, userFile);
+  EXPECT_FALSE(again.moved);
+}
+
+TEST(MemoryFlowTest, TheWizardSaysOnceWhereTheMemoryIsKept) {
+  HeadlessPlatform p;
+  p.system.appDataDirectory = "C:\\Users\\li\\AppData\\Roaming\\";
+  p.files.MakeUnwritable("C:\\Program Files\\ocxwrap\\");
+  for (int run = 0; run < 2; ++run) {
+    p.ui.ClearLog();
+    WizardDialog dlg(p.platform);
+    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
+    std::vector<std::string> shown = p.ui.MessageTexts();
+    if (run == 0) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0],
+                "程序所在的文件夹不能写入，记忆的翻译将保存在 "
+                "C:\\Users\\li\\AppData\\Roaming\\ocxwrap\\vextrin.log 中。");
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    window->CloseBox();
+  }
+}
+
 TEST(MemoryFlowTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPackage) {
   HeadlessPlatform p;
   GaugeControl gauge(p);
-  TranslationMemory memory(p.files);
+  TranslationMemory memory(p.files, p.system);
   memory.Open(kMemory);
   const ControlPorts ports{p.controls, p.files};
   LoadedControl loaded = LoadControl(ports, kGaugeClsid, &memory);
@@ -146,7 +236,7 @@ TEST(MemoryFlowTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPack
   TypeNode& cls = other.CoClass("Meter").Implements(meter, kImplTypeDefault);
   const char* meterClsid = "{11111111-2222-3333-4444-555555555555}";
   other.RegisterControl(p.controls, meterClsid, "Meter", cls);
-  TranslationMemory nextRun(p.files);
+  TranslationMemory nextRun(p.files, p.system);
   nextRun.Open(kMemory);
   LoadedControl meterLoad = LoadControl(ports, meterClsid, &nextRun);
   ASSERT_TRUE(meterLoad.outcome.ok());
@@ -159,7 +249,7 @@ TEST(MemoryFlowTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPack
   p.files.Put("C:\\work\\bare.opk",
               std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kGaugeClsid + "\r\n");
   PackageReadResult read =
-      LoadPackageFile(PackagePorts{p.files, p.registry, p.modules, p.controls}, "C:\\work\\bare.opk");
+      LoadPackageFile(PackagePorts{p.files, p.registry, p.modules, p.controls, p.system}, "C:\\work\\bare.opk");
   ASSERT_TRUE(read.outcome.ok());
   param = RowOf(read.document.table, MemberKind::Event, "_DGaugeEvents.Changed.NewValue");
   EXPECT_EQ(read.document.table[MemberKind::Event].Row(param).name, "");

@@ -17,7 +17,16 @@ TEST(HostLibraryDirectoryTest, EndsWithOneBackslash) {
   const Case cases[] = {
       {"D:\\Host\\lib", "D:\\Host\\lib\\"},
       {"D:\\Host\\lib\\", "D:\\Host\\lib\\"},
-      {"", "\\"},
+      {"\\\\server\\share\\lib", "\\\\server\\share\\lib\\"},
+      // What is no full path is no host folder: files would go wherever the
+      // current folder happens to be.
+      {"", ""},
+      {".", ""},
+      {"lib", ""},
+      {"\\", ""},
+      {"\\lib", ""},
+      {"D:", ""},
+      {"D:lib", ""},
       // The last character is 0x95 0x5C: its second byte is no backslash.
       {"D:\\\x95\x5C", "D:\\\x95\x5C\\"},
   };
@@ -40,8 +49,8 @@ TEST(HostLibraryDirectoryTest, MissingKeyValueOrTooLongValueIsEmpty) {
   EXPECT_EQ(noValue.OpenKeyCount(), 0);
 
   HeadlessRegistry longest, tooLong;
-  longest.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", std::string(258, 'a'));
-  tooLong.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", std::string(259, 'a'));
+  longest.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", "C:\\" + std::string(255, 'a'));
+  tooLong.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", "C:\\" + std::string(256, 'a'));
   EXPECT_EQ(HostLibraryDirectory(longest).size(), 259u);
   EXPECT_EQ(HostLibraryDirectory(tooLong), "");
 }

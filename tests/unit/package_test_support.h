@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <fstream>
 #include <memory>
@@ -28,6 +29,19 @@ inline std::string ReadTestData(const std::string& name) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// What iconv makes of GBK bytes in another encoding, as an editor would save them.
+inline std::string FromGbk(const char* to, const std::string& gbk) {
+  iconv_t cd = iconv_open(to, "GBK");
+  std::string in = gbk, out(gbk.size() * 4 + 16, '\0');
+  char* inPtr = &in[0];
+  char* outPtr = &out[0];
+  std::size_t inLeft = in.size(), outLeft = out.size();
+  iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
 }
 
 inline void AddRow(TranslationTable& table, MemberKind kind, const std::string& key,

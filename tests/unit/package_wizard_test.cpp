@@ -215,6 +215,20 @@ TEST_F(PackageWizardTest, EveryLoadFailureLeavesNoComponentOnTheFirstStep) {
   }
 }
 
+// Packages saved by today's editors load with their Chinese intact, in each form.
+TEST_F(PackageWizardTest, PackagesSavedAsUtf8OrUtf16AreReadAsWhatTheyAre) {
+  const std::string gbk = ReadTestData("dgauge.opk");
+  for (const std::string& bytes :
+       {FromGbk("UTF-8", gbk), "\xEF\xBB\xBF" + FromGbk("UTF-8", gbk),
+        "\xFF\xFE" + FromGbk("UTF-16LE", gbk), "\xFE\xFF" + FromGbk("UTF-16BE", gbk)}) {
+    EXPECT_EQ(LoadBytes(bytes), std::vector<std::string>{});
+    ASSERT_TRUE(dlg->CurrentDocument().Loaded());
+    EXPECT_EQ(Component().name, "仪表盘");
+    EXPECT_EQ(WritePackageText(Component(), Table()), gbk + "##0 _DGauge.Blob = \r\n\r\n\r\n"
+                                                          "##1 _DGauge.Blob.data = \r\n\r\n\r\n");
+  }
+}
+
 TEST_F(PackageWizardTest, AProgIdInTheClsidLineIsSavedAsTheClassId) {
   p.controls.progIds["Gauge.Control.1"] = ParseGuid(kGaugeClsid);
   const std::string bytes = ReadTestData("dgauge.opk");

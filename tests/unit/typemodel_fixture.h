@@ -51,7 +51,7 @@ class TypeModelTest : public ::testing::Test {
 
   HeadlessPlatform p;
   TypeBuilder tb{"GaugeLib", "Gauge library", ""};
-  TranslationMemory memory{p.files};
+  TranslationMemory memory{p.files, p.system};
   bool readingPackage = false;
   Document doc;
   std::vector<std::string> messages;

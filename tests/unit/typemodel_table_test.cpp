@@ -159,7 +159,7 @@ TEST_F(TranslationTableTest, TheFallbackFillsOnlyWhatNothingElseGave) {
       .Param("x", VtType(VT_I4));
   Register(d);
   memory.Remember("Top", "顶端", "");
-  TranslationMemory glossary(p.files);
+  TranslationMemory glossary(p.files, p.system);
   for (const char* word : {"Caption", "Left", "Top", "Move", "x", "gsRound"})
     glossary.Remember(word, std::string("词") + word, std::string("释") + word);
   doc.Clear();
