@@ -1,6 +1,6 @@
 // The translation memory file beside the executable, in a real folder: the
 // wizard reads it at start and writes it whole at exit, and a file that was
-// locked when it was opened survives being written back.
+// locked at start-up survives, merged with what the run's saves taught.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -52,22 +52,36 @@ TEST_F(MemoryUnderWine, WrittenAtExitAndReadAtTheNextStart) {
   EXPECT_EQ(ReadFileBytes(memoryFile), "##Caption = 标题\r\n文本\r\n\r\n");
 }
 
-TEST_F(MemoryUnderWine, AFileLockedWhenOpenedIsMergedIntoWhenSaved) {
+TEST_F(MemoryUnderWine, AFileLockedAtStartIsMergedIntoAtExit) {
   const std::string saved = "##Caption = 标题\r\n文本\r\n\r\n";
   ASSERT_TRUE(WriteFileBytes(memoryFile, saved));
+  wine_support::GaugeControl gauge{p};
+  const std::string example = folder.Gbk() + "example.opk";
+  ASSERT_TRUE(WriteFileBytes(Widen(example), wine_support::ReadTestData("dgauge.opk")));
   HANDLE lock = CreateFileW(memoryFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  Run([](WizardDialog& dlg) { EXPECT_EQ(dlg.Memory().Entries().Count(), 0); });  // unreadable
-  EXPECT_EQ(ReadFileBytes(memoryFile), saved);  // and the exit left it alone
-
-  TranslationMemory memory(files);
-  memory.Open(folder.Gbk() + "vextrin.log");
-  EXPECT_EQ(memory.Entries().Count(), 0);  // could not be read
-  memory.Remember("Index", "索引", "");
-  CloseHandle(lock);  // free again by the time the memory is written back
-  memory.Save();
-  EXPECT_EQ(ReadFileBytes(memoryFile), saved + "##Index = 索引\r\n\r\n\r\n");
+  Run([&](WizardDialog& dlg) {
+    EXPECT_EQ(dlg.Memory().Entries().Count(), 0);  // could not be read
+    // Saving a package teaches the memory the package's names.
+    p.ui.QueueFile(example);
+    dlg.LoadPackage();
+    ASSERT_TRUE(dlg.CurrentDocument().Loaded());
+    p.ui.QueueFile(folder.Gbk() + "saved.opk");
+    EXPECT_TRUE(dlg.SavePackage());
+    EXPECT_GE(dlg.Memory().Entries().Find("Reset"), 0);
+    CloseHandle(lock);  // free again by the time the wizard closes
+  });
+  const std::string written = ReadFileBytes(memoryFile);
+  EXPECT_EQ(written.compare(0, saved.size(), saved), 0) << written;
+  MemoryEntries entries;
+  ParseMemoryText(written, entries);
+  ASSERT_GT(entries.Count(), 1);
+  EXPECT_EQ(entries.Entry(0).key, "Caption");
+  int reset = entries.Find("Reset");
+  ASSERT_GE(reset, 0);
+  EXPECT_EQ(entries.Entry(reset).name, "复位");
+  EXPECT_EQ(entries.Entry(reset).description, "将数值恢复为零。");
 }
 
 }  // namespace
