@@ -74,7 +74,7 @@ double MeasureRatio(const char* label, WizardDialog& wizard, RegistryPort& regis
   double ratio = ours[kRounds / 2] / bare[kRounds / 2];
   std::printf(
       "%-22s %d keys read, %zu controls listed: walk / bare loop = %.2f (target <= 1.5) %s\n",
-      label, named, wizard.catalogueClsids.size(), ratio, ratio <= 1.5 ? "ok" : "SLOW");
+      label, named, wizard.CatalogueEntries().entries.size(), ratio, ratio <= 1.5 ? "ok" : "SLOW");
   return ratio;
 }
 

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/wizard_dialog.h"
 #include "bench/bench_timing.h"
+#include "package/translation_memory.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/type_builder.h"
+#include "typemodel/load_control.h"
 #include "typemodel/type_scopes.h"
 
 namespace ocx {
@@ -93,19 +94,19 @@ Result Measure(int members) {
   HeadlessPlatform p;
   Control c;
   Build(c, p.controls, members);
-  WizardDialog dlg(p.platform);
+  TranslationMemory memory(p.files);
   for (int i = 0; i < members; i += 2) {
-    dlg.memory.Merge("Prop" + std::to_string(i), "属性", "");
-    dlg.memory.Merge("a" + std::to_string(i), "参数", "");
+    memory.Remember("Prop" + std::to_string(i), "属性", "");
+    memory.Remember("a" + std::to_string(i), "参数", "");
   }
   int rows = 0;
   const int repeats = members >= 8000 ? 5 : 9;
   double load = BestSeconds(repeats, [&] {
-    if (!dlg.LoadControl(kClsid)) std::printf("load failed\n");
+    LoadedControl loaded = LoadControl(ControlPorts{p.controls, p.files}, kClsid, &memory);
+    if (!loaded.outcome.ok()) std::printf("load failed\n");
     rows = 0;
-    for (const TranslationKind& kind : dlg.table.kinds) rows += kind.RowCount();
+    for (const TranslationKind& kind : loaded.document.table) rows += kind.RowCount();
   });
-  dlg.ResetComponent();
   volatile std::size_t sink = 0;
   double bare = BestSeconds(repeats, [&] { sink = sink + BareWalk(c); });
   return {load, bare, rows};

@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/wizard_dialog.h"
 #include "bench/bench_timing.h"
 #include "package/translation_memory.h"
 #include "platform/headless/headless_platform.h"
@@ -39,18 +38,19 @@ struct Result {
 Result Measure(int entries) {
   Result r;
   HeadlessPlatform p;
-  WizardDialog dlg(p.platform);
-  dlg.memoryPath = "C:\\bench\\vextrin.log";
+  TranslationMemory memory(p.files);
+  const std::string path = "C:\\bench\\vextrin.log";
   const std::string bytes = MakeFile(entries);
-  p.files.Put(dlg.memoryPath, bytes);
+  p.files.Put(path, bytes);
 
-  r.load = Seconds([&] { dlg.LoadMemory(); });
-  if (dlg.memory.Count() != entries) std::abort();
+  r.load = Seconds([&] { memory.Open(path); });
+  const MemoryEntries& loaded = memory.Entries();
+  if (loaded.Count() != entries) std::abort();
   std::vector<std::string> keys;
   // A bare reading: the lines of the file as texts, split at the first '='.
   r.bareLoad = Seconds([&] {
     std::string text;
-    p.files.ReadAll(dlg.memoryPath, &text);
+    p.files.ReadAll(path, &text);
     keys.clear();
     std::vector<std::string> values;
     std::size_t start = 0;
@@ -73,39 +73,39 @@ Result Measure(int entries) {
   r.lookup = Seconds([&] {
     for (const std::string& key : wanted) {
       std::string name, description;
-      dlg.LookupMemory(key, &name, &description);
+      memory.Suggest(key, &name, &description);
       found += !name.empty();
     }
   });
   std::unordered_map<std::string, int> bare;
-  for (int i = 0; i < entries; ++i) bare.emplace(dlg.memory.keys[static_cast<std::size_t>(i)], i);
+  for (int i = 0; i < entries; ++i) bare.emplace(loaded.Entry(i).key, i);
   r.bareLookup = Seconds([&] {
     for (const std::string& key : wanted) {
       auto it = bare.find(key);
       std::string name, description;
       if (it != bare.end()) {
-        name = dlg.memory.names[static_cast<std::size_t>(it->second)];
-        description = dlg.memory.descriptions[static_cast<std::size_t>(it->second)];
+        name = loaded.Entry(it->second).name;
+        description = loaded.Entry(it->second).description;
       }
       found += !name.empty();
     }
   });
   if (found == 0) std::abort();
 
-  r.save = Seconds([&] { dlg.SaveMemory(); });
-  if (p.files.Get(dlg.memoryPath) != bytes) std::abort();
+  r.save = Seconds([&] { memory.Save(); });
+  if (p.files.Get(path) != bytes) std::abort();
   r.bareSave = Seconds([&] {
     std::string out;
-    for (std::size_t i = 0; i < dlg.memory.keys.size(); ++i) {
+    for (const MemoryEntry& entry : loaded) {
       out += "##";
-      out += dlg.memory.keys[i];
+      out += entry.key;
       out += " = ";
-      out += dlg.memory.names[i];
+      out += entry.name;
       out += "\r\n";
-      out += dlg.memory.descriptions[i];
+      out += entry.description;
       out += "\r\n\r\n";
     }
-    p.files.ReplaceWith(dlg.memoryPath, out);
+    p.files.ReplaceWith(path, out);
   });
   return r;
 }

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/wizard_dialog.h"
 #include "bench/bench_timing.h"
 #include "package/host_lookup.h"
+#include "package/package_file.h"
 #include "package/package_format.h"
+#include "package/translation_memory.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -25,63 +26,59 @@ double Seconds(const std::function<void()>& work, int repeats = 5) {
 const char kClsid[] = "{A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D}";
 const char kPath[] = "C:\\bench\\big.opk";
 
-void AddRow(TranslationTable& table, MemberKind kind, const std::string& key,
-            const std::string& name, const std::string& description) {
-  TranslationKind& rows = table[kind];
-  rows.keys.push_back(key);
-  rows.names.push_back(name);
-  rows.descriptions.push_back(description);
-  rows.memberRefs.push_back(nullptr);
-  rows.states.push_back(rows.keys.size() % 3 ? kOn : kOff);
-}
-
-// `rows` rows spread over the four kinds, method rows with a parameter each.
-TranslationTable MakeTable(int rows) {
-  TranslationTable table;
+// `rows` rows spread over the four kinds, as a package file names them
+// (`translated`) or as loading the control builds them (no texts, all on).
+Document MakeDocument(int rows, bool translated) {
+  Document document;
+  document.component.clsid = kClsid;
+  document.component.name = "大控件";
   for (int i = 0; i < rows; ++i) {
     std::string n = std::to_string(i);
-    switch (i % 4) {
-      case 0:
-        AddRow(table, MemberKind::Constant, "Style.c" + n, "常量" + n, "");
+    MemberKind kind = static_cast<MemberKind>(i % 4);
+    TableRow row;
+    switch (kind) {
+      case MemberKind::Constant:
+        row = TableRow{"Style.c" + n, "常量" + n, "", nullptr, kOn};
         break;
-      case 1:
-        AddRow(table, MemberKind::Property, "_DBig.Prop" + n, "属性" + n, "说明" + n);
+      case MemberKind::Property:
+        row = TableRow{"_DBig.Prop" + n, "属性" + n, "说明" + n, nullptr, kOn};
         break;
-      case 2:
-        AddRow(table, MemberKind::Event, "_DBigEvents.Event" + n, "事件" + n, "说明\r\n第二行");
+      case MemberKind::Event:
+        row = TableRow{"_DBigEvents.Event" + n, "事件" + n, "说明\r\n第二行", nullptr, kOn};
         break;
       default:
-        AddRow(table, MemberKind::Method, "_DBig.Method" + n, "方法" + n, "说明" + n);
+        row = TableRow{"_DBig.Method" + n, "方法" + n, "说明" + n, nullptr, kOn};
         break;
     }
+    TranslationKind& to = document.table[kind];
+    if (translated) {
+      row.state = (to.RowCount() + 1) % 3 ? kOn : kOff;
+    } else {
+      row.name.clear();
+      row.description.clear();
+    }
+    to.Append(std::move(row));
   }
-  return table;
+  return document;
 }
 
 struct Result {
-  double save = 0, bareWrite = 0, load = 0, bareRead = 0;
+  double save = 0, saveWithMemory = 0, bareWrite = 0, load = 0, bareRead = 0;
 };
 
 Result Measure(int rows) {
   Result r;
   HeadlessPlatform p;
-  WizardDialog dlg(p.platform);
-  auto window = p.ui.Open(dlg);
-  dlg.component.clsid = kClsid;
-  dlg.component.name = "大控件";
-  dlg.table = MakeTable(rows);
-  TranslationTable fresh = dlg.table;
-  for (TranslationKind& kind : fresh.kinds)
-    for (std::size_t i = 0; i < kind.keys.size(); ++i) {
-      kind.names[i].clear();
-      kind.descriptions[i].clear();
-      kind.states[i] = kOn;
-    }
+  const Document document = MakeDocument(rows, true);
 
   r.save = Seconds([&] {
-    dlg.memory.Clear();
-    p.ui.QueueFile(std::string(kPath));
-    if (!dlg.SavePackage()) std::abort();
+    if (!p.files.ReplaceWith(kPath, WritePackageText(document.component, document.table)))
+      std::abort();
+  });
+  // As the wizard saves: a memory that learns every row's texts too.
+  r.saveWithMemory = Seconds([&] {
+    TranslationMemory memory(p.files);
+    if (!SavePackageFile(p.files, kPath, document, &memory).ok()) std::abort();
   });
   const std::string bytes = p.files.Get(kPath);
   r.bareWrite = Seconds([&] {
@@ -94,26 +91,23 @@ Result Measure(int rows) {
     p.files.ReplaceWith(kPath, out);
   });
 
-  ComponentInfo component;
-  TranslationTable table;
-  PackageScanHooks hooks;
+  PackageReadHooks hooks;
   hooks.checkLanguage = [&](std::string& text, int code, std::string* message) {
     return CheckPackageLanguage(p.registry, p.modules, text, code, message);
   };
   hooks.loadControl = [&](const std::string&) {
-    table = fresh;
-    return true;
+    return LoadedControl{Outcome::Done(), MakeDocument(rows, false)};
   };
-  hooks.resetComponent = [&] { table.Clear(); };
   r.load = Seconds([&] {
     std::string text;
     p.files.ReadAll(kPath, &text);
-    PackageScanResult scan = ScanPackage(text, component, table, hooks);
-    if (!scan.error.empty() || table.kinds[1].names.back().empty()) std::abort();
+    PackageReadResult read = ReadPackageText(std::move(text), hooks);
+    const TranslationKind& properties = read.document.table[MemberKind::Property];
+    if (!read.outcome.ok() || properties.Row(properties.RowCount() - 1).name.empty()) std::abort();
   });
   // The same control load, then a plain read and split of the lines.
   r.bareRead = Seconds([&] {
-    table = fresh;
+    LoadedControl loaded = hooks.loadControl(kClsid);
     std::string text;
     p.files.ReadAll(kPath, &text);
     std::vector<std::string> lines;
@@ -122,7 +116,7 @@ Result Measure(int rows) {
       lines.push_back(text.substr(start, lf - start));
       start = lf + 1;
     }
-    if (lines.size() < static_cast<std::size_t>(rows)) std::abort();
+    if (lines.size() < static_cast<std::size_t>(rows) || !loaded.document.Loaded()) std::abort();
   });
   return r;
 }
@@ -134,6 +128,8 @@ int main() {
   Result big = Measure(20000);
   std::printf("package save, 20000 rows: %.2fx a bare write of the same bytes\n",
               big.save / big.bareWrite);
+  std::printf("package save with the memory learning each row, 20000 rows: %.2fx a bare write\n",
+              big.saveWithMemory / big.bareWrite);
   std::printf("package load, 20000 rows: %.2fx a bare read and split of the same bytes\n",
               big.load / big.bareRead);
   double saveGrowth = big.save / small.save;

@@ -14,12 +14,22 @@ namespace {
 // "##" or "@@" (indented, or after a key line ended by a lone CR) becomes a
 // marker line when written; and a key ending in a lone GBK lead byte takes
 // the blank the writer puts after it.
-bool RoundTripExpected(const ocx::TranslationMemory& memory) {
-  for (const std::string& description : memory.descriptions)
+bool RoundTripExpected(const ocx::MemoryEntries& entries) {
+  for (const ocx::MemoryEntry& entry : entries) {
+    const std::string& description = entry.description;
     if (description.compare(0, 2, "##") == 0 || description.compare(0, 2, "@@") == 0) return false;
-  for (const std::string& key : memory.keys)
-    for (char c : key)
+    for (char c : entry.key)
       if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool SameEntries(const ocx::MemoryEntries& a, const ocx::MemoryEntries& b) {
+  if (a.Count() != b.Count()) return false;
+  for (int i = 0; i < a.Count(); ++i)
+    if (a.Entry(i).key != b.Entry(i).key || a.Entry(i).name != b.Entry(i).name ||
+        a.Entry(i).description != b.Entry(i).description)
+      return false;
   return true;
 }
 
@@ -39,17 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadBlockText(buffer, from);
   }
 
-  TranslationMemory first;
-  std::string copy = text;
-  ParseMemoryText(copy, first);
+  MemoryEntries first;
+  ParseMemoryText(text, first);
   for (int i = 0; i < first.Count(); ++i)
-    if (first.Find(first.keys[static_cast<std::size_t>(i)]) != i) __builtin_trap();
+    if (first.Find(first.Entry(i).key) != i) __builtin_trap();
   if (!RoundTripExpected(first)) return 0;
-  std::string written = WriteMemoryText(first);
-  TranslationMemory second;
-  ParseMemoryText(written, second);
-  if (second.keys != first.keys || second.names != first.names ||
-      second.descriptions != first.descriptions)
-    __builtin_trap();
+  MemoryEntries second;
+  ParseMemoryText(WriteMemoryText(first), second);
+  if (!SameEntries(first, second)) __builtin_trap();
   return 0;
 }

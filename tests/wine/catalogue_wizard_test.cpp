@@ -18,6 +18,7 @@
 #include "platform/win32/text_win.h"
 #include "resources/resource_ids.h"
 #include "text/gbk.h"
+#include "text/paths.h"
 
 namespace ocx {
 namespace {
@@ -56,7 +57,7 @@ class CatalogueUnderWine : public ::testing::Test {
   TreeItem ItemOf(const std::string& clsid) {
     for (TreeItem item : window_->TreeItems(IDC_CATALOGUE)) {
       auto index = static_cast<std::size_t>(window_->TreeItemData(IDC_CATALOGUE, item));
-      if (gbk::EqualsNoCase(dlg_->catalogueClsids.at(index), clsid)) return item;
+      if (gbk::EqualsNoCase(dlg_->CatalogueEntries().entries.at(index).clsid, clsid)) return item;
     }
     return 0;
   }
@@ -71,8 +72,8 @@ class CatalogueUnderWine : public ::testing::Test {
     HGDIOBJ old = SelectObject(dc, canvas);
     RECT all{0, 0, 16, 16};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    ImageList_Draw(reinterpret_cast<HIMAGELIST>(dlg_->catalogueImages), image, dc, 0, 0,
-                   ILD_TRANSPARENT);
+    ImageList_Draw(reinterpret_cast<HIMAGELIST>(dlg_->CatalogueEntries().images.get()), image, dc,
+                   0, 0, ILD_TRANSPARENT);
     COLORREF pixel = GetPixel(dc, x, y);
     SelectObject(dc, old);
     DeleteObject(canvas);
@@ -154,7 +155,7 @@ TEST_F(CatalogueUnderWine, RegisterSelectsTheControlWithItsPictureAndUnregisterR
 
 TEST_F(CatalogueUnderWine, FilesThatDoNotRegisterLeaveTheCatalogueAlone) {
   std::vector<TreeItem> items = window_->TreeItems(IDC_CATALOGUE);
-  ImageListHandle images = dlg_->catalogueImages;
+  ImageListHandle images = dlg_->CatalogueEntries().images.get();
   for (const char* name :
        {fixture::kNotAModule, fixture::kNoRegisterModule, fixture::kFailRegisterModule}) {
     SCOPED_TRACE(name);
@@ -163,7 +164,7 @@ TEST_F(CatalogueUnderWine, FilesThatDoNotRegisterLeaveTheCatalogueAlone) {
     EXPECT_EQ(p.ui.messages[0].request.text, "指定文件不是OCX组件或注册失败！");
     EXPECT_EQ(p.ui.messages[0].request.title, "错误");
     EXPECT_EQ(window_->TreeItems(IDC_CATALOGUE), items);
-    EXPECT_EQ(dlg_->catalogueImages, images);
+    EXPECT_EQ(dlg_->CatalogueEntries().images.get(), images);
   }
 }
 

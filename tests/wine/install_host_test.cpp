@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "app/wizard_dialog.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/host_window_win.h"
 #include "platform/win32/module_win.h"
 #include "platform/win32/registry_win.h"
-#include "unit/package_test_support.h"
 #include "wine/package_support.h"
 
 namespace ocx {
 namespace {
 
-using namespace testing_support;
+using wine_support::kGaugeClsid;
 using wine_support::ReadFileBytes;
 using wine_support::ScopedHostEntry;
 using wine_support::ScratchFolder;
@@ -79,6 +79,11 @@ class InstallUnderWine : public ::testing::Test {
     ASSERT_TRUE(WriteFileBytes(Widen(source), Naming(kGaugeClsid) + "body"));
   }
   std::string Installed() const { return ReadFileBytes(hostFolder.Wide() + L"gauge.opk"); }
+  // The install button, choosing `source` in its file dialog.
+  void Install() {
+    p.ui.QueueFile(source);
+    dlg.InstallPackage();
+  }
 };
 
 TEST_F(InstallUnderWine, ClosesTheRunningHostAndCopiesTheFile) {
@@ -97,7 +102,7 @@ TEST_F(InstallUnderWine, ClosesTheRunningHostAndCopiesTheFile) {
   ASSERT_TRUE(FindWindowW(L"TolvanNewFrame", nullptr));
   p.ui.QueueAnswer(Answer::Yes);  // close the host
   p.ui.QueueAnswer(Answer::Yes);  // install beside other.opk all the same
-  dlg.InstallPackageFile(source, kGaugeClsid);
+  Install();
   CloseHandle(locked);
 
   std::vector<std::string> shown = p.ui.MessageTexts();
@@ -113,7 +118,7 @@ TEST_F(InstallUnderWine, AHostLeftRunningStillGetsTheFile) {
   HostProcess hostProgram(L"/stay");
   ASSERT_TRUE(hostProgram.Started());
   p.ui.QueueAnswer(Answer::No);
-  dlg.InstallPackageFile(source, kGaugeClsid);
+  Install();
   EXPECT_EQ(p.ui.MessageTexts().back(), "复制包装支持库成功!");
   EXPECT_TRUE(FindWindowW(L"TolvanNewFrame", nullptr));
   EXPECT_EQ(Installed(), Naming(kGaugeClsid) + "body");
@@ -123,7 +128,7 @@ TEST_F(InstallUnderWine, AHostLeftRunningStillGetsTheFile) {
   p.ui.ClearLog();
   p.ui.QueueAnswer(Answer::No);  // the host question
   p.ui.QueueAnswer(Answer::No);  // overwrite
-  dlg.InstallPackageFile(source, kGaugeClsid);
+  Install();
   EXPECT_EQ(p.ui.messages.size(), 2u);
   EXPECT_EQ(Installed(), Naming(kGaugeClsid) + "body");
 }

@@ -1,12 +1,14 @@
-// The translation memory file beside the executable, in a real folder: an
-// exit writes it whole, and a file that was locked at start-up survives.
+// The translation memory file beside the executable, in a real folder: the
+// wizard reads it at start and writes it whole at exit, and a file that was
+// locked at start-up survives, merged with what the run's saves taught.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <functional>
 
+#include "app/wizard_dialog.h"
+#include "package/translation_memory.h"
 #include "platform/win32/file_win.h"
-#include "unit/package_test_support.h"
 #include "wine/package_support.h"
 
 namespace ocx {
@@ -26,7 +28,7 @@ class MemoryUnderWine : public ::testing::Test {
   std::wstring memoryFile = folder.Wide() + L"vextrin.log";
 
   void SetUp() override { p.system.exePath = folder.Gbk() + "ocxwrap.exe"; }
-  // One run of the wizard: start, remember an entry, exit.
+  // One run of the wizard: start, look, exit.
   void Run(const std::function<void(WizardDialog&)>& during) {
     WizardDialog dlg(platform);
     auto window = p.ui.Open(dlg);
@@ -37,25 +39,49 @@ class MemoryUnderWine : public ::testing::Test {
 };
 
 TEST_F(MemoryUnderWine, WrittenAtExitAndReadAtTheNextStart) {
-  Run([](WizardDialog& dlg) { EXPECT_EQ(dlg.memory.Count(), 0); });
+  Run([](WizardDialog& dlg) { EXPECT_EQ(dlg.Memory().Entries().Count(), 0); });
   EXPECT_EQ(ReadFileBytes(memoryFile), "");
-  Run([](WizardDialog& dlg) { dlg.RememberTranslation("Caption", "标题", "文本"); });
+  // What a save teaches the memory, written back as the wizard's exit does.
+  TranslationMemory taught(files);
+  taught.Open(folder.Gbk() + "vextrin.log");
+  taught.Remember("Caption", "标题", "文本");
+  taught.Save();
   EXPECT_EQ(ReadFileBytes(memoryFile), "##Caption = 标题\r\n文本\r\n\r\n");
-  Run([](WizardDialog& dlg) { EXPECT_EQ(dlg.memory.Find("Caption"), 0); });
+  Run([](WizardDialog& dlg) { EXPECT_EQ(dlg.Memory().Entries().Find("Caption"), 0); });
+  // The wizard's own exit writes what it read.
+  EXPECT_EQ(ReadFileBytes(memoryFile), "##Caption = 标题\r\n文本\r\n\r\n");
 }
 
 TEST_F(MemoryUnderWine, AFileLockedAtStartIsMergedIntoAtExit) {
   const std::string saved = "##Caption = 标题\r\n文本\r\n\r\n";
   ASSERT_TRUE(WriteFileBytes(memoryFile, saved));
+  wine_support::GaugeControl gauge{p};
+  const std::string example = folder.Gbk() + "example.opk";
+  ASSERT_TRUE(WriteFileBytes(Widen(example), wine_support::ReadTestData("dgauge.opk")));
   HANDLE lock = CreateFileW(memoryFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   Run([&](WizardDialog& dlg) {
-    EXPECT_EQ(dlg.memory.Count(), 0);  // could not be read
-    dlg.RememberTranslation("Index", "索引", "");
+    EXPECT_EQ(dlg.Memory().Entries().Count(), 0);  // could not be read
+    // Saving a package teaches the memory the package's names.
+    p.ui.QueueFile(example);
+    dlg.LoadPackage();
+    ASSERT_TRUE(dlg.CurrentDocument().Loaded());
+    p.ui.QueueFile(folder.Gbk() + "saved.opk");
+    EXPECT_TRUE(dlg.SavePackage());
+    EXPECT_GE(dlg.Memory().Entries().Find("Reset"), 0);
     CloseHandle(lock);  // free again by the time the wizard closes
   });
-  EXPECT_EQ(ReadFileBytes(memoryFile), saved + "##Index = 索引\r\n\r\n\r\n");
+  const std::string written = ReadFileBytes(memoryFile);
+  EXPECT_EQ(written.compare(0, saved.size(), saved), 0) << written;
+  MemoryEntries entries;
+  ParseMemoryText(written, entries);
+  ASSERT_GT(entries.Count(), 1);
+  EXPECT_EQ(entries.Entry(0).key, "Caption");
+  int reset = entries.Find("Reset");
+  ASSERT_GE(reset, 0);
+  EXPECT_EQ(entries.Entry(reset).name, "复位");
+  EXPECT_EQ(entries.Entry(reset).description, "将数值恢复为零。");
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 // A scratch folder in the prefix and the host's registry entry, for the Wine
-// tests of package files, the memory and installing.
+// tests of package files, the memory and installing; the test vectors and a
+// small gauge control in the headless type builder.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/type_builder.h"
 #include "platform/win32/text_win.h"
+#include "typemodel/translation_table.h"
 
 namespace ocx::wine_support {
 
@@ -92,6 +99,66 @@ class ScopedHostEntry {
 
  private:
   static constexpr const wchar_t* kKey = L"Software\\Harlun\\Tolvan\\Install";
+};
+
+inline std::string TestDataPath(const std::string& name) {
+  std::string here = __FILE__;
+  return here.substr(0, here.find_last_of('/')) + "/../data/" + name;
+}
+
+inline std::string ReadTestData(const std::string& name) {
+  std::ifstream in(TestDataPath(name), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+constexpr const char* kGaugeClsid = "{A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D}";
+constexpr const char* kGaugeMethodIid = "{A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5E}";
+constexpr const char* kGaugeEventIid = "{A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5F}";
+
+inline Guid ParseGuid(const std::string& text) {
+  Guid guid;
+  EXPECT_TRUE(GuidFromString(text, &guid)) << text;
+  return guid;
+}
+
+// The gauge's rows as the example file "dgauge.opk" gives them, per kind:
+// key, name, description, state.
+struct GaugeRow {
+  MemberKind kind;
+  const char* key;
+  const char* name;
+  const char* description;
+  ItemState state;
+};
+constexpr const char* kGaugeName = "仪表盘";
+constexpr const char* kGaugeDescription = "显示一个数值的仪表盘。\r\n第二行说明。";
+inline const GaugeRow kGaugeRows[] = {
+    {MemberKind::Constant, "GaugeStyle.gsRound", "圆形", "圆形外观。", kOn},
+    {MemberKind::Property, "_DGauge.Style", "外观", "仪表盘的外观风格。", kOn},
+    {MemberKind::Event, "_DGaugeEvents.Changed", "数值被改变", "当数值改变时触发。", kOn},
+    {MemberKind::Event, "_DGaugeEvents.Changed.NewValue", "新数值", "", kOn},
+    {MemberKind::Method, "_DGauge.Reset", "复位", "将数值恢复为零。", kOff},
+};
+
+// The gauge control itself, registered with the headless controls: the
+// enumeration GaugeStyle used by the property Style, the event Changed with
+// its parameter NewValue and the method Reset.
+struct GaugeControl {
+  TypeBuilder types{"GaugeLib", "Gauge control library"};
+  explicit GaugeControl(HeadlessPlatform& p) {
+    TypeNode& style = types.Enum("GaugeStyle").Constant("gsRound");
+    TypeNode& gauge = types.Dispatch("_DGauge", ParseGuid(kGaugeMethodIid));
+    gauge.Variable("Style", 1, style.Ref());
+    gauge.Method("Reset", 2);
+    TypeNode& events = types.Dispatch("_DGaugeEvents", ParseGuid(kGaugeEventIid));
+    events.Method("Changed", 1).Param("NewValue", VtType(VT_I4));
+    TypeNode& cls = types.CoClass("Gauge", ParseGuid(kGaugeClsid))
+                        .Implements(gauge, kImplTypeDefault)
+                        .Implements(events, kImplTypeDefault | kImplTypeSource);
+    types.RegisterControl(p.controls, kGaugeClsid, "Gauge Control", cls);
+  }
 };
 
 }  // namespace ocx::wine_support

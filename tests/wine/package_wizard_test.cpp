@@ -5,19 +5,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "app/wizard_dialog.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/host_window_win.h"
 #include "platform/win32/module_win.h"
 #include "platform/win32/registry_win.h"
-#include "unit/package_test_support.h"
 #include "wine/package_support.h"
 
 namespace ocx {
 namespace {
 
-using namespace testing_support;
+using namespace wine_support;
 using wine_support::ReadFileBytes;
 using wine_support::ScopedHostEntry;
 using wine_support::ScratchFolder;
@@ -50,22 +50,38 @@ class PackageWizardUnderWine : public ::testing::Test {
   std::string HeadOf(const std::string& body) { return "@@ TolvanOCX组件包装支持库\r\n" + body; }
 };
 
-TEST_F(PackageWizardUnderWine, SavesIntoARealFolderAndLoadsItBack) {
-  ScopedHostEntry entry(host.Wide());
-  dlg->component.clsid = kGaugeClsid;
-  ASSERT_TRUE(dlg->LoadControl(kGaugeClsid));
-  ComponentInfo wanted;
-  TranslationTable rows;
-  FillGaugeRecords(&wanted, &rows);
-  dlg->component.name = wanted.name;
-  dlg->component.description = wanted.description;
-  for (int k = 0; k < kMemberKindCount; ++k) {
-    TranslationKind& to = dlg->table.kinds[k];
-    ASSERT_EQ(to.keys, rows.kinds[k].keys);
-    to.names = rows.kinds[k].names;
-    to.descriptions = rows.kinds[k].descriptions;
-    to.states = rows.kinds[k].states;
+// The rows of the wizard's document are those of the example file.
+void ExpectGaugeRows(const Document& document) {
+  EXPECT_EQ(document.component.clsid, kGaugeClsid);
+  EXPECT_EQ(document.component.name, kGaugeName);
+  EXPECT_EQ(document.component.description, kGaugeDescription);
+  int rows = 0;
+  for (const GaugeRow& wanted : kGaugeRows) {
+    SCOPED_TRACE(wanted.key);
+    const TranslationKind& kind = document.table[wanted.kind];
+    int row = kind.FindRow(wanted.key);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(kind.Row(row).name, wanted.name);
+    EXPECT_EQ(kind.Row(row).description, wanted.description);
+    EXPECT_EQ(kind.Row(row).state, wanted.state);
+    ++rows;
   }
+  int all = 0;
+  for (const TranslationKind& kind : document.table) all += kind.RowCount();
+  EXPECT_EQ(all, rows);
+}
+
+TEST_F(PackageWizardUnderWine, LoadsFromAndSavesIntoARealFolder) {
+  ScopedHostEntry entry(host.Wide());
+  const std::string example = work.Gbk() + "example.opk";
+  ASSERT_TRUE(WriteFileBytes(Widen(example), ReadTestData("dgauge.opk")));
+  p.ui.QueueFile(example);
+  dlg->LoadPackage();
+  EXPECT_TRUE(p.ui.messages.empty());
+  EXPECT_EQ(dlg->Step(), WizardStep::DescribeComponent);
+  EXPECT_EQ(dlg->PackagePath(), example);
+  ExpectGaugeRows(dlg->CurrentDocument());
+
   const std::string path = work.Gbk() + "仪表盘.opk";
   p.ui.QueueFile(path);
   p.ui.QueueAnswer(Answer::No);  // not into the host now
@@ -73,19 +89,17 @@ TEST_F(PackageWizardUnderWine, SavesIntoARealFolderAndLoadsItBack) {
   ASSERT_EQ(p.ui.messages.size(), 1u);  // the install question, naming the folder
   EXPECT_NE(p.ui.messages[0].request.text.find(host.Gbk()), std::string::npos);
   EXPECT_EQ(ReadFileBytes(Widen(path)), ReadTestData("dgauge.opk"));
+  EXPECT_EQ(dlg->PackagePath(), path);
+  EXPECT_FALSE(dlg->Modified());
 
   Open();
   p.ui.ClearLog();
   p.ui.QueueFile(path);
   dlg->LoadPackage();
   EXPECT_TRUE(p.ui.messages.empty());
-  EXPECT_EQ(dlg->currentStep, kDescribeComponent);
-  EXPECT_EQ(dlg->packagePath, path);
-  EXPECT_EQ(dlg->component.name, wanted.name);
-  for (int k = 0; k < kMemberKindCount; ++k) {
-    EXPECT_EQ(dlg->table.kinds[k].names, rows.kinds[k].names);
-    EXPECT_EQ(dlg->table.kinds[k].states, rows.kinds[k].states);
-  }
+  EXPECT_EQ(dlg->Step(), WizardStep::DescribeComponent);
+  EXPECT_EQ(dlg->PackagePath(), path);
+  ExpectGaugeRows(dlg->CurrentDocument());
 }
 
 TEST_F(PackageWizardUnderWine, TraditionalTextGoesThroughTheHostsConversionLibrary) {
@@ -101,7 +115,7 @@ TEST_F(PackageWizardUnderWine, TraditionalTextGoesThroughTheHostsConversionLibra
   dlg->LoadPackage();
   ASSERT_EQ(p.ui.MessageTexts().size(), 1u);
   EXPECT_NE(p.ui.MessageTexts()[0].find("中文(港台)"), std::string::npos);
-  EXPECT_EQ(dlg->currentStep, kChooseControl);
+  EXPECT_EQ(dlg->Step(), WizardStep::ChooseControl);
 
   ASSERT_TRUE(CopyFileW(fixture::FixturePath(fixture::kHzSwapModule).c_str(),
                         (host.Wide() + L"hzswap.qlb").c_str(), FALSE));
@@ -109,10 +123,11 @@ TEST_F(PackageWizardUnderWine, TraditionalTextGoesThroughTheHostsConversionLibra
   p.ui.QueueFile(path);
   dlg->LoadPackage();
   EXPECT_TRUE(p.ui.messages.empty());
-  ASSERT_EQ(dlg->currentStep, kDescribeComponent);
-  int row = RowOf(dlg->table, MemberKind::Property, "_DGauge.Style");
+  ASSERT_EQ(dlg->Step(), WizardStep::DescribeComponent);
+  const TranslationKind& properties = dlg->CurrentDocument().table[MemberKind::Property];
+  int row = properties.FindRow("_DGauge.Style");
   ASSERT_GE(row, 0);
-  EXPECT_EQ(dlg->table[MemberKind::Property].names[static_cast<std::size_t>(row)],
+  EXPECT_EQ(properties.Row(row).name,
             std::string(fixture::kHzSwapPairs[0].to) + fixture::kHzSwapPairs[1].to);
 }
 

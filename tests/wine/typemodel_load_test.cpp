@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/wizard_dialog.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
-#include "platform/headless/headless_platform.h"
 #include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/text_win.h"
 #include "platform/win32/type_info_win.h"
+#include "typemodel/load_control.h"
 
 namespace ocx {
 namespace {
@@ -44,27 +43,33 @@ class TypeModelUnderWine : public ::testing::Test {
     // The plain control's library names its help file relative to here.
     SetCurrentDirectoryW(fixture::BinDirectory().c_str());
   }
-  void TearDown() override { dlg.ResetComponent(); }
-
-  // As the wizard calls it: a failed load is forgotten again.
+  // As the wizard calls it, with no suggestions; a failed load leaves an
+  // empty document and the message to show.
   bool Load(const char* clsid) {
-    p.ui.ClearLog();
-    dlg.component.clsid = clsid;
-    if (dlg.LoadControl(clsid)) return true;
-    dlg.component.clsid.clear();
-    dlg.ResetComponent();
+    loaded = LoadControl(ControlPorts{controls, files}, clsid, nullptr);
+    if (loaded.outcome.ok()) {
+      EXPECT_EQ(loaded.outcome.message, "");
+      EXPECT_EQ(doc().component.clsid, clsid);
+      return true;
+    }
+    EXPECT_TRUE(loaded.outcome.failed());
+    EXPECT_FALSE(doc().Loaded());
     return false;
   }
+  const Document& doc() const { return loaded.document; }
+  const std::string& message() const { return loaded.outcome.message; }
   template <std::size_t N>
   void ExpectRows(MemberKind kind, const fixture::RowFixture (&expected)[N]) {
-    const TranslationKind& rows = dlg.table[kind];
+    const TranslationKind& rows = doc().table[kind];
     ASSERT_EQ(rows.RowCount(), static_cast<int>(N));
     for (std::size_t r = 0; r < N; ++r) {
       SCOPED_TRACE(expected[r].key);
-      EXPECT_EQ(rows.keys[r], expected[r].key);
-      EXPECT_EQ(rows.states[r], expected[r].state);
-      EXPECT_EQ(rows.names[r], expected[r].name);
-      EXPECT_EQ(rows.descriptions[r], expected[r].description);
+      const TableRow& row = rows.Row(static_cast<int>(r));
+      EXPECT_EQ(row.key, expected[r].key);
+      EXPECT_EQ(row.state, expected[r].state);
+      EXPECT_EQ(row.name, expected[r].name);
+      EXPECT_EQ(row.description, expected[r].description);
+      EXPECT_EQ(rows.FindRow(row.key), static_cast<int>(r));
     }
   }
   static std::string Names(const InterfaceModel& model) {
@@ -77,12 +82,9 @@ class TypeModelUnderWine : public ::testing::Test {
   static HRESULT ocxTest_;
   static HRESULT ocxNoEvt_;
 
-  HeadlessPlatform p;
   Win32Controls controls;
   Win32Files files;
-  Platform platform{p.ui,     p.system, controls, p.registry,  p.modules,
-                    p.images, files,    p.shell,  p.hostWindow};
-  WizardDialog dlg{platform};
+  LoadedControl loaded;
 };
 
 bool TypeModelUnderWine::oleStarted_ = false;
@@ -92,26 +94,26 @@ HRESULT TypeModelUnderWine::ocxNoEvt_ = E_FAIL;
 TEST_F(TypeModelUnderWine, GaugeAndDialGiveTheRowsTheirLibraryDeclares) {
   for (const fixture::ControlFixture* control : {&fixture::kGauge, &fixture::kDial}) {
     SCOPED_TRACE(control->componentName);
-    ASSERT_TRUE(Load(control->clsid)) << ::testing::PrintToString(p.ui.MessageTexts());
-    EXPECT_EQ(dlg.component.name, control->componentName);
-    EXPECT_EQ(dlg.component.description, control->description);
-    EXPECT_EQ(dlg.component.helpFile, "");  // the library's help file is never shipped
-    EXPECT_EQ(dlg.component.methodModel.name, control->defaultInterface);
-    EXPECT_EQ(dlg.component.eventModel.name, control->eventInterface);
-    EXPECT_EQ(GuidToString(dlg.component.methodModel.iid), fixture::kGaugeIid);
-    EXPECT_EQ(GuidToString(dlg.component.propertyModel.iid), fixture::kGaugeIid);
-    EXPECT_EQ(GuidToString(dlg.component.eventModel.iid), fixture::kGaugeEventsIid);
-    EXPECT_EQ(Names(dlg.component.propertyModel),
+    ASSERT_TRUE(Load(control->clsid)) << message();
+    EXPECT_EQ(doc().component.name, control->componentName);
+    EXPECT_EQ(doc().component.description, control->description);
+    EXPECT_EQ(doc().component.helpFile, "");  // the library's help file is never shipped
+    EXPECT_EQ(doc().component.methodModel.name, control->defaultInterface);
+    EXPECT_EQ(doc().component.eventModel.name, control->eventInterface);
+    EXPECT_EQ(GuidToString(doc().component.methodModel.iid), fixture::kGaugeIid);
+    EXPECT_EQ(GuidToString(doc().component.propertyModel.iid), fixture::kGaugeIid);
+    EXPECT_EQ(GuidToString(doc().component.eventModel.iid), fixture::kGaugeEventsIid);
+    EXPECT_EQ(Names(doc().component.propertyModel),
               "Level(put) Object(put) Object Total(put) Total Border(put) Border Style(put) Style "
               "TopIndex(put) TopIndex Font(put) Font BackColor(put) BackColor Text(put) Text "
               "Count Value(put) Value LineKind(put) LineKind Picture Picture Icon(put) Icon "
               "Position Minimum Minimum(put) Maximum(put) Maximum Level ");
-    EXPECT_EQ(dlg.component.methodModel.MemberCount(), 22);
+    EXPECT_EQ(doc().component.methodModel.MemberCount(), 22);
     ExpectRows(MemberKind::Constant, fixture::kGaugeConstantRows);
     ExpectRows(MemberKind::Property, fixture::kGaugePropertyRows);
     ExpectRows(MemberKind::Event, fixture::kGaugeEventRows);
     ExpectRows(MemberKind::Method, fixture::kGaugeMethodRows);
-    EXPECT_EQ(dlg.table.CountState(kUnsupported), fixture::kGaugeUnsupportedCount);
+    EXPECT_EQ(doc().table.CountState(kUnsupported), fixture::kGaugeUnsupportedCount);
   }
 }
 
@@ -120,9 +122,9 @@ TEST_F(TypeModelUnderWine, TypesOfTheGaugeResolveAsTheLibraryDeclaresThem) {
   const MemberInfo* blink = nullptr;
   const MemberInfo* font = nullptr;
   const MemberInfo* backColor = nullptr;
-  for (const auto& m : dlg.component.methodModel.members)
+  for (const auto& m : doc().component.methodModel.members)
     if (m->name == "Blink") blink = m.get();
-  for (const auto& m : dlg.component.propertyModel.members) {
+  for (const auto& m : doc().component.propertyModel.members) {
     if (m->name == "Font" && m->invokeKind == INVOKE_PROPERTYGET) font = m.get();
     if (m->name == "BackColor" && m->invokeKind == INVOKE_PROPERTYGET) backColor = m.get();
   }
@@ -140,14 +142,14 @@ TEST_F(TypeModelUnderWine, TypesOfTheGaugeResolveAsTheLibraryDeclaresThem) {
 TEST_F(TypeModelUnderWine, PlainControlHasNoEventsAndKeepsItsHelpFile) {
   ASSERT_TRUE(Load(fixture::kGauge.clsid));  // a control with events first
   ASSERT_TRUE(Load(fixture::kPlain.clsid));
-  EXPECT_EQ(dlg.component.name, fixture::kPlain.componentName);
-  EXPECT_EQ(dlg.component.description, fixture::kPlain.description);
-  EXPECT_EQ(dlg.component.helpFile, fixture::kPlain.helpFile);
-  EXPECT_EQ(dlg.component.eventModel.MemberCount(), 0);
-  EXPECT_TRUE(dlg.component.eventModel.iid.IsZero());
-  EXPECT_EQ(dlg.component.eventModel.name, "");
-  EXPECT_EQ(dlg.table[MemberKind::Event].RowCount(), 0);
-  EXPECT_EQ(dlg.table[MemberKind::Constant].RowCount(), 0);
+  EXPECT_EQ(doc().component.name, fixture::kPlain.componentName);
+  EXPECT_EQ(doc().component.description, fixture::kPlain.description);
+  EXPECT_EQ(doc().component.helpFile, fixture::kPlain.helpFile);
+  EXPECT_EQ(doc().component.eventModel.MemberCount(), 0);
+  EXPECT_TRUE(doc().component.eventModel.iid.IsZero());
+  EXPECT_EQ(doc().component.eventModel.name, "");
+  EXPECT_EQ(doc().table[MemberKind::Event].RowCount(), 0);
+  EXPECT_EQ(doc().table[MemberKind::Constant].RowCount(), 0);
   ExpectRows(MemberKind::Property, fixture::kPlainPropertyRows);
   ExpectRows(MemberKind::Method, fixture::kPlainMethodRows);
 }
@@ -164,13 +166,15 @@ TEST_F(TypeModelUnderWine, FixturesThatCannotLoadShowTheirMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control->displayName);
     EXPECT_FALSE(Load(c.control->clsid));
-    EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{c.message});
-    EXPECT_EQ(dlg.component.name, "");
-    EXPECT_EQ(dlg.table.CountState(kOn) + dlg.table.CountState(kUnsupported), 0);
+    EXPECT_EQ(message(), c.message);
+    EXPECT_EQ(doc().component.name, "");
+    EXPECT_EQ(doc().table.CountState(kOn) + doc().table.CountState(kUnsupported), 0);
   }
-  EXPECT_FALSE(Load("{00000000-0000-0000-0000-0000000000AB}"));
-  EXPECT_FALSE(Load("not a clsid"));
-  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{"载入指定OCX组件失败！"});
+  for (const char* clsid : {"{00000000-0000-0000-0000-0000000000AB}", "not a clsid"}) {
+    SCOPED_TRACE(clsid);
+    EXPECT_FALSE(Load(clsid));
+    EXPECT_EQ(message(), "载入指定OCX组件失败！");
+  }
 }
 
 // The names of the members an interface offers the wizard, read here with
@@ -228,13 +232,13 @@ void RawInterfaces(ITypeInfo* cls, RefPtr<ITypeInfo>* main, RefPtr<ITypeInfo>* e
 // interface name), with any accessor prefix taken off.
 std::set<std::string> RowMembers(const TranslationKind& rows, const std::string& prefix) {
   std::set<std::string> names;
-  for (int r = 0; r < rows.RowCount(); ++r) {
-    if (!rows.memberRefs[r]) continue;
-    EXPECT_EQ(rows.keys[r].compare(0, prefix.size(), prefix), 0) << rows.keys[r];
-    std::string name = rows.keys[r].substr(prefix.size());
+  for (const TableRow& row : rows) {
+    if (!row.member) continue;
+    EXPECT_EQ(row.key.compare(0, prefix.size(), prefix), 0) << row.key;
+    std::string name = row.key.substr(prefix.size());
     for (const char* accessor : {"get_", "putref_", "put_"}) {
       const std::string a = accessor;
-      if (name.compare(0, a.size(), a) == 0 && rows.memberRefs[r]->invokeKind != INVOKE_FUNC) {
+      if (name.compare(0, a.size(), a) == 0 && row.member->invokeKind != INVOKE_FUNC) {
         name = name.substr(a.size());
         break;
       }
@@ -245,7 +249,7 @@ std::set<std::string> RowMembers(const TranslationKind& rows, const std::string&
 }
 
 TEST_F(TypeModelUnderWine, WebBrowserControlLoadsAndMatchesItsOwnTypeLibrary) {
-  ASSERT_TRUE(Load(kWebBrowserClsid)) << ::testing::PrintToString(p.ui.MessageTexts());
+  ASSERT_TRUE(Load(kWebBrowserClsid)) << message();
 
   // The same facts read here with the platform's own calls.
   CLSID clsid;
@@ -272,45 +276,45 @@ TEST_F(TypeModelUnderWine, WebBrowserControlLoadsAndMatchesItsOwnTypeLibrary) {
   SysFreeString(libDoc);
 
   ASSERT_NE(shortType.find(' '), std::string::npos) << shortType;
-  EXPECT_EQ(dlg.component.name, expectedName);
-  EXPECT_EQ(dlg.component.description, expectedDoc);
+  EXPECT_EQ(doc().component.name, expectedName);
+  EXPECT_EQ(doc().component.description, expectedDoc);
 
   RefPtr<ITypeInfo> main, events;
   RawInterfaces(cls.get(), &main, &events);
   ASSERT_TRUE(main);
   std::string mainName, eventsName;
   const std::set<std::string> mainMembers = RawMemberNames(main.get(), true, &mainName);
-  EXPECT_EQ(dlg.component.methodModel.name, mainName);
-  EXPECT_EQ(dlg.component.propertyModel.name, mainName);
+  EXPECT_EQ(doc().component.methodModel.name, mainName);
+  EXPECT_EQ(doc().component.propertyModel.name, mainName);
 
   // Every member of the default interface is a property row or a method
   // row, and each row is a member of it.
-  std::set<std::string> fromTable = RowMembers(dlg.table[MemberKind::Property], mainName + ".");
-  for (const std::string& n : RowMembers(dlg.table[MemberKind::Method], mainName + "."))
+  std::set<std::string> fromTable = RowMembers(doc().table[MemberKind::Property], mainName + ".");
+  for (const std::string& n : RowMembers(doc().table[MemberKind::Method], mainName + "."))
     fromTable.insert(n);
   EXPECT_EQ(fromTable, mainMembers);
   EXPECT_GT(mainMembers.size(), 20u);
 
   if (events) {
     const std::set<std::string> eventMembers = RawMemberNames(events.get(), false, &eventsName);
-    EXPECT_EQ(dlg.component.eventModel.name, eventsName);
-    EXPECT_EQ(RowMembers(dlg.table[MemberKind::Event], eventsName + "."), eventMembers);
-    EXPECT_EQ(static_cast<std::size_t>(dlg.component.eventModel.MemberCount()),
+    EXPECT_EQ(doc().component.eventModel.name, eventsName);
+    EXPECT_EQ(RowMembers(doc().table[MemberKind::Event], eventsName + "."), eventMembers);
+    EXPECT_EQ(static_cast<std::size_t>(doc().component.eventModel.MemberCount()),
               eventMembers.size());
   }
   // Each parameter row follows its member and names one of its parameters.
-  const TranslationKind& methods = dlg.table[MemberKind::Method];
+  const TranslationKind& methods = doc().table[MemberKind::Method];
   const MemberInfo* owner = nullptr;
-  for (int r = 0; r < methods.RowCount(); ++r) {
-    if (methods.memberRefs[r]) {
-      owner = methods.memberRefs[r];
+  for (const TableRow& row : methods) {
+    if (row.member) {
+      owner = row.member;
       continue;
     }
-    ASSERT_NE(owner, nullptr) << methods.keys[r];
+    ASSERT_NE(owner, nullptr) << row.key;
     bool found = false;
     for (int j = 0; j < owner->ParamCount(); ++j)
-      found |= methods.keys[r] == mainName + "." + owner->name + "." + owner->Param(j).name;
-    EXPECT_TRUE(found) << methods.keys[r];
+      found |= row.key == mainName + "." + owner->name + "." + owner->Param(j).name;
+    EXPECT_TRUE(found) << row.key;
   }
 }
 
@@ -327,11 +331,11 @@ TEST_F(TypeModelUnderWine, MediaPlayerControlWithoutAUserTypeShowsTheNameMessage
   RecordProperty("GetUserType", static_cast<int>(hr));
   if (SUCCEEDED(hr)) {
     // A later Wine that answers the call: the control then loads like any other.
-    EXPECT_TRUE(Load(kMediaPlayerClsid)) << ::testing::PrintToString(p.ui.MessageTexts());
+    EXPECT_TRUE(Load(kMediaPlayerClsid)) << message();
     return;
   }
   EXPECT_FALSE(Load(kMediaPlayerClsid));
-  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{"获取组件名称失败！"});
+  EXPECT_EQ(message(), "获取组件名称失败！");
 }
 
 }  // namespace
