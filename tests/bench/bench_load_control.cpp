@@ -94,7 +94,7 @@ Result Measure(int members) {
   HeadlessPlatform p;
   Control c;
   Build(c, p.controls, members);
-  TranslationMemory memory(p.files);
+  TranslationMemory memory(p.files, p.system);
   for (int i = 0; i < members; i += 2) {
     memory.Remember("Prop" + std::to_string(i), "属性", "");
     memory.Remember("a" + std::to_string(i), "参数", "");

@@ -38,7 +38,7 @@ struct Result {
 Result Measure(int entries) {
   Result r;
   HeadlessPlatform p;
-  TranslationMemory memory(p.files);
+  TranslationMemory memory(p.files, p.system);
   const std::string path = "C:\\bench\\vextrin.log";
   const std::string bytes = MakeFile(entries);
   p.files.Put(path, bytes);

@@ -77,7 +77,7 @@ Result Measure(int rows) {
   });
   // As the wizard saves: a memory that learns every row's texts too.
   r.saveWithMemory = Seconds([&] {
-    TranslationMemory memory(p.files);
+    TranslationMemory memory(p.files, p.system);
     if (!SavePackageFile(p.files, kPath, document, &memory).ok()) std::abort();
   });
   const std::string bytes = p.files.Get(kPath);

@@ -42,7 +42,7 @@ TEST_F(MemoryUnderWine, WrittenAtExitAndReadAtTheNextStart) {
   Run([](WizardDialog& dlg) { EXPECT_EQ(dlg.Memory().Entries().Count(), 0); });
   EXPECT_EQ(ReadFileBytes(memoryFile), "");
   // What a save teaches the memory, written back as the wizard's exit does.
-  TranslationMemory taught(files);
+  TranslationMemory taught(files, p.system);
   taught.Open(folder.Gbk() + "vextrin.log");
   taught.Remember("Caption", "标题", "文本");
   taught.Save();
