@@ -65,6 +65,8 @@ class InstallUnderWine : public ::testing::Test {
   ScratchFolder hostFolder{L"ocxwrap-install-host"};
   ScopedHostEntry entry{hostFolder.Wide()};
   HeadlessPlatform p;
+  // The wizard keeps its memory beside the program: in the scratch folder.
+  bool programInWork_ = (p.system.exePath = work.Gbk() + "ocxwrap.exe", true);
   Win32Files files;
   Win32Registry registry;
   Win32Modules modules;
@@ -106,7 +108,7 @@ TEST_F(InstallUnderWine, ClosesTheRunningHostAndCopiesTheFile) {
   CloseHandle(locked);
 
   std::vector<std::string> shown = p.ui.MessageTexts();
-  ASSERT_EQ(shown.size(), 3u);
+  ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
   EXPECT_EQ(shown[0].rfind("Tolvan系统正在运行", 0), 0u);
   EXPECT_NE(shown[1].find(hostFolder.Gbk() + "other.opk"), std::string::npos);
   EXPECT_EQ(shown[2], "复制包装支持库成功!");
