@@ -30,7 +30,7 @@ Outcome InstallPackageFile(const InstallPorts& ports, const std::string& path,
                            const std::string& clsidText, InstallQuestions& questions) {
   std::string directory = HostLibraryDirectory(ports.registry);
   if (directory.empty()) return Outcome::Failed("无法找到Tolvan的安装目录!");
-  if (ports.hostWindow.Find("TolvanNewFrame") && questions.CloseRunningHost())
+  if (ports.hostWindow.Find(kHostWindowClass) && questions.CloseRunningHost())
     ports.hostWindow.FlashAndClose();
   std::string target = directory + FileNameOf(path);
   if (FileExists(ports.files, target) && !questions.Overwrite(target)) return Outcome::Cancelled();

@@ -5,6 +5,12 @@
 namespace ocx {
 
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path) {
+  return LoadPackageFile(ports, path, nullptr, nullptr);
+}
+
+PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path,
+                                  const NameSuggestions* suggestions,
+                                  const PackageItemHook& onItem) {
   std::string text;
   if (!ports.files.ReadAll(path, &text)) {
     PackageReadResult result;
@@ -15,9 +21,10 @@ PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& 
   hooks.checkLanguage = [&ports](std::string& buffer, int code, std::string* message) {
     return CheckPackageLanguage(ports.registry, ports.modules, buffer, code, message);
   };
-  hooks.loadControl = [&ports](const std::string& clsid) {
-    return LoadControl(ControlPorts{ports.controls, ports.files}, clsid, nullptr);
+  hooks.loadControl = [&ports, suggestions](const std::string& clsid) {
+    return LoadControl(ControlPorts{ports.controls, ports.files}, clsid, suggestions);
   };
+  hooks.onItem = onItem;
   return ReadPackageText(std::move(text), hooks);
 }
 
@@ -26,7 +33,8 @@ Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Do
   std::string bytes = WritePackageText(document.component, document.table);
   if (memory) {
     for (const TranslationKind& kind : document.table)
-      for (const TableRow& row : kind) memory->Remember(ShortName(row.key), row.name, row.description);
+      for (const TableRow& row : kind)
+        memory->Remember(ShortName(row.key), row.name, row.description);
   }
   // Written beside the old file and swapped in only when complete, so a
   // failure halfway never costs the user the package saved before.

@@ -73,21 +73,20 @@ void TranslationMemory::Open(const std::string& path) {
   ParseMemoryText(std::move(text), entries_);
 }
 
-void TranslationMemory::Save() {
-  if (path_.empty()) return;
+bool TranslationMemory::Save() {
+  if (path_.empty()) return false;
   if (fileUnreadable_ && FileExists(files_, path_)) {
     // Our entries lack whatever the file held: writing them alone would wipe
     // it. Merge this run's entries into the file's instead, or leave it be.
     std::string text;
-    if (!files_.ReadAll(path_, &text)) return;
+    if (!files_.ReadAll(path_, &text)) return false;
     MemoryEntries merged;
     ParseMemoryText(std::move(text), merged);
     for (const MemoryEntry& entry : rememberedThisRun_)
       merged.Merge(entry.key, entry.name, entry.description);
-    files_.ReplaceWith(path_, WriteMemoryText(merged));
-    return;
+    return files_.ReplaceWith(path_, WriteMemoryText(merged));
   }
-  files_.ReplaceWith(path_, WriteMemoryText(entries_));
+  return files_.ReplaceWith(path_, WriteMemoryText(entries_));
 }
 
 void TranslationMemory::Remember(const std::string& key, const std::string& name,

@@ -68,8 +68,8 @@ class TranslationMemory : public NameSuggestions {
   // Reads the file at `path`, which Save writes back.
   void Open(const std::string& path);
   // Writes the entries back, without wiping what a file that could not be
-  // read at start-up holds.
-  void Save();
+  // read at start-up holds; false when nothing could be written.
+  bool Save();
   // What a saved package teaches: the name and description of a short key.
   void Remember(const std::string& key, const std::string& name, const std::string& description);
 
