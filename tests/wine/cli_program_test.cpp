@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "e2e_session.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
 #include "package/package_file.h"
@@ -386,6 +387,46 @@ TEST_F(CliCommandsOnControls, InstallCopiesOnlyWhatNoQuestionStandsAgainst) {
   EXPECT_EQ(ReadFileBytes(host.Wide() + L"gauge.opk"), "installed before");
   EXPECT_EQ(Run("install " + Q(L"gauge.opk") + " --overwrite").code, "0\r\n");
   EXPECT_EQ(ReadFileBytes(host.Wide() + L"gauge.opk"), ReadFileBytes(work_.Wide() + L"gauge.opk"));
+}
+
+// The real window, worked as a person works it: the gauge chosen, Next,
+// Next, Save with the name it proposes, no edits. The command given the
+// same memory writes the same bytes, and leaves the memory as the window
+// leaves it at exit.
+TEST_F(CliCommandsOnControls, WrapWritesTheBytesTheWindowsSaveWrites) {
+  const std::wstring folder = drive::OwnDirectory() + L"cli-window\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  for (const wchar_t* name : {L"ocxtest.opk", L"vextrin.log"}) DeleteFileW((folder + name).c_str());
+  ASSERT_TRUE(CopyFileW((drive::OwnDirectory() + L"ocxwrap.exe").c_str(),
+                        (folder + L"ocxwrap.exe").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(Memory().c_str(), (folder + L"vextrin.log").c_str(), FALSE));
+
+  const std::wstring shots = drive::OwnDirectory() + L"screenshots\\";
+  CreateDirectoryW(shots.c_str(), nullptr);
+  {
+    e2e::Session s(shots, L"cli-window-");
+    ASSERT_NO_FATAL_FAILURE(s.Start(folder + L"ocxwrap.exe"));
+    ASSERT_NO_FATAL_FAILURE(s.ChooseControl(e2e::FromGbk(fixture::kGauge.treeText)));
+    drive::Click(s.Wizard(), IDC_NEXT);
+    s.WaitForStep(e2e::kStep2);
+    drive::Click(s.Wizard(), IDC_NEXT);
+    s.WaitForStep(e2e::kStep3);
+    drive::Click(s.Wizard(), IDC_NEXT);
+    s.AnswerFileDialog(L"请输入欲存放到的组件包装支持库文件名：", L"ocxtest.opk",
+                       folder + L"ocxtest.opk", L"save");
+    ASSERT_TRUE(drive::WaitFor([&] {
+      return GetFileAttributesW((folder + L"ocxtest.opk").c_str()) != INVALID_FILE_ATTRIBUTES;
+    }));
+    drive::Close(s.Wizard());
+    EXPECT_TRUE(s.App().WaitForExit(20000));
+  }
+
+  RunResult result =
+      Run(std::string("wrap ") + fixture::kGauge.clsid + " --memory " + Q(L"memory.log"),
+          Narrow(work_.Wide()));
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_EQ(ReadFileBytes(work_.Wide() + L"ocxtest.opk"), ReadFileBytes(folder + L"ocxtest.opk"));
+  EXPECT_EQ(ReadFileBytes(Memory()), ReadFileBytes(folder + L"vextrin.log"));
 }
 
 }  // namespace
