@@ -366,7 +366,9 @@ TEST_F(CliCommandsOnControls, WrapsAndChecksWinesWebBrowserControl) {
 
 TEST_F(CliCommandsOnControls, InstallCopiesOnlyWhatNoQuestionStandsAgainst) {
   wine_support::ScratchFolder host{L"ocxwrap-cli-host"};
-  ASSERT_EQ(Run(std::string("wrap ") + fixture::kGauge.clsid + " -o " + Q(L"gauge.opk")).code,
+  ASSERT_EQ(Run(std::string("wrap ") + fixture::kGauge.clsid + " -o " + Q(L"gauge.opk") +
+                " --memory " + Q(L"memory.log"))
+                .code,
             "0\r\n");
   RunResult result = Run("install " + Q(L"gauge.opk"));
   EXPECT_EQ(result.code, "1\r\n");
