@@ -431,5 +431,45 @@ TEST_F(CliCommandsOnControls, WrapWritesTheBytesTheWindowsSaveWrites) {
   EXPECT_EQ(ReadFileBytes(Memory()), ReadFileBytes(folder + L"vextrin.log"));
 }
 
+// A package saved while an older version of the Plain control was
+// registered, checked and updated once the current one has replaced it.
+TEST_F(CliCommandsOnControls, CheckAndUpdateAPackageMadeForAnOlderVersion) {
+  const std::wstring older = fixture::FixturePath(fixture::kOcxOldPlainModule);
+  const std::wstring current = fixture::FixturePath(fixture::kOcxNoEvtModule);
+  struct Unregister {
+    std::wstring a, b;
+    ~Unregister() {
+      fixture::UnregisterFixture(a);
+      fixture::UnregisterFixture(b);
+    }
+  } unregister{older, current};
+  const std::string clsid = fixture::kPlain.clsid;
+
+  ASSERT_TRUE(SUCCEEDED(fixture::RegisterFixture(older)));
+  RunResult result =
+      Run("wrap " + clsid + " -o " + Q(L"old.opk") + " --memory " + Q(L"memory.log"));
+  ASSERT_EQ(result.code, "0\r\n") << result.err;
+  ASSERT_TRUE(SUCCEEDED(fixture::UnregisterFixture(older)));
+  ASSERT_TRUE(SUCCEEDED(fixture::RegisterFixture(current)));
+
+  const std::vector<std::string> changes = {"  过期 _DPlain.Legacy", "  过期 _DPlain.Blink",
+                                            "  过期 _DPlain.Blink.times",
+                                            "  缺少 _DPlain.AboutBox"};
+  result = Run("check " + Q(L"old.opk"));
+  EXPECT_EQ(result.code, "3\r\n") << result.err;
+  EXPECT_EQ(ChangedItems(result.out), changes) << result.out;
+
+  result =
+      Run("update " + Q(L"old.opk") + " -o " + Q(L"updated.opk") + " --memory " + Q(L"memory.log"));
+  EXPECT_EQ(result.code, "3\r\n") << result.err;
+  EXPECT_EQ(ChangedItems(result.out), changes);
+  ASSERT_EQ(
+      Run("wrap " + clsid + " -o " + Q(L"current.opk") + " --memory " + Q(L"memory.log")).code,
+      "0\r\n");
+  EXPECT_EQ(ReadFileBytes(work_.Wide() + L"updated.opk"),
+            ReadFileBytes(work_.Wide() + L"current.opk"));
+  EXPECT_EQ(Run("check " + Q(L"updated.opk")).code, "0\r\n");
+}
+
 }  // namespace
 }  // namespace ocx
