@@ -17,6 +17,12 @@ std::string_view ShortKey(const std::string& key) {
 }  // namespace
 
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path) {
+  return LoadPackageFile(ports, path, nullptr, nullptr);
+}
+
+PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path,
+                                  const NameSuggestions* suggestions,
+                                  const PackageItemHook& onItem) {
   std::string text;
   if (!ReadTextFile(ports.files, ports.system, path, &text)) {
     PackageReadResult result;
@@ -27,9 +33,10 @@ PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& 
   hooks.checkLanguage = [&ports](std::string& buffer, int code, std::string* message) {
     return CheckPackageLanguage(ports.registry, ports.modules, buffer, code, message);
   };
-  hooks.loadControl = [&ports](const std::string& clsid) {
-    return LoadControl(ControlPorts{ports.controls, ports.files}, clsid, nullptr);
+  hooks.loadControl = [&ports, suggestions](const std::string& clsid) {
+    return LoadControl(ControlPorts{ports.controls, ports.files}, clsid, suggestions);
   };
+  hooks.onItem = onItem;
   return ReadPackageText(std::move(text), hooks);
 }
 

@@ -113,8 +113,8 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   }
 }
 
-void TranslationMemory::Save() {
-  if (path_.empty()) return;
+bool TranslationMemory::Save() {
+  if (path_.empty()) return false;
   MemoryEntries merged;
   const MemoryEntries* entries = &entries_;
   const bool exists = FileExists(files_, path_);
@@ -122,14 +122,14 @@ void TranslationMemory::Save() {
     // Our entries lack whatever the file holds: writing them alone would
     // wipe it. Merge this run's entries into the file's instead, or leave
     // a file nothing can be read from as it is.
-    if (!ReadEntries(path_, merged)) return;
+    if (!ReadEntries(path_, merged)) return false;
     for (const MemoryEntry& entry : rememberedThisRun_)
       merged.Merge(entry.key, entry.name, entry.description);
     entries = &merged;
   }
   // The file as it was stays beside the new one.
-  if (exists && !files_.Copy(path_, path_ + ".bak")) return;
-  files_.ReplaceWith(path_, WriteMemoryText(*entries));
+  if (exists && !files_.Copy(path_, path_ + ".bak")) return false;
+  return files_.ReplaceWith(path_, WriteMemoryText(*entries));
 }
 
 void TranslationMemory::Remember(std::string_view key, const std::string& name,

@@ -85,8 +85,8 @@ class TranslationMemory : public NameSuggestions {
   void Open(const std::string& path, const std::string& seedPath = std::string());
   void Open(const MemoryLocation& location) { Open(location.path, location.seedPath); }
   // Writes the entries back, without wiping what a file that could not be
-  // read at start-up holds.
-  void Save();
+  // read at start-up holds; false when nothing could be written.
+  bool Save();
   // What a saved package teaches: the name and description of a short key.
   void Remember(std::string_view key, const std::string& name, const std::string& description);
   void Reserve(std::size_t more) { entries_.Reserve(more); }
