@@ -14,11 +14,23 @@
 #include "platform/win32/file_win.h"
 #include "platform/win32/host_window_win.h"
 #include "platform/win32/image_list_win.h"
+#include "platform/win32/library_search_win.h"
 #include "platform/win32/module_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/shell_win.h"
 #include "platform/win32/system_win.h"
 #include "platform/win32/ui_win.h"
+
+namespace {
+
+// Before every other constructor, and before the first library other than
+// kernel32 and the C runtime is loaded (they are delay-loaded).
+struct SystemFolderLibraries {
+  SystemFolderLibraries() { ocx::LimitLibrarySearchToSystemFolder(); }
+};
+SystemFolderLibraries systemFolderLibraries __attribute__((init_priority(101)));
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   using namespace ocx;
