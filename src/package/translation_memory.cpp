@@ -8,22 +8,25 @@ namespace ocx {
 
 bool MemoryEntries::AddIfNew(std::string_view key, const std::string& name,
                              const std::string& description) {
-  if (Find(key) >= 0) return false;
+  bool added = false;
+  index_.FindOrAdd(key, Count(), &added);
+  if (!added) return false;
   entries_.push_back({std::string(key), name, description});
-  index_.emplace(std::string_view(entries_.back().key), Count() - 1);
+  index_.BindAdded(entries_.back().key);
   return true;
 }
 
 void MemoryEntries::Merge(std::string_view key, const std::string& name,
                           const std::string& description) {
   if (name.empty() && description.empty()) return;
-  auto found = index_.find(key);
-  if (found == index_.end()) {
+  bool added = false;
+  const int found = index_.FindOrAdd(key, Count(), &added);
+  if (added) {
     entries_.push_back({std::string(key), name, description});
-    index_.emplace(std::string_view(entries_.back().key), Count() - 1);
+    index_.BindAdded(entries_.back().key);
     return;
   }
-  MemoryEntry& entry = entries_[static_cast<std::size_t>(found->second)];
+  MemoryEntry& entry = entries_[static_cast<std::size_t>(found)];
   // Saving the same package again teaches nothing new: no copies then.
   if (entry.name != name) entry.name = name;
   if (entry.description != description) entry.description = description;
@@ -95,8 +98,9 @@ MemoryLocation LocateMemory(FileSystemPort& files, SystemPort& system) {
 bool TranslationMemory::ReadEntries(const std::string& path, MemoryEntries& entries) {
   std::string text;
   if (!ReadTextFile(files_, system_, path, &text)) return false;
-  ParseMemoryText(text, entries);
-  return entries.Count() > 0 || !HoldsText(text);
+  const bool holdsText = HoldsText(text);  // stops at the first character that is not space
+  ParseMemoryText(std::move(text), entries);
+  return entries.Count() > 0 || !holdsText;
 }
 
 void TranslationMemory::Open(const std::string& path, const std::string& seedPath) {
