@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "text/gbk.h"
 
 namespace ocx::cli {
 
@@ -35,22 +36,32 @@ std::string Reason(Platform& platform, const std::string& path, const char* entr
 
 }  // namespace
 
+// A file typed at the prompt lies in the current folder when it names none;
+// said so, it is never looked for by its bare name in the library search.
+static std::string TypedFile(const std::string& operand) {
+  return gbk::Contains(operand, '\\') || gbk::Contains(operand, '/') || gbk::Contains(operand, ':')
+             ? operand
+             : ".\\" + operand;
+}
+
 int RunRegister(const CommandArgs& args, Platform& platform, CommandOutput& output) {
-  const std::string& path = args.operands.front();
+  const std::string& typed = args.operands.front();
+  const std::string path = TypedFile(typed);
   ServerCallDetail detail;
   Outcome outcome = RegisterServer(platform.modules, path, &detail);
   if (!outcome.ok()) {
     ReportFailure(output, outcome.message,
-                  "注册 " + path + "：" + Reason(platform, path, "DllRegisterServer", detail));
+                  "注册 " + typed + "：" + Reason(platform, path, "DllRegisterServer", detail));
     return kExitFailed;
   }
-  output.Out(outcome.message + "（" + path + "）\n");
+  output.Out(outcome.message + "（" + typed + "）\n");
   return kExitDone;
 }
 
 int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& output) {
   const std::string& target = args.operands.front();
-  std::string path = target;
+  std::string path = TypedFile(target);
+  std::string shown = target;
   std::string classId;
   std::string doing = "取消注册 " + target;
   if (ParseClassId(target, &classId)) {
@@ -61,6 +72,7 @@ int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& ou
       return kExitFailed;
     }
     doing = "取消注册类标识 " + classId + " 的组件 " + path;
+    shown = path;
   }
   ServerCallDetail detail;
   Outcome outcome = UnregisterServer(platform.modules, path, &detail);
@@ -69,7 +81,7 @@ int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& ou
                   doing + "：" + Reason(platform, path, "DllUnregisterServer", detail));
     return kExitFailed;
   }
-  output.Out(outcome.message + "（" + path + "）\n");
+  output.Out(outcome.message + "（" + shown + "）\n");
   return kExitDone;
 }
 

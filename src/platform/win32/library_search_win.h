@@ -10,4 +10,10 @@ namespace ocx {
 // calls this from a constructor that runs before all others.
 void LimitLibrarySearchToSystemFolder();
 
+// An entry point's static object of this type, with init_priority(101),
+// runs the call before every other constructor.
+struct SystemFolderLibraries {
+  SystemFolderLibraries() { LimitLibrarySearchToSystemFolder(); }
+};
+
 }  // namespace ocx
