@@ -13,6 +13,7 @@
 #include "package/translation_memory.h"
 #include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
+#include "platform/win32/system_win.h"
 #include "platform/win32/text_win.h"
 #include "typemodel/load_control.h"
 #include "wine/tlb_standin.h"
@@ -121,8 +122,9 @@ class GlossaryUnderWine : public ::testing::Test {
   static bool oleStarted_;
   Win32Controls controls;
   Win32Files files;
-  TranslationMemory memory{files};
-  Glossary glossary{files};
+  Win32System system;
+  TranslationMemory memory{files, system};
+  Glossary glossary{files, system};
 };
 
 bool GlossaryUnderWine::oleStarted_ = false;
@@ -170,7 +172,7 @@ TEST_F(GlossaryUnderWine, TheMemoryWinsOverTheGlossary) {
 }
 
 TEST_F(GlossaryUnderWine, WithoutTheFileTheRowsAreAsWithoutAGlossary) {
-  Glossary removed(files);
+  Glossary removed(files, system);
   removed.Open(Narrow(fixture::BinDirectory()) + "no-such-folder\\" + kGlossaryFileName);
   EXPECT_EQ(removed.Entries().Count(), 0);
   LoadedControl plain = Load(kWebBrowserClsid, &memory, nullptr);
