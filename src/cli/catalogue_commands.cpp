@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "package/glossary.h"
 #include "text/gbk.h"
 #include "text/paths.h"
 
@@ -133,8 +134,11 @@ int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output) 
 
   TranslationMemory memory(platform.files, platform.system);
   OpenMemory(memory, MemoryLocationOf(args, platform), output);
-  LoadedControl loaded =
-      LoadControl(ControlPorts{platform.controls, platform.files}, target.clsid, &memory);
+  // The glossary beside the program names what the memory does not, as in the window.
+  Glossary glossary(platform.files, platform.system);
+  glossary.Open(FolderOf(platform.system.ExecutablePath()) + kGlossaryFileName);
+  LoadedControl loaded = LoadControl(ControlPorts{platform.controls, platform.files}, target.clsid,
+                                     &memory, &glossary);
   if (!loaded.outcome.ok()) {
     ReportFailure(output, loaded.outcome.message, "载入类标识 " + target.clsid + " 的组件");
     return kExitFailed;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "package/glossary.h"
 #include "package/package_file.h"
 #include "platform/headless/headless_output.h"
 #include "unit/catalogue_test_support.h"
@@ -20,6 +21,7 @@ using Args = std::vector<std::string>;
 const std::string kServer = "C:\\ocx\\gauge.ocx";
 const std::string kMemory = "C:\\Program Files\\ocxwrap\\vextrin.log";
 const std::string kOut = "C:\\work\\gauge.opk";
+const std::string kGlossary = "C:\\Program Files\\ocxwrap\\glossary.txt";
 const char kDialClsid[] = "{0D1A1000-0000-4000-8000-000000000001}";
 const char kHostDir[] = "C:\\Tolvan\\lib\\";
 
@@ -74,7 +76,10 @@ class CliCommands : public ::testing::Test {
     if (p.files.Has(kMemory)) scratch.Put(kMemory, p.files.Get(kMemory));
     TranslationMemory memory(scratch, p.system);
     memory.Open(kMemory);
-    LoadedControl loaded = LoadControl(ControlPorts{p.controls, p.files}, clsid, &memory);
+    Glossary glossary(p.files, p.system);
+    glossary.Open(kGlossary);
+    LoadedControl loaded =
+        LoadControl(ControlPorts{p.controls, p.files}, clsid, &memory, &glossary);
     EXPECT_TRUE(loaded.outcome.ok());
     EXPECT_TRUE(SavePackageFile(scratch, "C:\\saved.opk", loaded.document, &memory).ok());
     return scratch.Get("C:\\saved.opk");
@@ -108,8 +113,10 @@ TEST_F(CliCommands, ListPrintsClassIdNameAndServerSeparatedByTabs) {
 TEST_F(CliCommands, WrapWritesWhatTheWindowsSaveWritesAndFeedsTheMemory) {
   GaugeControl gauge(p);
   p.files.Put(kMemory, "##Style = 外观\r\n仪表盘的外观。\r\n\r\n");
+  p.files.Put(kGlossary, "##style = 样式\r\n\r\n\r\n##reset = 复位\r\n\r\n\r\n");
   const std::string expected = SavedByTheWindowsFunctions(kGaugeClsid);
-  ASSERT_NE(expected.find("_DGauge.Style = 外观"), std::string::npos);
+  ASSERT_NE(expected.find("_DGauge.Style = 外观"), std::string::npos);  // the memory wins
+  ASSERT_NE(expected.find("_DGauge.Reset = 复位"), std::string::npos);
 
   // By class id (any case), by the server's full path and by its file name.
   for (const Args& arguments : {Args{"wrap", "a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d", "-o", kOut},

@@ -12,6 +12,7 @@
 #include "e2e_session.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
+#include "package/glossary.h"
 #include "package/package_file.h"
 #include "package_support.h"
 #include "platform/win32/control_factory_win.h"
@@ -211,8 +212,8 @@ TEST_F(CliProgram, TheComIsAConsoleProgramAndTheExeAWindowedOne) {
 }
 
 // What the window's Save writes for the control with no edits, through the
-// same functions on the real adapters: LoadControl with the memory, then
-// SavePackageFile. The memory file is read from a copy, so it stays as the
+// same functions on the real adapters: LoadControl with the memory and the
+// glossary beside the program, then SavePackageFile. The memory file is read from a copy, so it stays as the
 // command will find it.
 std::string SavedThroughTheWindowsFunctions(const std::string& clsid, const std::wstring& memory,
                                             const std::wstring& folder) {
@@ -223,7 +224,9 @@ std::string SavedThroughTheWindowsFunctions(const std::string& clsid, const std:
   CopyFileW(memory.c_str(), copy.c_str(), FALSE);
   TranslationMemory remembered(files, system);
   remembered.Open(Narrow(copy));
-  LoadedControl loaded = LoadControl(ControlPorts{controls, files}, clsid, &remembered);
+  Glossary glossary(files, system);
+  glossary.Open(Narrow(fixture::BinDirectory()) + kGlossaryFileName);
+  LoadedControl loaded = LoadControl(ControlPorts{controls, files}, clsid, &remembered, &glossary);
   EXPECT_TRUE(loaded.outcome.ok()) << clsid;
   const std::wstring saved = folder + L"saved-by-the-window-functions.opk";
   EXPECT_TRUE(SavePackageFile(files, Narrow(saved), loaded.document, &remembered).ok());
@@ -401,8 +404,8 @@ TEST_F(CliCommandsOnControls, WrapWritesTheBytesTheWindowsSaveWrites) {
   const std::wstring folder = drive::OwnDirectory() + L"cli-window\\";
   CreateDirectoryW(folder.c_str(), nullptr);
   for (const wchar_t* name : {L"ocxtest.opk", L"vextrin.log"}) DeleteFileW((folder + name).c_str());
-  ASSERT_TRUE(CopyFileW((drive::OwnDirectory() + L"ocxwrap.exe").c_str(),
-                        (folder + L"ocxwrap.exe").c_str(), FALSE));
+  for (const wchar_t* name : {L"ocxwrap.exe", L"glossary.txt"})
+    ASSERT_TRUE(CopyFileW((drive::OwnDirectory() + name).c_str(), (folder + name).c_str(), FALSE));
   ASSERT_TRUE(CopyFileW(Memory().c_str(), (folder + L"vextrin.log").c_str(), FALSE));
 
   const std::wstring shots = drive::OwnDirectory() + L"screenshots\\";
