@@ -23,6 +23,10 @@ class FileSystemPort {
   virtual std::vector<std::string> List(const std::string& pattern) = 0;
   // Copies a file, replacing an existing target.
   virtual bool Copy(const std::string& from, const std::string& to) = 0;
+  // Looks for a file named `name` (no folder) in the program's folder, the
+  // system folders and each folder of PATH, in that order; the full path of
+  // the first that exists, or false.
+  virtual bool SearchFile(const std::string& name, std::string* fullPath) = 0;
 };
 
 }  // namespace ocx

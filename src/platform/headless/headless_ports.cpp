@@ -273,6 +273,17 @@ std::string HeadlessFiles::Get(const std::string& path) const {
 
 bool HeadlessFiles::Exists(const std::string& path) { return Has(path); }
 
+bool HeadlessFiles::SearchFile(const std::string& name, std::string* fullPath) {
+  for (const std::string& folder : searchFolders) {
+    std::string path = folder + "\\" + name;
+    if (Has(path)) {
+      *fullPath = path;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool HeadlessFiles::ReadAll(const std::string& path, std::string* bytes) {
   auto it = files.find(Fold(path));
   if (it == files.end() || unreadable.count(Fold(path))) return false;

@@ -132,6 +132,8 @@ class HeadlessFiles : public FileSystemPort {
   std::set<std::string> unreadable;          // paths that exist but cannot be read
   // Fails ReplaceWith after writing this many bytes (a full disk); -1: never.
   long failWriteAfter = -1;
+  // The folders SearchFile looks in, in order (no trailing backslash).
+  std::vector<std::string> searchFolders;
   void Put(const std::string& path, const std::string& bytes);
   bool Has(const std::string& path) const;
   std::string Get(const std::string& path) const;
@@ -143,6 +145,7 @@ class HeadlessFiles : public FileSystemPort {
   bool ReplaceWith(const std::string& path, const std::string& bytes) override;
   std::vector<std::string> List(const std::string& pattern) override;
   bool Copy(const std::string& from, const std::string& to) override;
+  bool SearchFile(const std::string& name, std::string* fullPath) override;
 
  private:
   std::map<std::string, std::string> originalNames_;  // folded -> as written

@@ -140,4 +140,85 @@ bool Win32Files::Copy(const std::string& from, const std::string& to) {
   return CopyFileW(Widen(from).c_str(), Widen(to).c_str(), FALSE) != FALSE;
 }
 
+namespace {
+
+// A folder from one of the Get*Directory calls, grown until it fits.
+template <class Get>
+std::wstring SystemFolder(Get get) {
+  std::wstring folder(MAX_PATH, L'\0');
+  UINT n = get(&folder[0], static_cast<UINT>(folder.size()));
+  if (n >= folder.size()) {
+    folder.assign(n + 1, L'\0');
+    n = get(&folder[0], static_cast<UINT>(folder.size()));
+  }
+  folder.resize(n < folder.size() ? n : 0);
+  return folder;
+}
+
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (n == 0) return std::wstring();
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+std::wstring PathVariable() {
+  DWORD n = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  if (n == 0) return std::wstring();
+  std::wstring value(n, L'\0');
+  n = GetEnvironmentVariableW(L"PATH", &value[0], n);
+  value.resize(n < value.size() ? n : 0);
+  return value;
+}
+
+bool IsFile(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+bool Win32Files::SearchFile(const std::string& name, std::string* fullPath) {
+  if (name.empty()) return false;
+  std::vector<std::wstring> folders{
+      ProgramFolder(), SystemFolder([](wchar_t* b, UINT n) { return GetSystemDirectoryW(b, n); }),
+      SystemFolder([](wchar_t* b, UINT n) { return GetWindowsDirectoryW(b, n); })};
+  const std::wstring path = PathVariable();
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t end = path.find(L';', start);
+    if (end == std::wstring::npos) end = path.size();
+    std::wstring folder = path.substr(start, end - start);
+    // A PATH entry may come in quotes.
+    if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"')
+      folder = folder.substr(1, folder.size() - 2);
+    folders.push_back(folder);
+    start = end + 1;
+  }
+  const std::wstring wideName = Widen(name);
+  for (std::wstring folder : folders) {
+    if (folder.empty()) continue;
+    if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+    std::wstring candidate = folder + wideName;
+    if (!IsFile(candidate)) continue;
+    // The full form of what was found, however the folder was spelled.
+    DWORD n = GetFullPathNameW(candidate.c_str(), 0, nullptr, nullptr);
+    if (n != 0) {
+      std::wstring full(n, L'\0');
+      n = GetFullPathNameW(candidate.c_str(), n, &full[0], nullptr);
+      if (n != 0 && n < full.size()) candidate = full.substr(0, n);
+    }
+    *fullPath = Narrow(candidate);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace ocx
