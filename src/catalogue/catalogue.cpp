@@ -77,11 +77,16 @@ Catalogue ReadCatalogue(const CataloguePorts& ports) {
     // that rules them out, so it comes first.
     controlPath.assign(keyName).append("\\Control");
     if (!OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsidKey.get(), controlPath)) continue;
-    std::string displayName;
-    if (!registry.QueryDefaultValue(clsidKey.get(), keyName, &displayName)) continue;
+    // The class key is opened once and every value read through it.
     UniqueRegistryKey key =
         OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsidKey.get(), keyName);
-    if (!key || !HasServerKey(registry, key.get())) continue;
+    if (!key) continue;
+    std::string displayName;
+    if (!registry.QueryDefaultValue(key.get(), "", &displayName)) continue;
+    // An InprocServer32 key that can be read is a server key too.
+    std::string serverPath;
+    const bool serverRead = registry.QueryDefaultValue(key.get(), "InprocServer32", &serverPath);
+    if (!serverRead && !HasServerKey(registry, key.get())) continue;
 
     int image = ToolboxImage(ports, key.get(), catalogue.images.get(), mapped);
     if (displayName.empty()) continue;
@@ -90,12 +95,10 @@ Catalogue ReadCatalogue(const CataloguePorts& ports) {
     entry.clsid = keyName;
     entry.text = displayName;
     entry.image = image;
-    if (registry.QueryDefaultValue(key.get(), "InprocServer32", &entry.serverPath) &&
-        !entry.serverPath.empty()) {
+    if (serverRead && !serverPath.empty()) {
+      entry.serverPath = std::move(serverPath);
       std::string fileName = FileNameOf(entry.serverPath);
       if (!fileName.empty()) entry.text += "  (" + fileName + ")";
-    } else {
-      entry.serverPath.clear();
     }
     catalogue.entries.push_back(std::move(entry));
   }
