@@ -18,6 +18,7 @@
 #include "platform/win32/file_win.h"
 #include "platform/win32/text_win.h"
 #include "typemodel/load_control.h"
+#include "text/gbk.h"
 #include "typemodel/type_support.h"
 #include "wine/tlb_standin.h"
 
@@ -191,6 +192,103 @@ TEST_F(RealControls, WhereTheRegistryCannotStandInTodaysMessagesRemain) {
     else
       EXPECT_EQ(noClassInfo.outcome.message, kNoClassInfo);
   }
+}
+
+// The test controls of ocxtest.ocx that do not name themselves or give no
+// class information, and the plain control whose library names its help
+// file without a folder.
+class FixtureControls : public RealControls {
+ protected:
+  static void SetUpTestSuite() {
+    RealControls::SetUpTestSuite();
+    ocxTest_ = fixture::RegisterFixture(fixture::FixturePath(fixture::kOcxTestModule));
+    ocxNoEvt_ = fixture::RegisterFixture(fixture::FixturePath(fixture::kOcxNoEvtModule));
+  }
+  static void TearDownTestSuite() {
+    fixture::UnregisterFixture(fixture::FixturePath(fixture::kOcxTestModule));
+    fixture::UnregisterFixture(fixture::FixturePath(fixture::kOcxNoEvtModule));
+    RealControls::TearDownTestSuite();
+  }
+  void SetUp() override {
+    RealControls::SetUp();
+    ASSERT_EQ(ocxTest_, S_OK);
+    ASSERT_EQ(ocxNoEvt_, S_OK);
+  }
+  static HRESULT ocxTest_;
+  static HRESULT ocxNoEvt_;
+};
+HRESULT FixtureControls::ocxTest_ = E_FAIL;
+HRESULT FixtureControls::ocxNoEvt_ = E_FAIL;
+
+TEST_F(FixtureControls, ControlsWithoutANameOrClassInformationWrapFromTheRegistry) {
+  for (const fixture::ControlFixture* c : {&fixture::kNoName, &fixture::kNoClassInfo}) {
+    SCOPED_TRACE(c->displayName);
+    LoadedControl loaded = Load(controls, c->clsid);
+    ASSERT_TRUE(loaded.outcome.ok()) << loaded.outcome.message;
+    const ComponentInfo& component = loaded.document.component;
+    EXPECT_EQ(component.name, c->componentName);
+    EXPECT_EQ(component.description, c->description);
+    EXPECT_EQ(component.methodModel.name, c->defaultInterface);
+    EXPECT_EQ(component.eventModel.name, c->eventInterface);
+    EXPECT_EQ(GuidToString(component.methodModel.iid), fixture::kGaugeIid);
+    EXPECT_GT(loaded.document.table[MemberKind::Method].RowCount(), 0);
+  }
+}
+
+TEST_F(FixtureControls, AHelpFileNamedWithoutAFolderIsFoundBesideTheProgram) {
+  // Wherever the current folder is, the file beside the program is found
+  // and kept with its full path.
+  wchar_t windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  for (const std::wstring& current : {fixture::BinDirectory(), std::wstring(windows)}) {
+    SCOPED_TRACE(Narrow(current));
+    SetCurrentDirectoryW(current.c_str());
+    LoadedControl loaded = Load(controls, fixture::kPlain.clsid);
+    ASSERT_TRUE(loaded.outcome.ok()) << loaded.outcome.message;
+    EXPECT_EQ(loaded.document.component.helpFile,
+              Narrow(fixture::BinDirectory()) + fixture::kPlain.helpFile);
+  }
+  SetCurrentDirectoryW(fixture::BinDirectory().c_str());
+}
+
+TEST(SearchFile, LooksInTheProgramsFolderTheSystemFoldersAndPath) {
+  Win32Files files;
+  std::string found;
+  // The program's own folder.
+  ASSERT_TRUE(files.SearchFile("ocxnoevt.hlp", &found));
+  EXPECT_EQ(found, Narrow(fixture::BinDirectory()) + "ocxnoevt.hlp");
+  // The system folder.
+  wchar_t system[MAX_PATH] = {};
+  GetSystemDirectoryW(system, MAX_PATH);
+  ASSERT_TRUE(files.SearchFile("KERNEL32.DLL", &found));
+  EXPECT_TRUE(gbk::EqualsNoCase(found, Narrow(system) + "\\KERNEL32.DLL")) << found;
+  // A folder on PATH, with a name longer than the old 128-character limit
+  // and a Chinese one.
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"ocxwrap 帮助 search";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring longName = std::wstring(150, L'h') + L".hlp";
+  const std::wstring chineseName = L"帮助文件.chm";
+  for (const std::wstring& name : {longName, chineseName}) {
+    HANDLE file = CreateFileW((folder + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+  }
+  wchar_t oldPath[32767] = {};
+  GetEnvironmentVariableW(L"PATH", oldPath, 32767);
+  EXPECT_FALSE(files.SearchFile(Narrow(longName), &found));
+  SetEnvironmentVariableW(L"PATH", (std::wstring(oldPath) + L";\"" + folder + L"\"").c_str());
+  for (const std::wstring& name : {longName, chineseName}) {
+    ASSERT_TRUE(files.SearchFile(Narrow(name), &found)) << Narrow(name);
+    EXPECT_EQ(found, Narrow(folder + L"\\" + name));
+  }
+  EXPECT_FALSE(files.SearchFile("no such help file.hlp", &found));
+  SetEnvironmentVariableW(L"PATH", oldPath);
+  for (const std::wstring& name : {longName, chineseName})
+    DeleteFileW((folder + L"\\" + name).c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 // The controls a fresh prefix registers (class keys with a Control subkey).
