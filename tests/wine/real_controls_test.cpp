@@ -4,6 +4,7 @@
 // libraries served by the stand-in, saved and read back.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <oleauto.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -399,8 +400,22 @@ struct CorpusFigures {
   int largestMembers = 0;
 };
 
-void Print(const char* library, const CorpusFigures& f) {
-  std::printf("\ncorpus %s: %d of %d classes wrapped\n", library, f.wrapped, f.classes);
+// Coclasses the library declares, served or not.
+int CoclassCount(const std::wstring& tlb) {
+  ITypeLib* library = nullptr;
+  if (FAILED(LoadTypeLibEx(tlb.c_str(), REGKIND_NONE, &library))) return -1;
+  int count = 0;
+  for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+    ::TYPEKIND kind;
+    if (SUCCEEDED(library->GetTypeInfoType(i, &kind)) && kind == ::TKIND_COCLASS) ++count;
+  }
+  library->Release();
+  return count;
+}
+
+void Print(const std::wstring& tlb, const CorpusFigures& f) {
+  std::printf("\ncorpus %s: %d of %d served classes wrapped (the library declares %d)\n",
+              Narrow(tlb).c_str(), f.wrapped, f.classes, CoclassCount(tlb));
   for (const auto& failure : f.failures)
     std::printf("  not wrapped (%d): %s\n", failure.second, failure.first.c_str());
   std::printf("  rows: %ld constants, %ld properties, %ld events, %ld methods\n", f.rows[0],
@@ -459,7 +474,7 @@ TEST_P(Corpus, EveryClassWrapsSavesAndReadsBackTheSameBytes) {
     EXPECT_EQ(fixture::StandInLiveObjects(), 0);
     EXPECT_EQ(fixture::StandInCanUnloadNow(), S_OK);
   }
-  Print(Narrow(GetParam()).c_str(), f);
+  Print(tlb, f);
   EXPECT_EQ(f.wrapped, f.classes);
 }
 
