@@ -26,7 +26,9 @@ bool LibraryFacts(TypeInfo& classInfo, std::string* name, std::string* doc, std:
 // name (as libraries often give it) where Windows would look for it.
 std::string FoundHelpFile(FileSystemPort& files, const std::string& helpFile) {
   if (helpFile.empty()) return std::string();
-  if (gbk::Contains(helpFile, '\\')) return files.Exists(helpFile) ? helpFile : std::string();
+  const bool hasFolder =
+      gbk::Contains(helpFile, '\\') || gbk::Contains(helpFile, '/') || gbk::Contains(helpFile, ':');
+  if (hasFolder) return files.Exists(helpFile) ? helpFile : std::string();
   std::string fullPath;
   return files.SearchFile(helpFile, &fullPath) ? fullPath : std::string();
 }

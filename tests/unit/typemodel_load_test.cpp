@@ -121,6 +121,8 @@ TEST_F(LoadControlTest, HelpFileIsKeptOnlyWhereItIsFound) {
   } cases[] = {
       {"C:\\help\\gauge.chm", "C:\\help\\gauge.chm"},
       {"C:\\help\\missing.chm", ""},
+      {"C:/help/other.chm", "C:/help/other.chm"},
+      {"C:other.chm", ""},
       // A bare name is looked for where Windows looks, in order, and kept
       // with its folder; one only in the current folder does not count.
       {"gauge.hlp", "C:\\Windows\\system32\\gauge.hlp"},
@@ -130,6 +132,8 @@ TEST_F(LoadControlTest, HelpFileIsKeptOnlyWhereItIsFound) {
       {"missing.hlp", ""},
   };
   p.files.Put("C:\\help\\gauge.chm", "");
+  p.files.Put("C:/help/other.chm", "");
+  p.files.Put("C:\\Windows\\system32\\other.chm", "");  // not where "C:other.chm" is
   p.files.Put("C:\\Windows\\system32\\gauge.hlp", "");
   p.files.Put("D:\\tools\\gauge.hlp", "");
   p.files.Put("D:\\tools\\path.hlp", "");
