@@ -118,8 +118,8 @@ void HeadlessRegistry::DeleteTree(RegistryRoot root, const std::string& path) {
   parent->RemoveChild(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-void HeadlessRegistry::SetUnopenable(RegistryRoot root, const std::string& path) {
-  Find(RootOf(root, classesRoot_, currentUser_), path, true)->unopenable = true;
+void HeadlessRegistry::SetUnopenable(RegistryRoot root, const std::string& path, bool unopenable) {
+  Find(RootOf(root, classesRoot_, currentUser_), path, true)->unopenable = unopenable;
 }
 
 RegistryKey HeadlessRegistry::OpenKey(RegistryRoot root, RegistryKey parent,

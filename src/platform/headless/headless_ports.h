@@ -45,7 +45,7 @@ class HeadlessRegistry : public RegistryPort {
                 const std::string& value);
   void DeleteTree(RegistryRoot root, const std::string& path);
   // Makes a key fail to open (as one without access rights).
-  void SetUnopenable(RegistryRoot root, const std::string& path);
+  void SetUnopenable(RegistryRoot root, const std::string& path, bool unopenable = true);
   int OpenKeyCount() const { return static_cast<int>(open_.size()); }
 
   RegistryKey OpenKey(RegistryRoot root, RegistryKey parent, const std::string& path) override;
