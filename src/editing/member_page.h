@@ -4,6 +4,7 @@
 // is given; each handler that can change it says whether it did.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "platform/ui_port.h"
@@ -23,6 +24,16 @@ class UpdateGuard {
   bool& flag_;
   bool old_;
 };
+
+// Texts longer than this are shown only in part, read-only: an edit lays out
+// its whole text on every change, and a description of some hundred
+// kilobytes would keep the window from answering for minutes. The document
+// keeps the whole text.
+constexpr std::size_t kShownTextLimit = 8 * 1024;
+
+// The first characters of `text` that fit in `limit` bytes, never half a
+// double-byte character.
+std::string ShownPart(const std::string& text, std::size_t limit);
 
 class MemberPage {
  public:
@@ -54,9 +65,14 @@ class MemberPage {
 
  private:
   void ShowMember(DialogWindow& window, int listIndex);
+  // Shows `text` in edit `id`, in part and read-only when it is too long.
+  void ShowText(DialogWindow& window, int id, const std::string& text);
+  // True when edit `id` shows only part of its text, so it changes nothing.
+  bool ShownInPart(int id) const { return shownInPart_.count(id) != 0; }
 
   Document& document_;
-  bool updating_ = false;  // set while we write into our own controls
+  bool updating_ = false;      // set while we write into our own controls
+  std::set<int> shownInPart_;  // the edits that show only part of their text
 };
 
 // The member kind chosen in the kind selector (its entry index plus one);

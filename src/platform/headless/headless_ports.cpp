@@ -60,7 +60,10 @@ struct HeadlessRegistry::Node {
 };
 
 HeadlessRegistry::HeadlessRegistry()
-    : classesRoot_(std::make_unique<Node>()), currentUser_(std::make_unique<Node>()) {}
+    : classesRoot_(std::make_unique<Node>()), currentUser_(std::make_unique<Node>()) {
+  // Every Windows has the class list, if empty; the wizard warns without it.
+  Find(classesRoot_.get(), "CLSID", true);
+}
 HeadlessRegistry::~HeadlessRegistry() = default;
 
 HeadlessRegistry::Node* HeadlessRegistry::Find(Node* from, const std::string& path, bool create) {
