@@ -1,5 +1,7 @@
 #include "package/package_file.h"
 
+#include <new>
+
 #include "package/host_lookup.h"
 #include "package/text_helpers.h"
 #include "text/gbk.h"
@@ -16,7 +18,8 @@ std::string_view ShortKey(const std::string& key) {
 
 }  // namespace
 
-PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path) {
+// Out of memory on a huge file is a failed read, never the end of the program.
+PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path) try {
   std::string text;
   if (!ReadTextFile(ports.files, ports.system, path, &text)) {
     PackageReadResult result;
@@ -31,10 +34,14 @@ PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& 
     return LoadControl(ControlPorts{ports.controls, ports.files}, clsid, nullptr);
   };
   return ReadPackageText(std::move(text), hooks);
+} catch (const std::bad_alloc&) {
+  PackageReadResult result;
+  result.outcome = Outcome::Failed("读入组件包装支持库文件失败!");
+  return result;
 }
 
 Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Document& document,
-                        TranslationMemory* memory) {
+                        TranslationMemory* memory) try {
   std::string bytes = WritePackageText(document.component, document.table);
   if (memory) {
     std::size_t rows = 0;
@@ -47,6 +54,8 @@ Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Do
   // failure halfway never costs the user the package saved before.
   if (!files.ReplaceWith(path, bytes)) return Outcome::Failed("写出组件包装支持库文件失败!");
   return Outcome::Done();
+} catch (const std::bad_alloc&) {
+  return Outcome::Failed("写出组件包装支持库文件失败!");
 }
 
 }  // namespace ocx

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <unordered_map>
 
 #include "text/gbk.h"
@@ -365,6 +366,7 @@ bool HeadlessFiles::Exists(const std::string& path) {
 }
 
 bool HeadlessFiles::ReadAll(const std::string& path, std::string* bytes) {
+  if (exhaustedReads.count(Resolve(path))) throw std::bad_alloc();
   auto it = files.find(Resolve(path));
   if (it == files.end() || unreadable.count(it->first)) return false;
   *bytes = it->second;
@@ -386,6 +388,7 @@ std::string HeadlessFiles::Resolve(const std::string& path) const {
 bool HeadlessFiles::ReplaceWith(const std::string& path, const std::string& bytes) {
   lastReplace = LastReplace::None;
   std::string key = Resolve(path);
+  if (exhaustedWrites.count(key)) throw std::bad_alloc();
   std::size_t slash = gbk::FindLast(key, '\\');
   if (slash == std::string::npos) return false;  // every path here is a full one
   if (readOnly.count(key)) return false;
