@@ -98,6 +98,8 @@ void WizardDialog::GoNext() {
       LoadedControl loaded =
           LoadControl(ControlPorts{platform_.controls, platform_.files}, clsid, &memory_);
       if (!loaded.outcome.ok()) {
+        // The old component is gone: its texts and rows must not stay on the pages.
+        page_.Fill(Window());
         ShowWarning(loaded.outcome.message);
         return;
       }
