@@ -13,31 +13,12 @@
 
 namespace ocx {
 
-std::string ShownPart(const std::string& text, std::size_t limit) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    std::size_t next = end + gbk::CharLength(text, end);
-    if (next > limit) break;
-    end = next;
-  }
-  return text.substr(0, end);
-}
-
 void MemberPage::ShowText(DialogWindow& window, int id, const std::string& text) {
-  const bool inPart = text.size() > kShownTextLimit;
-  window.SetReadOnly(id, inPart);
-  if (!inPart) {
-    shownInPart_.erase(id);
-    window.SetText(id, text);
-    return;
-  }
-  shownInPart_.insert(id);
+  // The flag first: a single-line edit raises its change while the text is set.
+  shownInPart_.erase(id);
   const bool description = id == IDC_COMPONENT_DESCRIPTION || id == IDC_MEMBER_DESCRIPTION;
-  std::string shown = ShownPart(text, kShownTextLimit);
-  char note[160];
-  std::snprintf(note, sizeof note, "……（%s过长，此处只显示前 %d 字节，完整内容保存在包装文件中）",
-                description ? "说明" : "名称", static_cast<int>(shown.size()));
-  window.SetText(id, shown + (description ? "\r\n" : "") + note);
+  if (text.size() > kShownTextLimit) shownInPart_.insert(id);
+  ShowEditText(window, id, text, description);
 }
 
 bool SelectedMemberKind(const DialogWindow& window, MemberKind* kind) {
@@ -97,8 +78,7 @@ int MemberPage::MemberItemText(MemberKind kind, int row, std::string* text) cons
   }
   const std::string& name = rows.Row(row).name;
   if (!name.empty()) *text += "  中文名: " + name;
-  // A list item is drawn whole on every paint; the row itself keeps its texts.
-  if (text->size() > kShownTextLimit) *text = ShownPart(*text, kShownTextLimit) + "……";
+  *text = BoundedItemText(*text);  // the row itself keeps its texts
   return params;
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "editing/list_text.h"
 #include "platform/ui_port.h"
 #include "typemodel/translation_table.h"
 
@@ -24,16 +25,6 @@ class UpdateGuard {
   bool& flag_;
   bool old_;
 };
-
-// Texts longer than this are shown only in part, read-only: an edit lays out
-// its whole text on every change, and a description of some hundred
-// kilobytes would keep the window from answering for minutes. The document
-// keeps the whole text.
-constexpr std::size_t kShownTextLimit = 8 * 1024;
-
-// The first characters of `text` that fit in `limit` bytes, never half a
-// double-byte character.
-std::string ShownPart(const std::string& text, std::size_t limit);
 
 class MemberPage {
  public:
