@@ -4,56 +4,18 @@
 #include <commctrl.h>
 
 #include "app/wrapper_app.h"
-#include "platform/platform.h"
-#include "platform/win32/control_factory_win.h"
-#include "platform/win32/file_win.h"
-#include "platform/win32/host_window_win.h"
-#include "platform/win32/image_list_win.h"
-#include "platform/win32/module_win.h"
-#include "platform/win32/registry_win.h"
-#include "platform/win32/shell_win.h"
-#include "platform/win32/system_win.h"
-#include "platform/win32/ui_win.h"
+#include "platform/win32/library_search_win.h"
+#include "platform/win32/win32_platform.h"
 
 namespace ocx {
 namespace {
 
-// Libraries are looked for in the system folder only: none of a system
-// name planted beside the program (or in the current folder) is loaded.
-// This runs before every other constructor, and before the first library
-// other than kernel32 and the C runtime is loaded (they are delay-loaded).
-// The call is looked up, as Windows 7 without its update lacks it.
-struct SystemFolderLibraries {
-  SystemFolderLibraries() {
-    using SetDirectories = BOOL(WINAPI*)(DWORD);
-    auto setDefault = reinterpret_cast<SetDirectories>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
-    if (setDefault == nullptr || !setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-      SetDllDirectoryW(L"");  // at least not the current folder
-      return;
-    }
-    // Wine's own libraries delay-load this one past the setting above; held
-    // from the system folder first, it is the one they find.
-    LoadLibraryExW(L"msimg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  }
-};
 SystemFolderLibraries systemFolderLibraries __attribute__((init_priority(101)));
 
-// Built before the entry point runs, in this order, and torn down after it.
-Win32Ui ui(GetModuleHandleW(nullptr));
-Win32System systemServices;
-Win32Controls controls;
-Win32Registry registry;
-Win32Modules modules;
-Win32ImageLists images;
-Win32Files files;
-// Help files open over the dialog that is on top.
-Win32Shell shell([] { return ui.TopDialog(); });
-Win32HostWindow hostWindow;
-Platform platform{ui,     systemServices, controls, registry,  modules,
-                  images, files,          shell,    hostWindow};
+// Built before the entry point runs and torn down after it.
+Win32Platform adapters;
 
-WrapperApp theApp(platform);
+WrapperApp theApp(adapters.platform);
 
 }  // namespace
 }  // namespace ocx

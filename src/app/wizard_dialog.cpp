@@ -15,7 +15,8 @@ WizardDialog::WizardDialog(Platform& platform)
       memberList_(*this),
       help_(platform.shell),
       page_(document_),
-      memory_(platform.files, platform.system) {
+      memory_(platform.files, platform.system),
+      glossary_(platform.files, platform.system) {
   On(IDC_MEMBER_KIND, UiEvent::SelChange, [this] { page_.FillList(Window()); });
   On(IDC_MEMBER_LIST, UiEvent::SelChange, [this] { page_.OnSelectionChange(Window()); });
   On(IDC_CATALOGUE, UiEvent::TreeSelChanged, [this] { ShowCataloguePath(); });
@@ -62,6 +63,7 @@ bool WizardDialog::OnInitDialog() {
 
   const MemoryLocation memory = LocateMemory(platform_.files, platform_.system);
   memory_.Open(memory);
+  glossary_.Open(FolderOf(platform_.system.ExecutablePath()) + kGlossaryFileName);
 
   step_ = WizardStep::ChooseControl;
   ShowStep();

@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "editing/member_page.h"
+#include "package/glossary.h"
 #include "package/translation_memory.h"
 #include "platform/dialog.h"
 #include "platform/platform.h"
@@ -58,6 +59,7 @@ class WizardDialog : public Dialog {
   const Document& CurrentDocument() const { return document_; }
   const Catalogue& CatalogueEntries() const { return catalogue_; }
   const TranslationMemory& Memory() const { return memory_; }
+  const Glossary& StarterGlossary() const { return glossary_; }
   const std::string& PackagePath() const { return packagePath_; }
   const ComponentHelp& Help() const { return help_; }
   const MemberPage& Page() const { return page_; }
@@ -97,6 +99,7 @@ class WizardDialog : public Dialog {
   Document document_;
   MemberPage page_;
   TranslationMemory memory_;
+  Glossary glossary_;  // names a control's rows last, when nothing else did
   std::string packagePath_;  // proposed or last used package file
 };
 

@@ -1,9 +1,12 @@
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "catalogue/toolbox_value.h"
 #include "resources/resource_ids.h"
+#include "text/gbk.h"
 #include "text/paths.h"
 
 namespace ocx {
@@ -14,9 +17,17 @@ constexpr int kImageGrowth = 5;
 constexpr Rgb kBuiltInMask{0, 255, 0};
 constexpr Rgb kToolboxMask{192, 192, 192};
 
+// The modules mapped during one walk, by path: controls of one server share
+// it, and mapping a file costs more than reading every key around it.
+struct MappedModule {
+  std::string path;
+  UniqueModule module;  // empty when the file could not be mapped
+};
+
 // The image of a control with a toolbox bitmap value, or 0 (the built-in
 // image). The module is only mapped as data: no control code runs to list it.
-int ToolboxImage(const CataloguePorts& ports, RegistryKey controlKey, ImageListHandle images) {
+int ToolboxImage(const CataloguePorts& ports, RegistryKey controlKey, ImageListHandle images,
+                 std::vector<MappedModule>& mapped) {
   RegistryPort& registry = ports.registry;
   std::string value;
   if (!registry.QueryDefaultValue(controlKey, "ToolboxBitmap32", &value) &&
@@ -24,9 +35,16 @@ int ToolboxImage(const CataloguePorts& ports, RegistryKey controlKey, ImageListH
     return 0;
   ToolboxBitmapRef ref;
   if (!ParseToolboxValue(value, &ref)) return 0;
-  UniqueModule module(ports.modules.LoadDataFile(ref.modulePath), {&ports.modules});
-  if (!module) return 0;
-  UniqueBitmap bitmap(ports.modules.LoadBitmapResource(module.get(), ref.resourceId),
+  auto found = std::find_if(mapped.begin(), mapped.end(), [&ref](const MappedModule& m) {
+    return gbk::EqualsNoCase(m.path, ref.modulePath);
+  });
+  if (found == mapped.end()) {
+    mapped.push_back({ref.modulePath,
+                      UniqueModule(ports.modules.LoadDataFile(ref.modulePath), {&ports.modules})});
+    found = mapped.end() - 1;
+  }
+  if (!found->module) return 0;
+  UniqueBitmap bitmap(ports.modules.LoadBitmapResource(found->module.get(), ref.resourceId),
                       {&ports.modules});
   if (!bitmap) return 0;
   // A picture the list cannot take gets the built-in one: -1 would tell the
@@ -56,30 +74,34 @@ Catalogue ReadCatalogue(const CataloguePorts& ports) {
   // Key names and display names are read whole: a long or odd key costs
   // only itself, never the rest of the walk.
   std::string keyName, controlPath;
+  std::vector<MappedModule> mapped;
   for (std::uint32_t index = 0; registry.EnumKey(clsidKey.get(), index, &keyName); ++index) {
     // Most classes are no controls; the Control subkey is the cheapest test
     // that rules them out, so it comes first.
     controlPath.assign(keyName).append("\\Control");
     if (!OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsidKey.get(), controlPath)) continue;
-    std::string displayName;
-    if (!registry.QueryDefaultValue(clsidKey.get(), keyName, &displayName)) continue;
+    // The class key is opened once and every value read through it.
     UniqueRegistryKey key =
         OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsidKey.get(), keyName);
-    if (!key || !HasServerKey(registry, key.get())) continue;
+    if (!key) continue;
+    std::string displayName;
+    if (!registry.QueryDefaultValue(key.get(), "", &displayName)) continue;
+    // An InprocServer32 key that can be read is a server key too.
+    std::string serverPath;
+    const bool serverRead = registry.QueryDefaultValue(key.get(), "InprocServer32", &serverPath);
+    if (!serverRead && !HasServerKey(registry, key.get())) continue;
 
-    int image = ToolboxImage(ports, key.get(), catalogue.images.get());
+    int image = ToolboxImage(ports, key.get(), catalogue.images.get(), mapped);
     if (displayName.empty()) continue;
 
     CatalogueEntry entry;
     entry.clsid = keyName;
     entry.text = displayName;
     entry.image = image;
-    if (registry.QueryDefaultValue(key.get(), "InprocServer32", &entry.serverPath) &&
-        !entry.serverPath.empty()) {
+    if (serverRead && !serverPath.empty()) {
+      entry.serverPath = std::move(serverPath);
       std::string fileName = FileNameOf(entry.serverPath);
       if (!fileName.empty()) entry.text += "  (" + fileName + ")";
-    } else {
-      entry.serverPath.clear();
     }
     catalogue.entries.push_back(std::move(entry));
   }

@@ -22,9 +22,9 @@ struct CatalogueEntry {
 };
 
 struct Catalogue {
-  bool readable = false;  // HKEY_CLASSES_ROOT\CLSID could be opened
+  bool readable = false;                // HKEY_CLASSES_ROOT\CLSID could be opened
   std::vector<CatalogueEntry> entries;  // in registry order
-  UniqueImageList images;  // the built-in picture first, then the toolbox pictures
+  UniqueImageList images;               // the built-in picture first, then the toolbox pictures
 };
 
 struct CataloguePorts {
@@ -41,10 +41,20 @@ constexpr int kCatalogueItemHeight = 17;
 // modules mapped as data.
 Catalogue ReadCatalogue(const CataloguePorts& ports);
 
+// Where running a server's entry point stopped, for a caller that tells
+// more than the message.
+struct ServerCallDetail {
+  enum class Step { None, Load, Export, Result };
+  Step failedAt = Step::None;  // Load: the module did not load; Export: no such entry point
+  HResult result = 0;          // the entry point's result, at Result
+};
+
 // Runs a server's DllRegisterServer / DllUnregisterServer. Done and Failed
-// both carry the message to show.
-Outcome RegisterServer(ModulePort& modules, const std::string& path);
-Outcome UnregisterServer(ModulePort& modules, const std::string& path);
+// both carry the message to show; `detail` (may be null) says where it stopped.
+Outcome RegisterServer(ModulePort& modules, const std::string& path,
+                       ServerCallDetail* detail = nullptr);
+Outcome UnregisterServer(ModulePort& modules, const std::string& path,
+                         ServerCallDetail* detail = nullptr);
 
 // The loaded component's help file: compiled HTML help through the shell,
 // anything else in the help viewer, which is closed again here.

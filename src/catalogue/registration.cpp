@@ -8,24 +8,31 @@ namespace {
 
 // Loads the server, calls its parameterless entry point and frees it again;
 // true only when all three worked and the entry point reported success.
-bool RunServerEntryPoint(ModulePort& modules, const std::string& path, const std::string& name) {
+bool RunServerEntryPoint(ModulePort& modules, const std::string& path, const std::string& name,
+                         ServerCallDetail* detail) {
+  ServerCallDetail ignored;
+  ServerCallDetail& step = detail ? *detail : ignored;
+  step = ServerCallDetail();
+  step.failedAt = ServerCallDetail::Step::Load;
   if (path.empty()) return false;
   UniqueModule module(modules.LoadModule(path), {&modules});
   if (!module) return false;
-  HResult result = 0;
-  return modules.CallEntryPoint(module.get(), name, &result) && result >= 0;
+  step.failedAt = ServerCallDetail::Step::Export;
+  if (!modules.CallEntryPoint(module.get(), name, &step.result)) return false;
+  step.failedAt = step.result >= 0 ? ServerCallDetail::Step::None : ServerCallDetail::Step::Result;
+  return step.result >= 0;
 }
 
 }  // namespace
 
-Outcome RegisterServer(ModulePort& modules, const std::string& path) {
-  if (!RunServerEntryPoint(modules, path, "DllRegisterServer"))
+Outcome RegisterServer(ModulePort& modules, const std::string& path, ServerCallDetail* detail) {
+  if (!RunServerEntryPoint(modules, path, "DllRegisterServer", detail))
     return Outcome::Failed("指定文件不是OCX组件或注册失败！");
   return Outcome::Done("注册指定OCX组件成功。");
 }
 
-Outcome UnregisterServer(ModulePort& modules, const std::string& path) {
-  if (!RunServerEntryPoint(modules, path, "DllUnregisterServer"))
+Outcome UnregisterServer(ModulePort& modules, const std::string& path, ServerCallDetail* detail) {
+  if (!RunServerEntryPoint(modules, path, "DllUnregisterServer", detail))
     return Outcome::Failed("取消注册失败！");
   return Outcome::Done("取消指定OCX组件的注册信息成功。");
 }

@@ -32,10 +32,10 @@ constexpr int kAny = -1;
 const CommandSpec kCommands[] = {
     {"help", Command::Help, 0, 0, "", 0},
     {"list", Command::List, 0, 0, "", 0},
-    {"wrap", Command::Wrap, 1, 1, "类标识或组件文件", kOptOutput | kOptMemory},
+    {"wrap", Command::Wrap, 1, 1, "类标识或组件文件", kOptOutput | kOptMemory | kOptOverwrite},
     {"check", Command::Check, 1, 1, "支持库文件", 0},
-    {"update", Command::Update, 1, 1, "支持库文件", kOptOutput},
-    {"learn", Command::Learn, 1, kAny, "支持库文件", 0},
+    {"update", Command::Update, 1, 1, "支持库文件", kOptOutput | kOptMemory | kOptOverwrite},
+    {"learn", Command::Learn, 1, kAny, "支持库文件", kOptMemory},
     {"install", Command::Install, 1, 1, "支持库文件",
      kOptCloseHost | kOptReplaceDuplicate | kOptOverwrite},
     {"register", Command::Register, 1, 1, "组件文件", 0},

@@ -1,10 +1,11 @@
-// register and unregister: the module's own self-registration entry points,
-// with the window's messages and, on failure, what exactly went wrong.
-#include <cstdint>
+// register and unregister: the catalogue's own registration, as the window
+// runs it, with the window's messages and, on failure, where it stopped.
 #include <cstdio>
 
+#include "catalogue/catalogue.h"
+#include "cli/command_support.h"
 #include "cli/commands.h"
-#include "platform/registry_port.h"
+#include "text/gbk.h"
 
 namespace ocx::cli {
 
@@ -16,51 +17,51 @@ std::string HexResult(HResult result) {
   return text;
 }
 
-// Loads the server, calls the entry point and frees it; empty on success,
-// otherwise the reason.
-std::string RunServerEntryPoint(Platform& platform, const std::string& path,
-                                const std::string& name) {
-  ModulePort& modules = platform.modules;
-  UniqueModule module(modules.LoadModule(path), {&modules});
-  // Asked only after the load failed: the loader also searches beyond the
-  // current folder.
-  if (!module) return platform.files.Exists(path) ? "文件不能作为模块载入" : "找不到文件";
-  HResult result = 0;
-  if (!modules.CallEntryPoint(module.get(), name, &result)) return "模块没有导出 " + name;
-  if (result < 0) return name + " 返回 " + HexResult(result);
+std::string Reason(Platform& platform, const std::string& path, const char* entryPoint,
+                   const ServerCallDetail& detail) {
+  switch (detail.failedAt) {
+    case ServerCallDetail::Step::Load:
+      // Asked only after the load failed: the loader also searches beyond
+      // the current folder.
+      return platform.files.Exists(path) ? "文件不能作为模块载入" : "找不到文件";
+    case ServerCallDetail::Step::Export:
+      return std::string("模块没有导出 ") + entryPoint;
+    case ServerCallDetail::Step::Result:
+      return std::string(entryPoint) + " 返回 " + HexResult(detail.result);
+    case ServerCallDetail::Step::None:
+      break;
+  }
   return std::string();
-}
-
-// The in-process server registered for the class, as its InprocServer32 key
-// names it (quotes around a path with spaces taken off).
-bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path) {
-  UniqueRegistryKey key = OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID\\" + classId);
-  if (!key) return false;
-  std::string value;
-  if (!registry.QueryDefaultValue(key.get(), "InprocServer32", &value)) return false;
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-    value = value.substr(1, value.size() - 2);
-  if (value.empty()) return false;
-  *path = value;
-  return true;
 }
 
 }  // namespace
 
+// A file typed at the prompt lies in the current folder when it names none;
+// said so, it is never looked for by its bare name in the library search.
+static std::string TypedFile(const std::string& operand) {
+  return gbk::Contains(operand, '\\') || gbk::Contains(operand, '/') || gbk::Contains(operand, ':')
+             ? operand
+             : ".\\" + operand;
+}
+
 int RunRegister(const CommandArgs& args, Platform& platform, CommandOutput& output) {
-  const std::string& path = args.operands.front();
-  std::string reason = RunServerEntryPoint(platform, path, "DllRegisterServer");
-  if (!reason.empty()) {
-    ReportFailure(output, "指定文件不是OCX组件或注册失败！", "注册 " + path + "：" + reason);
+  const std::string& typed = args.operands.front();
+  const std::string path = TypedFile(typed);
+  ServerCallDetail detail;
+  Outcome outcome = RegisterServer(platform.modules, path, &detail);
+  if (!outcome.ok()) {
+    ReportFailure(output, outcome.message,
+                  "注册 " + typed + "：" + Reason(platform, path, "DllRegisterServer", detail));
     return kExitFailed;
   }
-  output.Out("注册指定OCX组件成功。（" + path + "）\n");
+  output.Out(outcome.message + "（" + typed + "）\n");
   return kExitDone;
 }
 
 int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& output) {
   const std::string& target = args.operands.front();
-  std::string path = target;
+  std::string path = TypedFile(target);
+  std::string shown = target;
   std::string classId;
   std::string doing = "取消注册 " + target;
   if (ParseClassId(target, &classId)) {
@@ -71,13 +72,16 @@ int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& ou
       return kExitFailed;
     }
     doing = "取消注册类标识 " + classId + " 的组件 " + path;
+    shown = path;
   }
-  std::string reason = RunServerEntryPoint(platform, path, "DllUnregisterServer");
-  if (!reason.empty()) {
-    ReportFailure(output, "取消注册失败！", doing + "：" + reason);
+  ServerCallDetail detail;
+  Outcome outcome = UnregisterServer(platform.modules, path, &detail);
+  if (!outcome.ok()) {
+    ReportFailure(output, outcome.message,
+                  doing + "：" + Reason(platform, path, "DllUnregisterServer", detail));
     return kExitFailed;
   }
-  output.Out("取消指定OCX组件的注册信息成功。（" + path + "）\n");
+  output.Out(outcome.message + "（" + shown + "）\n");
   return kExitDone;
 }
 

@@ -1,6 +1,7 @@
 #include "editing/item_info_dialog.h"
 
 #include "editing/list_text.h"
+#include "editing/update_guard.h"
 #include "resources/resource_ids.h"
 #include "text/gbk.h"
 #include "typemodel/model_records.h"
@@ -50,7 +51,7 @@ void ItemInfoDialog::OnListSelChange() {
   DialogWindow& window = Window();
   int i = window.ListSelection(IDC_INFO_LIST);
   if (i < 0 || i >= static_cast<int>(itemKeys.size())) return;
-  updateGuard_ = true;
+  UpdateGuard guard(updateGuard_);
   std::string name = itemNames[static_cast<std::size_t>(i)];
   if (name.empty()) name = ShortName(itemKeys[static_cast<std::size_t>(i)]);
   // Long texts are shown in part, read-only, and kept whole in the lists.
@@ -61,7 +62,6 @@ void ItemInfoDialog::OnListSelChange() {
     descriptionInPart_ = description.size() > kShownTextLimit;
     ShowEditText(window, IDC_INFO_DESCRIPTION, description, true);
   }
-  updateGuard_ = false;
 }
 
 void ItemInfoDialog::OnNameChange() {
@@ -69,11 +69,10 @@ void ItemInfoDialog::OnNameChange() {
   DialogWindow& window = Window();
   int i = window.ListSelection(IDC_INFO_LIST);
   if (i < 0 || i >= static_cast<int>(itemKeys.size())) return;
-  updateGuard_ = true;
+  UpdateGuard guard(updateGuard_);
   itemNames[static_cast<std::size_t>(i)] = gbk::Trim(window.Text(IDC_INFO_NAME));
   ReplaceItemText(window, IDC_INFO_LIST, i, DialogItemText(i), false);
   modified = true;
-  updateGuard_ = false;
 }
 
 void ItemInfoDialog::OnDescriptionChange() {

@@ -8,23 +8,11 @@
 #include <string>
 
 #include "editing/list_text.h"
+#include "editing/update_guard.h"
 #include "platform/ui_port.h"
 #include "typemodel/translation_table.h"
 
 namespace ocx {
-
-// Sets a flag for as long as it lives and puts the old value back after.
-class UpdateGuard {
- public:
-  explicit UpdateGuard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~UpdateGuard() { flag_ = old_; }
-  UpdateGuard(const UpdateGuard&) = delete;
-  UpdateGuard& operator=(const UpdateGuard&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 class MemberPage {
  public:

@@ -39,7 +39,7 @@ Outcome InstallPackageFile(const InstallPorts& ports, const std::string& path,
                            const std::string& clsidText, InstallQuestions& questions) try {
   std::string directory = HostLibraryDirectory(ports.registry);
   if (directory.empty()) return Outcome::Failed("无法找到Tolvan的安装目录!");
-  if (ports.hostWindow.Find("TolvanNewFrame") && questions.CloseRunningHost() &&
+  if (ports.hostWindow.Find(kHostWindowClass) && questions.CloseRunningHost() &&
       !ports.hostWindow.FlashAndClose())
     return Outcome::Failed("Tolvan系统没有关闭，安装已停止，没有复制任何文件。");
   std::string target = directory + FileNameOf(path);

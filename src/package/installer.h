@@ -13,6 +13,9 @@
 
 namespace ocx {
 
+// The window class of the host's main frame, found to tell it is running.
+constexpr char kHostWindowClass[] = "TolvanNewFrame";
+
 // Reads the file and the value of its first "@@ CLSID" line that follows a
 // line end (empty when there is none or it has no '='); false when the file
 // cannot be read.

@@ -18,8 +18,14 @@ std::string_view ShortKey(const std::string& key) {
 
 }  // namespace
 
+PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path) {
+  return LoadPackageFile(ports, path, nullptr, nullptr);
+}
+
 // Out of memory on a huge file is a failed read, never the end of the program.
-PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path) try {
+PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path,
+                                  const NameSuggestions* suggestions,
+                                  const PackageItemHook& onItem) try {
   std::string text;
   if (!ReadTextFile(ports.files, ports.system, path, &text)) {
     PackageReadResult result;
@@ -30,9 +36,10 @@ PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& 
   hooks.checkLanguage = [&ports](std::string& buffer, int code, std::string* message) {
     return CheckPackageLanguage(ports.registry, ports.modules, buffer, code, message);
   };
-  hooks.loadControl = [&ports](const std::string& clsid) {
-    return LoadControl(ControlPorts{ports.controls, ports.files}, clsid, nullptr);
+  hooks.loadControl = [&ports, suggestions](const std::string& clsid) {
+    return LoadControl(ControlPorts{ports.controls, ports.files}, clsid, suggestions);
   };
+  hooks.onItem = onItem;
   return ReadPackageText(std::move(text), hooks);
 } catch (const std::bad_alloc&) {
   PackageReadResult result;

@@ -22,6 +22,13 @@ struct PackagePorts {
 // Reads the file (in whatever encoding an editor saved it) and the control it names.
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path);
 
+// The same, with the control's rows first filled from `suggestions` (may be
+// null) before the file's items are laid over them, and `onItem` (may be
+// empty) told of every item line, as PackageReadHooks::onItem.
+PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path,
+                                  const NameSuggestions* suggestions,
+                                  const PackageItemHook& onItem);
+
 // Offers every row's name and description to the memory (may be null) and
 // writes the file, replacing the old one only when the new one is complete.
 Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Document& document,

@@ -156,8 +156,7 @@ PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hook
       if (languageSeen) return fail("语言指定标记位置错误!");
       Assignment line = SplitAssignment(text, p);
       std::string message;
-      if (!hooks.checkLanguage(text, ParseLanguageCode(line.value), &message))
-        return fail(message);
+      if (!hooks.checkLanguage(text, ParseLanguageCode(line.value), &message)) return fail(message);
       languageSeen = true;
       p = line.end;
     } else if (StartsAt(text, p, kClsidMarker)) {
@@ -192,6 +191,9 @@ PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hook
       TranslationKind& kind = document.table[static_cast<MemberKind>(section)];
       // The first row of an equal key takes the item.
       int found = kind.FindRow(line.name);
+      if (hooks.onItem)
+        hooks.onItem(static_cast<MemberKind>(section), line.name, line.value, block.text, state,
+                     found >= 0);
       if (found >= 0) {
         TableRow& row = kind.Row(found);
         row.name = line.value;

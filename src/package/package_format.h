@@ -23,6 +23,12 @@ constexpr char kPackageFilter[] = "组件包装支持库(*.opk)|*.opk|所有文�
 // The whole file for a component and its table.
 std::string WritePackageText(const ComponentInfo& component, const TranslationTable& table);
 
+// Told of an item line read into a section of a loaded control: `matched`
+// when the control has a row of that key.
+using PackageItemHook =
+    std::function<void(MemberKind kind, const std::string& key, const std::string& name,
+                       const std::string& description, ItemState state, bool matched)>;
+
 // What the reader needs while it scans.
 struct PackageReadHooks {
   // Language check of the text being scanned (which it may rewrite in place);
@@ -30,6 +36,8 @@ struct PackageReadHooks {
   std::function<bool(std::string& text, int code, std::string* message)> checkLanguage;
   // Loads a control afresh, with no suggestions: the file brings its names.
   std::function<LoadedControl(const std::string& clsid)> loadControl;
+  // Told of every item line (may be empty).
+  PackageItemHook onItem;
 };
 
 struct PackageReadResult {

@@ -10,22 +10,25 @@ namespace ocx {
 
 bool MemoryEntries::AddIfNew(std::string_view key, const std::string& name,
                              const std::string& description) {
-  if (Find(key) >= 0) return false;
+  bool added = false;
+  index_.FindOrAdd(key, Count(), &added);
+  if (!added) return false;
   entries_.push_back({std::string(key), name, description});
-  index_.emplace(std::string_view(entries_.back().key), Count() - 1);
+  index_.BindAdded(entries_.back().key);
   return true;
 }
 
 void MemoryEntries::Merge(std::string_view key, const std::string& name,
                           const std::string& description) {
   if (name.empty() && description.empty()) return;
-  auto found = index_.find(key);
-  if (found == index_.end()) {
+  bool added = false;
+  const int found = index_.FindOrAdd(key, Count(), &added);
+  if (added) {
     entries_.push_back({std::string(key), name, description});
-    index_.emplace(std::string_view(entries_.back().key), Count() - 1);
+    index_.BindAdded(entries_.back().key);
     return;
   }
-  MemoryEntry& entry = entries_[static_cast<std::size_t>(found->second)];
+  MemoryEntry& entry = entries_[static_cast<std::size_t>(found)];
   // Saving the same package again teaches nothing new: no copies then.
   if (entry.name != name) entry.name = name;
   if (entry.description != description) entry.description = description;
@@ -97,8 +100,9 @@ MemoryLocation LocateMemory(FileSystemPort& files, SystemPort& system) {
 bool TranslationMemory::ReadEntries(const std::string& path, MemoryEntries& entries) {
   std::string text;
   if (!ReadTextFile(files_, system_, path, &text)) return false;
-  ParseMemoryText(text, entries);
-  return entries.Count() > 0 || !HoldsText(text);
+  const bool holdsText = HoldsText(text);  // stops at the first character that is not space
+  ParseMemoryText(std::move(text), entries);
+  return entries.Count() > 0 || !holdsText;
 }
 
 // Out of memory on a huge file leaves the memory as after an unreadable
@@ -120,8 +124,8 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   fileUnreadable_ = true;
 }
 
-void TranslationMemory::Save() try {
-  if (path_.empty()) return;
+bool TranslationMemory::Save() try {
+  if (path_.empty()) return false;
   MemoryEntries merged;
   const MemoryEntries* entries = &entries_;
   const bool exists = FileExists(files_, path_);
@@ -129,16 +133,16 @@ void TranslationMemory::Save() try {
     // Our entries lack whatever the file holds: writing them alone would
     // wipe it. Merge this run's entries into the file's instead, or leave
     // a file nothing can be read from as it is.
-    if (!ReadEntries(path_, merged)) return;
+    if (!ReadEntries(path_, merged)) return false;
     for (const MemoryEntry& entry : rememberedThisRun_)
       merged.Merge(entry.key, entry.name, entry.description);
     entries = &merged;
   }
   // The file as it was stays beside the new one.
-  if (exists && !files_.Copy(path_, path_ + ".bak")) return;
-  files_.ReplaceWith(path_, WriteMemoryText(*entries));
+  if (exists && !files_.Copy(path_, path_ + ".bak")) return false;
+  return files_.ReplaceWith(path_, WriteMemoryText(*entries));
 } catch (const std::bad_alloc&) {
-  // The file stays as it was.
+  return false;  // the file stays as it was
 }
 
 void TranslationMemory::Remember(std::string_view key, const std::string& name,

@@ -6,11 +6,11 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/file_port.h"
 #include "platform/system_port.h"
+#include "text/first_key_index.h"
 #include "typemodel/load_control.h"
 
 namespace ocx {
@@ -36,25 +36,22 @@ class MemoryEntries {
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
   // Index of the entry with exactly this key (byte for byte), or -1.
-  int Find(std::string_view key) const {
-    auto found = index_.find(key);
-    return found == index_.end() ? -1 : found->second;
-  }
+  int Find(std::string_view key) const { return index_.Find(key); }
   // Appends an entry unless its key is there already (the first one wins).
   bool AddIfNew(std::string_view key, const std::string& name, const std::string& description);
   // Replaces the entry of that key, or appends one; nothing when the name
   // and the description are both empty.
   void Merge(std::string_view key, const std::string& name, const std::string& description);
   // Room for this many more entries without the index growing on the way.
-  void Reserve(std::size_t more) { index_.reserve(index_.size() + more); }
+  void Reserve(std::size_t more) { index_.Reserve(more); }
   void Clear() {
-    index_.clear();
+    index_.Clear();
     entries_.clear();
   }
 
  private:
   std::deque<MemoryEntry> entries_;
-  std::unordered_map<std::string_view, int> index_;
+  FirstKeyIndex index_;
 };
 
 // Reads a memory file's text (any bytes), keeping the first of equal keys.
@@ -85,8 +82,8 @@ class TranslationMemory : public NameSuggestions {
   void Open(const std::string& path, const std::string& seedPath = std::string());
   void Open(const MemoryLocation& location) { Open(location.path, location.seedPath); }
   // Writes the entries back, without wiping what a file that could not be
-  // read at start-up holds.
-  void Save();
+  // read at start-up holds; false when nothing could be written.
+  bool Save();
   // What a saved package teaches: the name and description of a short key.
   void Remember(std::string_view key, const std::string& name, const std::string& description);
   void Reserve(std::size_t more) { entries_.Reserve(more); }

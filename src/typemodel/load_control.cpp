@@ -22,8 +22,19 @@ bool LibraryFacts(TypeInfo& classInfo, std::string* name, std::string* doc, std:
   return Succeeded(library->GetDocumentation(kMemberIdNil, name, doc, help));
 }
 
-bool LoadEventInterface(Document& document, TypeInfo& typeInfo,
-                        const NameSuggestions* suggestions, const NameSuggestions* fallback) {
+// The help file a library names, if it can be found: a path as it is, a bare
+// name (as libraries often give it) where Windows would look for it.
+std::string FoundHelpFile(FileSystemPort& files, const std::string& helpFile) {
+  if (helpFile.empty()) return std::string();
+  const bool hasFolder =
+      gbk::Contains(helpFile, '\\') || gbk::Contains(helpFile, '/') || gbk::Contains(helpFile, ':');
+  if (hasFolder) return files.Exists(helpFile) ? helpFile : std::string();
+  std::string fullPath;
+  return files.SearchFile(helpFile, &fullPath) ? fullPath : std::string();
+}
+
+bool LoadEventInterface(Document& document, TypeInfo& typeInfo, const NameSuggestions* suggestions,
+                        const NameSuggestions* fallback) {
   if (Failed(ReadInterface(document.component.eventModel, typeInfo, nullptr))) return false;
   return BuildTranslationRows(document, typeInfo, MemberKind::Event, suggestions, fallback);
 }
@@ -72,10 +83,40 @@ const char* LoadInterfaces(Document& document, TypeInfo& classInfo, const TypeAt
   return loaded ? nullptr : "无法找到指定组件的默认接口。";
 }
 
+// The component's name as the control gives it, else as the registry holds
+// it; false when neither knows one. A control that answers OLE_S_USEREG
+// asks for the registry's.
+bool UserTypeOf(ControlFactoryPort& controls, const Guid& clsid, ControlObject* control,
+                std::string* userType) {
+  if (control) {
+    bool hasText = false;
+    HResult hr = control->GetShortUserType(userType, &hasText);
+    if (Succeeded(hr) && hr != kOleSUseReg && hasText) return true;
+  }
+  userType->clear();
+  return Succeeded(controls.RegisteredUserType(clsid, userType)) && !userType->empty();
+}
+
+// The library's facts and the interfaces of a class whose attributes were read.
+const char* ReadClass(const ControlPorts& ports, TypeInfo& classInfo, const TypeAttr& classAttr,
+                      const NameSuggestions* suggestions, const NameSuggestions* fallback,
+                      Document& document) {
+  ComponentInfo& component = document.component;
+  std::string libName, libDoc, libHelp;
+  if (LibraryFacts(classInfo, &libName, &libDoc, &libHelp)) {
+    if (gbk::Contains(component.name, ' ')) component.name = ShortName(libName);
+    component.description = libDoc;
+    component.helpFile = FoundHelpFile(ports.files, libHelp);
+  }
+  if (component.name.empty()) component.name = "OCX组件";
+  return LoadInterfaces(document, classInfo, classAttr, suggestions, fallback);
+}
+
 // Everything LoadControl does; every object it obtains is given back when
 // this returns. Returns the message of the failure, or null.
 const char* ReadControl(const ControlPorts& ports, const std::string& clsidText,
-                        const NameSuggestions* suggestions, const NameSuggestions* fallback, Document& document) {
+                        const NameSuggestions* suggestions, const NameSuggestions* fallback,
+                        Document& document) {
   ComponentInfo& component = document.component;
   Guid clsid;
   if (Failed(ports.controls.ClsidFromString(clsidText, &clsid))) return kLoadFailed;
@@ -83,30 +124,37 @@ const char* ReadControl(const ControlPorts& ports, const std::string& clsidText,
   // itself; a braced class id keeps the spelling it was given.
   Guid spelled;
   if (!GuidFromString(clsidText, &spelled)) component.clsid = GuidToString(clsid);
+  // A control that cannot be made here (a licensed one, a server that will
+  // not start, an object without IOleObject) is read from its registered
+  // type library instead; its name then comes from the registry.
   RefPtr<ControlObject> control;
-  if (Failed(ports.controls.CreateControl(clsid, &control)) || !control) return kLoadFailed;
+  TypeInfoPtr registered;
+  bool registeredTried = false;
+  if (Failed(ports.controls.CreateControl(clsid, &control)) || !control) {
+    control.Reset();
+    registeredTried = true;
+    if (Failed(ports.controls.RegisteredClassInfo(clsid, &registered)) || !registered)
+      return kLoadFailed;
+  }
 
   std::string userType;
-  bool hasText = false;
-  if (Failed(control->GetShortUserType(&userType, &hasText)) || !hasText) return kNoName;
+  if (!UserTypeOf(ports.controls, clsid, control.get(), &userType)) return kNoName;
   component.name = ShortName(userType);
 
-  TypeInfoPtr classInfo;
-  if (Failed(control->ProvideClassInfo(&classInfo)) || !classInfo) return kNoClassInfo;
-  ScopedTypeAttr classAttr(*classInfo);
-  if (!classAttr.ok()) return kNoClassInfo;
-
-  std::string libName, libDoc, libHelp;
-  if (LibraryFacts(*classInfo, &libName, &libDoc, &libHelp)) {
-    if (gbk::Contains(component.name, ' ')) component.name = ShortName(libName);
-    component.description = libDoc;
-    component.helpFile = libHelp;
-    if (!component.helpFile.empty() && !ports.files.Exists(component.helpFile))
-      component.helpFile.clear();
+  if (control) {
+    TypeInfoPtr own;
+    if (Succeeded(control->ProvideClassInfo(&own)) && own) {
+      ScopedTypeAttr ownAttr(*own);
+      if (ownAttr.ok())
+        return ReadClass(ports, *own, ownAttr.get(), suggestions, fallback, document);
+    }
   }
-  if (component.name.empty()) component.name = "OCX组件";
-
-  return LoadInterfaces(document, *classInfo, classAttr.get(), suggestions, fallback);
+  if (!registeredTried &&
+      (Failed(ports.controls.RegisteredClassInfo(clsid, &registered)) || !registered))
+    return kNoClassInfo;
+  ScopedTypeAttr classAttr(*registered);
+  if (!classAttr.ok()) return kNoClassInfo;
+  return ReadClass(ports, *registered, classAttr.get(), suggestions, fallback, document);
 }
 
 }  // namespace

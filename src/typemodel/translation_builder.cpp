@@ -105,11 +105,13 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   const InterfaceModel& model = kind == MemberKind::Property ? component.propertyModel
                                 : kind == MemberKind::Event  ? component.eventModel
                                                              : component.methodModel;
+  // Keys are built in buffers reused from member to member.
+  std::string memberKey, paramKey;
   for (const auto& slot : model.members) {
     if (!slot) continue;
     const MemberInfo& m = *slot;
     if (gbk::Contains(m.name, '.')) continue;
-    const std::string memberKey = prefix + m.name;
+    memberKey.assign(prefix).append(m.name);
     if (TableRow* row = rows.AddUnique(memberKey)) {
       Suggest(sources, m.name, *row);
       if (row->name.empty()) StockName(m.memberId, &row->name);
@@ -122,7 +124,8 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
     if (kind == MemberKind::Property) continue;
     for (const auto& param : m.params) {
       if (!param || gbk::Contains(param->name, '.')) continue;
-      if (TableRow* row = rows.AddUnique(memberKey + "." + param->name)) {
+      paramKey.assign(memberKey).append(".").append(param->name);
+      if (TableRow* row = rows.AddUnique(paramKey)) {
         Suggest(sources, param->name, *row);
         FillGaps(sources, param->name, *row);
       }

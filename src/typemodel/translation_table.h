@@ -8,9 +8,9 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
+#include "text/first_key_index.h"
 #include "typemodel/model_records.h"
 
 namespace ocx {
@@ -44,31 +44,33 @@ class TranslationKind {
   auto end() { return rows_.end(); }
 
   // The first row of exactly this key (byte for byte), or -1.
-  int FindRow(std::string_view key) const {
-    auto found = first_.find(key);
-    return found == first_.end() ? -1 : found->second;
-  }
+  int FindRow(std::string_view key) const { return first_.Find(key); }
   // Appends a row for a key that is not there yet; null when it is.
   TableRow* AddUnique(std::string key) {
-    if (first_.count(key)) return nullptr;
-    return &Append(TableRow{std::move(key), {}, {}, nullptr, kOn});
+    bool added = false;
+    first_.FindOrAdd(key, RowCount(), &added);
+    if (!added) return nullptr;
+    rows_.push_back(TableRow{std::move(key), {}, {}, nullptr, kOn});
+    first_.BindAdded(rows_.back().key);
+    return &rows_.back();
   }
   // Appends a row whatever its key; an equal key that came first keeps the
   // index (hand-edited files may repeat a key).
   TableRow& Append(TableRow row) {
     rows_.push_back(std::move(row));
-    TableRow& added = rows_.back();
-    first_.emplace(std::string_view(added.key), RowCount() - 1);
-    return added;
+    TableRow& last = rows_.back();
+    bool added = false;
+    first_.FindOrAdd(last.key, RowCount() - 1, &added);
+    return last;
   }
   void Clear() {
-    first_.clear();
+    first_.Clear();
     rows_.clear();
   }
 
  private:
   std::deque<TableRow> rows_;
-  std::unordered_map<std::string_view, int> first_;
+  FirstKeyIndex first_;
 };
 
 class TranslationTable {

@@ -24,6 +24,14 @@ std::uint64_t AccessorKey(MemberId id, int invokeKind) {
          static_cast<std::uint32_t>(invokeKind);
 }
 
+// std::hash of a 64-bit key on a 32-bit target keeps only its low half,
+// here the invoke kind: every identifier of a kind would share a bucket.
+struct AccessorHash {
+  std::size_t operator()(std::uint64_t key) const {
+    return static_cast<std::size_t>((key >> 32) * 0x9E3779B1u ^ key);
+  }
+};
+
 bool IsAccessor(int invokeKind) {
   return invokeKind == INVOKE_PROPERTYGET || invokeKind == INVOKE_PROPERTYPUT ||
          invokeKind == INVOKE_PROPERTYPUTREF;
@@ -43,7 +51,15 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   model.name = TypeName(typeInfo);
   model.members.reserve(static_cast<std::size_t>(attr->cFuncs) + 2u * attr->cVars);
 
-  std::unordered_set<std::uint64_t> present;
+  // The functions' keys, sorted once they are all read; the variables'
+  // own keys, which they may repeat, in a set beside them.
+  std::vector<std::uint64_t> functionKeys;
+  functionKeys.reserve(attr->cFuncs);
+  std::unordered_set<std::uint64_t, AccessorHash> variableKeys;
+  auto present = [&](std::uint64_t key) {
+    return std::binary_search(functionKeys.begin(), functionKeys.end(), key) ||
+           variableKeys.count(key) != 0;
+  };
   for (unsigned i = 0; i < attr->cFuncs; ++i) {
     ScopedFuncDesc desc(typeInfo, i);
     if (!desc.ok()) return desc.hr();
@@ -53,8 +69,9 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
     if (!member) return kOutOfMemory;
     HResult hr = ReadFunction(*member, typeInfo, desc.get());
     if (Failed(hr)) return hr;
-    present.insert(AccessorKey(member->memberId, member->invokeKind));
+    functionKeys.push_back(AccessorKey(member->memberId, member->invokeKind));
   }
+  std::sort(functionKeys.begin(), functionKeys.end());
 
   if (propertyModel) {
     for (unsigned i = 0; i < attr->cVars; ++i) {
@@ -62,20 +79,20 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
       if (!desc.ok()) return desc.hr();
       if (desc->varkind != VAR_DISPATCH || (desc->wVarFlags & 0xFF & kSkippedVarFlags) != 0)
         continue;
-      if (!present.count(AccessorKey(desc->memid, INVOKE_PROPERTYGET))) {
+      if (!present(AccessorKey(desc->memid, INVOKE_PROPERTYGET))) {
         MemberInfo* member = Append(model);
         if (!member) return kOutOfMemory;
         HResult hr = ReadVariable(*member, typeInfo, desc.get(), true);
         if (Failed(hr)) return hr;
-        present.insert(AccessorKey(desc->memid, INVOKE_PROPERTYGET));
+        variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYGET));
       }
       if ((desc->wVarFlags & VARFLAG_FREADONLY) == 0 &&
-          !present.count(AccessorKey(desc->memid, INVOKE_PROPERTYPUT))) {
+          !present(AccessorKey(desc->memid, INVOKE_PROPERTYPUT))) {
         MemberInfo* member = Append(model);
         if (!member) return kOutOfMemory;
         HResult hr = ReadVariable(*member, typeInfo, desc.get(), false);
         if (Failed(hr)) return hr;
-        present.insert(AccessorKey(desc->memid, INVOKE_PROPERTYPUT));
+        variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYPUT));
       }
     }
   }
@@ -94,13 +111,23 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
   propertyModel.name = model.name;
   propertyModel.iid = model.iid;
 
-  std::unordered_map<MemberId, const MemberInfo*> firstGet;
-  std::unordered_set<MemberId> hasPut;
+  // Sorted by identifier; the first get of an identifier stays first.
+  std::vector<std::pair<MemberId, const MemberInfo*>> gets;
+  std::vector<MemberId> puts;
   for (const auto& m : model.members) {
     if (!m) continue;
-    if (m->invokeKind == INVOKE_PROPERTYGET) firstGet.emplace(m->memberId, m.get());
-    if (m->invokeKind == INVOKE_PROPERTYPUT) hasPut.insert(m->memberId);
+    if (m->invokeKind == INVOKE_PROPERTYGET) gets.emplace_back(m->memberId, m.get());
+    if (m->invokeKind == INVOKE_PROPERTYPUT) puts.push_back(m->memberId);
   }
+  std::stable_sort(gets.begin(), gets.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(puts.begin(), puts.end());
+  auto firstGet = [&gets](MemberId id) -> const MemberInfo* {
+    auto found =
+        std::lower_bound(gets.begin(), gets.end(), id,
+                         [](const auto& entry, MemberId key) { return entry.first < key; });
+    return found != gets.end() && found->first == id ? found->second : nullptr;
+  };
 
   std::vector<std::size_t> marked;
   for (std::size_t i = model.members.size(); i-- > 0;) {
@@ -110,11 +137,12 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
     bool qualifies = m->returnType.vt != VT_VARIANT && !(isGet && m->returnType.vt == VT_VOID) &&
                      m->ParamCount() == (isGet ? 0 : 1) && HasPlainParams(*m);
     if (qualifies && !isGet) {
-      if (m->invokeKind == INVOKE_PROPERTYPUTREF && hasPut.count(m->memberId)) {
+      if (m->invokeKind == INVOKE_PROPERTYPUTREF &&
+          std::binary_search(puts.begin(), puts.end(), m->memberId)) {
         qualifies = false;
       } else {
-        auto get = firstGet.find(m->memberId);
-        qualifies = get != firstGet.end() && SameType(m->Param(0).type, get->second->returnType);
+        const MemberInfo* get = firstGet(m->memberId);
+        qualifies = get && SameType(m->Param(0).type, get->returnType);
       }
     }
     if (qualifies)
@@ -156,19 +184,22 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
   // disagreement is never allowed to read past the list.
   const std::size_t count = std::min<std::size_t>(
       desc.cParams > 0 ? static_cast<std::size_t>(desc.cParams) : 0, desc.params.size());
+  member.params.reserve(count);
   for (std::size_t j = 0; j < count; ++j) {
     std::unique_ptr<ParamInfo> param(new (std::nothrow) ParamInfo);
     if (!param) return kOutOfMemory;
     member.params.push_back(std::move(param));
   }
 
-  std::vector<std::string> names;
+  // One buffer for every member read on this thread: most interfaces have
+  // hundreds of members, and the names are moved out of it.
+  thread_local std::vector<std::string> names;
   HResult hr = typeInfo.GetNames(desc.memid, static_cast<unsigned>(count + 1), &names);
   if (Failed(hr)) return hr;
   names.resize(count + 1);
-  member.name = names[0];
+  member.name = std::move(names[0]);
   for (std::size_t j = 0; j < count; ++j) {
-    std::string name = names[j + 1];
+    std::string name = std::move(names[j + 1]);
     if (name.empty()) {
       char buffer[32];
       std::snprintf(buffer, sizeof buffer, "参数%d", static_cast<int>(j + 1));
@@ -188,7 +219,7 @@ HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc
   std::vector<std::string> names;
   HResult hr = typeInfo.GetNames(desc.memid, 1, &names);
   if (Failed(hr)) return hr;
-  member.name = names.empty() ? std::string() : names[0];
+  member.name = names.empty() ? std::string() : std::move(names[0]);
 
   member.returnType.Reset();
   if (asGetter) {

@@ -56,8 +56,7 @@ if ! unpack "$archive" "$work/unpacked"; then
 fi
 content="$work/unpacked"
 missing=()
-for needed in ocxwrap.exe NOTICE.txt 使用说明.html licenses/gcc-runtime.txt \
-  licenses/mingw-w64-runtime.txt; do
+for needed in ocxwrap.exe ocxwrap.com glossary.txt NOTICE.txt 使用说明.html; do
   [ -s "$content/$needed" ] || missing+=("$needed")
 done
 # Every picture the guide shows is beside it.
@@ -65,13 +64,13 @@ while read -r picture; do
   [ -s "$content/$picture" ] || missing+=("$picture")
 done < <(grep -oE 'src="[^"]+"' "$content/使用说明.html" 2>/dev/null | sed -E 's/^src="(.*)"$/\1/')
 if [ "${#missing[@]}" -eq 0 ]; then
-  pass "the archive holds the program, the guide with its pictures, the notice and the licences"
+  pass "the archive holds the programs, the glossary, the guide with its pictures and the notice"
 else
   fail "missing from the archive: ${missing[*]}"
 fi
 # What the build leaves beside the program for the tests never ships.
 extra=$(cd "$content" && find . -type f | sed 's|^\./||' |
-  grep -vxE 'ocxwrap\.(exe|com)|glossary\.txt|NOTICE\.txt|使用说明\.html|licenses/[a-z0-9-]+\.txt|screenshots/[A-Za-z0-9._-]+\.png')
+  grep -vxE 'ocxwrap\.(exe|com)|glossary\.txt|NOTICE\.txt|使用说明\.html|screenshots/[A-Za-z0-9._-]+\.png')
 if [ -z "$extra" ]; then
   pass "nothing else is in the archive"
 else

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/catalogue.h"
 #include "catalogue_test_support.h"
 
 namespace ocx::testing {
@@ -240,6 +241,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolboxCase{"NewerKeyWinsEvenWhenUseless", "C:\\Ctl\\one.ocx,0",
                                   "C:\\Ctl\\one.ocx,1", false}),
     [](const ::testing::TestParamInfo<ToolboxCase>& info) { return info.param.name; });
+
+TEST(CatalogueToolboxSharing, ControlsOfOneServerMapItOnceForTheirPictures) {
+  HeadlessPlatform p;
+  const char* const clsids[] = {"{00000000-0000-0000-0000-000000000001}",
+                                "{00000000-0000-0000-0000-000000000002}",
+                                "{00000000-0000-0000-0000-000000000003}"};
+  const char* const values[] = {"C:\\Ctl\\one.ocx,1", "c:\\ctl\\ONE.ocx, 2", "C:\\Ctl\\gone.ocx,1"};
+  for (int i = 0; i < 3; ++i) {
+    AddControl(p.registry, clsids[i], "Pictured", "C:\\Ctl\\one.ocx");
+    p.registry.SetDefault(kCr, std::string("CLSID\\") + clsids[i] + "\\ToolboxBitmap32", values[i]);
+  }
+  p.modules.Add("C:\\Ctl\\one.ocx").bitmaps[1] = {};
+  p.modules.Add("C:\\Ctl\\one.ocx").bitmaps[2] = {};
+  Catalogue catalogue = ReadCatalogue(CataloguePorts{p.registry, p.modules, p.images});
+  ASSERT_EQ(catalogue.entries.size(), 3u);
+  std::vector<int> images;
+  for (const CatalogueEntry& entry : catalogue.entries) images.push_back(entry.image);
+  std::sort(images.begin(), images.end());
+  EXPECT_EQ(images, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(p.modules.dataLoads, 1);  // one.ocx, for both of its pictures
+  EXPECT_EQ(p.modules.OpenModules(), 0);
+  EXPECT_EQ(p.modules.LiveBitmaps(), 0);
+}
 
 TEST(CatalogueToolboxFailure, BitmapThatCannotBeAppendedGetsTheBuiltInPicture) {
   HeadlessPlatform p;

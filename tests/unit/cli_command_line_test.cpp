@@ -132,7 +132,7 @@ TEST(CliParse, UsageErrorsNameTheBadArgumentAndExitWith2) {
       {{"wrap", "a.ocx", "--frobnicate"}, "未知选项“--frobnicate”。"},
       {{"wrap", "a.ocx", "-oout.opk"}, "未知选项“-oout.opk”。"},
       {{"check", "a.opk", "-o", "b.opk"}, "命令 check 不接受选项“-o”。"},
-      {{"wrap", "a.ocx", "--overwrite"}, "命令 wrap 不接受选项“--overwrite”。"},
+      {{"learn", "a.opk", "--overwrite"}, "命令 learn 不接受选项“--overwrite”。"},
       {{"wrap", "a.ocx", "-o"}, "选项“-o”后缺少文件名。"},
       {{"wrap", "a.ocx", "--memory="}, "选项“--memory”后的文件名为空。"},
       {{"wrap", "a.ocx", "-o", "b", "--output", "c"}, "选项“--output”给出了两次。"},

@@ -126,7 +126,8 @@ TEST_F(MemoryTest, FileUnreadableAtStartIsMergedIntoOrLeftAlone) {
 // A file nothing can be read from is never replaced: it may be a user's
 // translations in a form this program does not know.
 TEST_F(MemoryTest, AFileThatYieldsNoEntryIsNeverReplaced) {
-  for (const std::string& odd : {std::string("\x01\x9f garbage \xff\xfe\x00 more", 22),
+  static const char kRandom[] = "\x01\x9f garbage \xfe\x00 more";
+  for (const std::string& odd : {std::string(kRandom, sizeof kRandom - 1),
                                  std::string(5000, '=') + "\r\n" + std::string(5000, '=')}) {
     files.Put(kMemory, odd);
     TranslationMemory run(files, system);

@@ -12,6 +12,8 @@ const char* const kNoClassInfo = "获取组件类型库信息失败！";
 const char* const kEventsFailed = "获取指定组件的默认事件接口失败!";
 const char* const kDefaultFailed = "获取指定组件的默认对外接口失败!";
 const char* const kNoDefault = "无法找到指定组件的默认接口。";
+constexpr MemberKind kAllMemberKinds[] = {MemberKind::Constant, MemberKind::Property,
+                                          MemberKind::Event, MemberKind::Method};
 
 class LoadControlTest : public TypeModelTest {
  protected:
@@ -112,11 +114,148 @@ TEST_F(LoadControlTest, NamesTheComponentFromTheUserTypeOrTheLibrary) {
   }
 }
 
-TEST_F(LoadControlTest, HelpFileThatDoesNotExistIsDropped) {
-  tb.SetLibrary("GaugeLib", "", "C:\\help\\missing.chm");
+TEST_F(LoadControlTest, HelpFileIsKeptOnlyWhereItIsFound) {
+  struct Case {
+    const char* named;
+    const char* found;
+  } cases[] = {
+      {"C:\\help\\gauge.chm", "C:\\help\\gauge.chm"},
+      {"C:\\help\\missing.chm", ""},
+      {"C:/help/other.chm", "C:/help/other.chm"},
+      {"C:other.chm", ""},
+      // A bare name is looked for where Windows looks, in order, and kept
+      // with its folder; one only in the current folder does not count.
+      {"gauge.hlp", "C:\\Windows\\system32\\gauge.hlp"},
+      {"GAUGE.HLP", "C:\\Windows\\system32\\GAUGE.HLP"},
+      {"path.hlp", "D:\\tools\\path.hlp"},
+      {"here.hlp", ""},
+      {"missing.hlp", ""},
+  };
+  p.files.Put("C:\\help\\gauge.chm", "");
+  p.files.Put("C:/help/other.chm", "");
+  p.files.Put("C:\\Windows\\system32\\other.chm", "");  // not where "C:other.chm" is
+  p.files.Put("C:\\Windows\\system32\\gauge.hlp", "");
+  p.files.Put("D:\\tools\\gauge.hlp", "");
+  p.files.Put("D:\\tools\\path.hlp", "");
+  p.files.Put("here.hlp", "");
+  p.files.searchFolders = {"C:\\Program Files\\ocxwrap", "C:\\Windows\\system32", "C:\\Windows",
+                           "D:\\tools"};
+  BuildGauge();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    tb.SetLibrary("GaugeLib", "", c.named);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(doc.component.helpFile, c.found);
+  }
+}
+
+// A control read through the registry where the object itself cannot tell:
+// each case breaks one step, with the registry holding the class and
+// (unless null) its name.
+TEST_F(LoadControlTest, FallsBackToTheRegistryWhereTheControlCannotTell) {
+  struct Case {
+    const char* what;
+    HResult createResult;
+    HResult userTypeResult;
+    bool providesClassInfo;
+    TypeCall call;   // kCount: nothing injected
+    int firstCalls;  // how many of its first calls answer `hr`
+    HResult hr;
+    const char* registeredName;
+    bool classRegistered;
+    const char* name;  // null: the load fails with `message`
+    const char* message;
+  } cases[] = {
+      {"licensed", kClassENotLicensed, kOk, true, TypeCall::kCount, 0, kOk, "Gauge", true, "Gauge",
+       nullptr},
+      {"no IOleObject", kNoInterface, kOk, true, TypeCall::kCount, 0, kOk, "Gauge", true, "Gauge",
+       nullptr},
+      {"created nothing", kOk, kOk, true, TypeCall::kCreateControl, 1, kOk, "Gauge", true, "Gauge",
+       nullptr},
+      {"user type not implemented", kOk, kNotImpl, true, TypeCall::kCount, 0, kOk, "Acme.Gauge.1",
+       false, "1", nullptr},
+      {"user type from the registry", kOk, kOleSUseReg, true, TypeCall::kCount, 0, kOk,
+       "Gauge Control", false, "GaugeLib", nullptr},
+      {"user type without text", kOk, kOk, true, TypeCall::kGetShortUserType, 1, kOk, "Gauge",
+       false, "Gauge", nullptr},
+      {"no IProvideClassInfo", kOk, kOk, false, TypeCall::kCount, 0, kOk, nullptr, true, "Gauge",
+       nullptr},
+      {"class info failed", kOk, kOk, true, TypeCall::kGetClassInfo, 1, kFail, nullptr, true,
+       "Gauge", nullptr},
+      {"class info missing", kOk, kOk, true, TypeCall::kGetClassInfo, 1, kOk, nullptr, true,
+       "Gauge", nullptr},
+      {"class attributes", kOk, kOk, true, TypeCall::kGetTypeAttr, 1, kFail, nullptr, true, "Gauge",
+       nullptr},
+      // Where the registry does not know either, today's messages.
+      {"licensed, no library", kClassENotLicensed, kOk, true, TypeCall::kCount, 0, kOk, "Gauge",
+       false, nullptr, kLoadFailed},
+      {"licensed, library gives nothing", kClassENotLicensed, kOk, true,
+       TypeCall::kRegisteredClassInfo, 1, kOk, "Gauge", true, nullptr, kLoadFailed},
+      {"licensed, no name", kClassENotLicensed, kOk, true, TypeCall::kCount, 0, kOk, nullptr, true,
+       nullptr, kNoName},
+      {"licensed, class attributes", kClassENotLicensed, kOk, true, TypeCall::kGetTypeAttr, 1,
+       kFail, "Gauge", true, nullptr, kNoClassInfo},
+      {"no user type anywhere", kOk, kNotImpl, true, TypeCall::kCount, 0, kOk, nullptr, true,
+       nullptr, kNoName},
+      {"registry name empty", kOk, kOleSUseReg, true, TypeCall::kCount, 0, kOk, "", true, nullptr,
+       kNoName},
+      {"no class info anywhere", kOk, kOk, false, TypeCall::kCount, 0, kOk, nullptr, false, nullptr,
+       kNoClassInfo},
+      {"registered class gives nothing", kOk, kOk, false, TypeCall::kRegisteredClassInfo, 1, kOk,
+       nullptr, true, nullptr, kNoClassInfo},
+      {"both class attributes", kOk, kOk, true, TypeCall::kGetTypeAttr, 2, kFail, nullptr, true,
+       nullptr, kNoClassInfo},
+  };
   BuildGauge();
   ASSERT_TRUE(Load());
-  EXPECT_EQ(doc.component.helpFile, "");
+  std::vector<std::vector<std::string>> plain;
+  for (MemberKind kind : kAllMemberKinds) plain.push_back(Keys(kind));
+  TypeNode* gauge = control->classInfo;
+  Guid clsid;
+  GuidFromString(kTestClsid, &clsid);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    tb.ClearFailures();
+    tb.ResetCalls();
+    control->createResult = c.createResult;
+    control->userTypeResult = c.userTypeResult;
+    control->providesClassInfo = c.providesClassInfo;
+    for (int n = 1; c.call != TypeCall::kCount && n <= c.firstCalls; ++n)
+      tb.FailOn(c.call, n, c.hr);
+    p.controls.registeredUserTypes.clear();
+    p.controls.registeredClassInfo.clear();
+    if (c.registeredName && *c.registeredName) p.controls.SetUserType(clsid, c.registeredName);
+    if (c.registeredName && !*c.registeredName) p.controls.FailUserType(clsid, kRegDbEInvalidValue);
+    if (c.classRegistered) tb.RegisterClassInfo(p.controls, clsid, *gauge);
+    if (!c.name) {
+      EXPECT_FALSE(Load());
+      EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+      ExpectForgotten();
+      continue;
+    }
+    ASSERT_TRUE(Load()) << Messages().front();
+    EXPECT_EQ(doc.component.name, c.name);
+    EXPECT_EQ(doc.component.description, "Gauge library");
+    std::size_t k = 0;
+    for (MemberKind kind : kAllMemberKinds) EXPECT_EQ(Keys(kind), plain[k++]);
+    doc.Clear();
+    EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
+  }
+}
+
+TEST_F(LoadControlTest, ALicensedControlIsNeverAskedAnything) {
+  BuildGauge();
+  control->createResult = kClassENotLicensed;
+  Guid clsid;
+  GuidFromString(kTestClsid, &clsid);
+  tb.RegisterClassInfo(p.controls, clsid, *control->classInfo);
+  p.controls.SetUserType(clsid, "Gauge");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(control->creations, 0);
+  EXPECT_EQ(tb.Calls(TypeCall::kGetShortUserType), 0);
+  EXPECT_EQ(tb.Calls(TypeCall::kGetClassInfo), 0);
+  EXPECT_EQ(tb.Calls(TypeCall::kRegisteredClassInfo), 1);
 }
 
 TEST_F(LoadControlTest, EachFailureShowsItsOwnMessage) {
@@ -267,7 +406,7 @@ TEST_F(LoadControlTest, ReplacingAControlWithEventsByOneWithoutEmptiesTheEventMo
 }
 
 // A control with something of every shape, for failures injected anywhere.
-void BuildRichControl(TypeBuilder& tb, HeadlessControls& controls) {
+ControlNode& BuildRichControl(TypeBuilder& tb, HeadlessControls& controls) {
   TypeNode& style = tb.Enum("GaugeStyle").Constant("gsRound").Doc("圆").Constant("gsFlat");
   TypeNode& styleAlias = tb.Alias("GaugeStyleAlias", style.Ref());
   TypeNode& d = tb.Dispatch("_DGauge");
@@ -284,35 +423,48 @@ void BuildRichControl(TypeBuilder& tb, HeadlessControls& controls) {
       .Doc("移动");
   TypeNode& e = tb.Dispatch("_DGaugeEvents");
   e.Method("Click", -600).Method("Changed", 1).Param("NewValue", PtrTo(VtType(VT_BSTR)));
-  tb.RegisterControl(controls, kTestClsid, "Gauge Control",
-                     tb.CoClass("Gauge")
-                         .Implements(e, kImplTypeDefault | kImplTypeSource)
-                         .Implements(d, kImplTypeDefault));
+  return tb.RegisterControl(controls, kTestClsid, "Gauge Control",
+                            tb.CoClass("Gauge")
+                                .Implements(e, kImplTypeDefault | kImplTypeSource)
+                                .Implements(d, kImplTypeDefault));
 }
 
 TEST_F(LoadControlTest, AFailureAtAnyCallLeavesNothingOutstanding) {
-  BuildRichControl(tb, p.controls);
-  ASSERT_TRUE(Load());
-  doc.Clear();
-  std::array<int, kTypeCallCount> counts;
-  for (int k = 0; k < kTypeCallCount; ++k) counts[k] = tb.Calls(static_cast<TypeCall>(k));
+  ControlNode& rich = BuildRichControl(tb, p.controls);
   int injected = 0;
-  for (int k = 0; k < kTypeCallCount; ++k) {
-    for (int n = 1; n <= counts[k]; ++n) {
-      for (HResult hr : {kFail, kOk}) {
-        SCOPED_TRACE(std::string(TypeCallName(static_cast<TypeCall>(k))) + " #" +
-                     std::to_string(n) + (hr == kOk ? " (empty)" : ""));
-        tb.ClearFailures();
-        tb.ResetCalls();
-        tb.FailOn(static_cast<TypeCall>(k), n, hr);
-        if (Load()) doc.Clear();
-        ASSERT_EQ(tb.Outstanding(), 0) << tb.Report();
-        ASSERT_EQ(tb.Misuses(), 0);
-        ++injected;
+  // Made as itself, then read from the registry as a licensed control.
+  for (bool licensed : {false, true}) {
+    SCOPED_TRACE(licensed ? "licensed" : "created");
+    if (licensed) {
+      Guid clsid;
+      GuidFromString(kTestClsid, &clsid);
+      rich.createResult = kClassENotLicensed;
+      tb.RegisterClassInfo(p.controls, clsid, *rich.classInfo);
+      p.controls.SetUserType(clsid, "Gauge");
+    }
+    tb.ClearFailures();
+    tb.ResetCalls();
+    ASSERT_TRUE(Load());
+    doc.Clear();
+    std::array<int, kTypeCallCount> counts;
+    for (int k = 0; k < kTypeCallCount; ++k) counts[k] = tb.Calls(static_cast<TypeCall>(k));
+    for (int k = 0; k < kTypeCallCount; ++k) {
+      for (int n = 1; n <= counts[k]; ++n) {
+        for (HResult hr : {kFail, kOk}) {
+          SCOPED_TRACE(std::string(TypeCallName(static_cast<TypeCall>(k))) + " #" +
+                       std::to_string(n) + (hr == kOk ? " (empty)" : ""));
+          tb.ClearFailures();
+          tb.ResetCalls();
+          tb.FailOn(static_cast<TypeCall>(k), n, hr);
+          if (Load()) doc.Clear();
+          ASSERT_EQ(tb.Outstanding(), 0) << tb.Report();
+          ASSERT_EQ(tb.Misuses(), 0);
+          ++injected;
+        }
       }
     }
   }
-  EXPECT_GT(injected, 60);
+  EXPECT_GT(injected, 120);
 }
 
 TEST_F(LoadControlTest, SecondStepCountsTheUnsupportedMembers) {

@@ -3,13 +3,21 @@
 // the exit code, and output redirected to a file is GBK bytes.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <ole2.h>
 
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
+#include "e2e_session.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
+#include "package/glossary.h"
+#include "package/package_file.h"
 #include "package_support.h"
+#include "platform/win32/control_factory_win.h"
+#include "platform/win32/file_win.h"
+#include "platform/win32/system_win.h"
 
 namespace ocx {
 namespace {
@@ -56,17 +64,18 @@ class CliProgram : public ::testing::Test {
     fixture::UnregisterFixture(fixture::FixturePath(fixture::kOcxTestModule));
   }
 
-  // Types "ocxwrap ARGUMENTS" in cmd.exe in the program's folder, output and
-  // errors redirected to files, as a build script would.
-  RunResult Run(const std::string& arguments) {
+  // Types "ocxwrap ARGUMENTS" in cmd.exe in the program's folder (or, given
+  // `workFolder`, there with the program's path), output and errors
+  // redirected to files, as a build script would.
+  RunResult Run(const std::string& arguments, const std::string& workFolder = std::string()) {
     std::string folder = Narrow(scratch_.Wide());
+    std::string program = "ocxwrap";
+    if (!workFolder.empty()) program = "\"" + Narrow(fixture::BinDirectory()) + "ocxwrap\"";
     std::string batch =
         "@echo off\r\n"
         "cd /d \"" +
-        Narrow(fixture::BinDirectory()) +
-        "\"\r\n"
-        "ocxwrap " +
-        arguments + " >\"" + folder + "out.txt\" 2>\"" + folder +
+        (workFolder.empty() ? Narrow(fixture::BinDirectory()) : workFolder) + "\"\r\n" + program +
+        " " + arguments + " >\"" + folder + "out.txt\" 2>\"" + folder +
         "err.txt\"\r\n"
         ">\"" +
         folder +
@@ -200,6 +209,271 @@ TEST_F(CliProgram, TheComIsAConsoleProgramAndTheExeAWindowedOne) {
   };
   EXPECT_EQ(subsystem(L"ocxwrap.com"), IMAGE_SUBSYSTEM_WINDOWS_CUI);
   EXPECT_EQ(subsystem(L"ocxwrap.exe"), IMAGE_SUBSYSTEM_WINDOWS_GUI);
+}
+
+// What the window's Save writes for the control with no edits, through the
+// same functions on the real adapters: LoadControl with the memory and the
+// glossary beside the program, then SavePackageFile. The memory file is read from a copy, so it stays as the
+// command will find it.
+std::string SavedThroughTheWindowsFunctions(const std::string& clsid, const std::wstring& memory,
+                                            const std::wstring& folder) {
+  Win32Controls controls;
+  Win32Files files;
+  Win32System system;
+  const std::wstring copy = folder + L"memory-copy.log";
+  CopyFileW(memory.c_str(), copy.c_str(), FALSE);
+  TranslationMemory remembered(files, system);
+  remembered.Open(Narrow(copy));
+  Glossary glossary(files, system);
+  glossary.Open(Narrow(fixture::BinDirectory()) + kGlossaryFileName);
+  LoadedControl loaded = LoadControl(ControlPorts{controls, files}, clsid, &remembered, &glossary);
+  EXPECT_TRUE(loaded.outcome.ok()) << clsid;
+  const std::wstring saved = folder + L"saved-by-the-window-functions.opk";
+  EXPECT_TRUE(SavePackageFile(files, Narrow(saved), loaded.document, &remembered).ok());
+  std::string bytes = ReadFileBytes(saved);
+  DeleteFileW(saved.c_str());
+  DeleteFileW(copy.c_str());
+  return bytes;
+}
+
+// The lines of a report that name stale or missing items.
+std::vector<std::string> ChangedItems(const std::string& report) {
+  std::vector<std::string> lines;
+  std::size_t p = 0;
+  while (p < report.size()) {
+    std::size_t end = report.find("\r\n", p);
+    if (end == std::string::npos) end = report.size();
+    std::string line = report.substr(p, end - p);
+    if (line.rfind("  过期 ", 0) == 0 || line.rfind("  缺少 ", 0) == 0) lines.push_back(line);
+    p = end + 2;
+  }
+  return lines;
+}
+
+// Cuts the item of `key` (its line and its description) out of a package.
+std::string WithoutItem(std::string text, const std::string& key) {
+  std::size_t start = text.find("##1 " + key + " = ");
+  if (start == std::string::npos) return text;
+  std::size_t next = text.find("\r\n##", start);
+  text.erase(start, next == std::string::npos ? std::string::npos : next + 2 - start);
+  return text;
+}
+
+constexpr char kBrowserClsid[] = "{8856F961-340A-11D0-A96B-00C04FD705A2}";
+
+class CliCommandsOnControls : public CliProgram {
+ protected:
+  void SetUp() override {
+    CliProgram::SetUp();
+    ASSERT_TRUE(SUCCEEDED(fixture::RegisterFixture(fixture::FixturePath(fixture::kOcxTestModule))));
+    oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
+    ASSERT_TRUE(WriteFileBytes(Memory(), "##Count = 数目\r\n数值的个数。\r\n\r\n"));
+  }
+  void TearDown() override {
+    if (oleStarted_) OleUninitialize();
+    CliProgram::TearDown();
+  }
+  std::wstring Memory() const { return work_.Wide() + L"memory.log"; }
+  std::string W(const std::wstring& name) const { return Narrow(work_.Wide() + name); }
+  std::string Q(const std::wstring& name) const { return "\"" + W(name) + "\""; }
+
+  wine_support::ScratchFolder work_{L"ocxwrap-cli-work"};
+  bool oleStarted_ = false;
+};
+
+TEST_F(CliCommandsOnControls, ListWrapCheckUpdateAndLearnOnTheTestControl) {
+  const std::string server = Narrow(fixture::FixturePath(fixture::kOcxTestModule));
+  RunResult result = Run("list");
+  EXPECT_EQ(result.code, "0\r\n");
+  EXPECT_NE(result.out.find(std::string(fixture::kGauge.clsid) + "\t" +
+                            fixture::kGauge.displayName + "\t" + server + "\r\n"),
+            std::string::npos)
+      << result.out;
+
+  // The file serves several controls: the command lists them and wants one.
+  result = Run(std::string("wrap ") + fixture::kOcxTestModule);
+  EXPECT_EQ(result.code, "2\r\n");
+  EXPECT_NE(result.err.find(std::string(fixture::kGauge.clsid) + "\t" +
+                            fixture::kGauge.displayName + "\r\n"),
+            std::string::npos)
+      << result.err;
+
+  // Byte for byte what the window's Save writes, in the current folder
+  // under the server's name.
+  const std::string expected =
+      SavedThroughTheWindowsFunctions(fixture::kGauge.clsid, Memory(), work_.Wide());
+  ASSERT_NE(expected.find("##1 _DGauge.Count = 数目"), std::string::npos);
+  result = Run(std::string("wrap ") + fixture::kGauge.clsid + " --memory " + Q(L"memory.log"),
+               Narrow(work_.Wide()));
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_EQ(result.out.rfind("已写出组件包装支持库 .\\ocxtest.opk（", 0), 0u) << result.out;
+  const std::string wrapped = ReadFileBytes(work_.Wide() + L"ocxtest.opk");
+  EXPECT_EQ(wrapped, expected);
+
+  // A package of an older version: Refresh is not in it yet, Retired was.
+  std::string old = WithoutItem(wrapped, "_DGauge.Refresh");
+  old.insert(old.find("##1 _DGauge.Move = "),
+             "##1 _DGauge.Retired = 旧方法\r\n已删去的方法。\r\n\r\n");
+  ASSERT_TRUE(WriteFileBytes(work_.Wide() + L"old.opk", old));
+  result = Run("check " + Q(L"old.opk"));
+  EXPECT_EQ(result.code, "3\r\n");
+  EXPECT_EQ(ChangedItems(result.out),
+            (std::vector<std::string>{"  过期 _DGauge.Retired", "  缺少 _DGauge.Refresh"}))
+      << result.out;
+
+  // update drops Retired, adds Refresh: the file the wrap gave.
+  result =
+      Run("update " + Q(L"old.opk") + " -o " + Q(L"new.opk") + " --memory " + Q(L"memory.log"));
+  EXPECT_EQ(result.code, "3\r\n") << result.err;
+  EXPECT_EQ(ChangedItems(result.out),
+            (std::vector<std::string>{"  过期 _DGauge.Retired", "  缺少 _DGauge.Refresh"}));
+  EXPECT_EQ(ReadFileBytes(work_.Wide() + L"new.opk"), wrapped);
+  result = Run("check " + Q(L"new.opk"));
+  EXPECT_EQ(result.code, "0\r\n");
+  EXPECT_NE(result.out.find("支持库与已注册的组件一致。\r\n"), std::string::npos);
+
+  // learn: a team's names reach another control's wrap.
+  std::string team = wrapped;
+  const std::string refresh = "##1 _DGauge.Refresh = ";
+  const std::size_t named = team.find(refresh);
+  ASSERT_NE(named, std::string::npos);
+  team.replace(named, team.find("\r\n", named) - named, refresh + "刷新显示");
+  ASSERT_TRUE(WriteFileBytes(work_.Wide() + L"team.opk", team));
+  result = Run("learn " + Q(L"team.opk") + " --memory " + Q(L"shared.log"));
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_NE(result.out.find("翻译记忆 " + W(L"shared.log") + "：新增 "), std::string::npos)
+      << result.out;
+  result = Run(std::string("wrap ") + kBrowserClsid + " -o " + Q(L"browser.opk") + " --memory " +
+               Q(L"shared.log"));
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  const std::string browser = ReadFileBytes(work_.Wide() + L"browser.opk");
+  EXPECT_NE(browser.find(".Refresh = 刷新显示\r\n"), std::string::npos)
+      << browser.substr(browser.find(".Refresh = "), 60);
+  EXPECT_EQ(browser, SavedThroughTheWindowsFunctions(kBrowserClsid, work_.Wide() + L"shared.log",
+                                                     work_.Wide()));
+
+  // An existing file is only replaced when asked.
+  result = Run(std::string("wrap ") + kBrowserClsid + " -o " + Q(L"browser.opk"));
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_NE(result.err.find("--overwrite"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(work_.Wide() + L"browser.opk"), browser);
+}
+
+TEST_F(CliCommandsOnControls, WrapsAndChecksWinesWebBrowserControl) {
+  RunResult result = Run(std::string("wrap ") + kBrowserClsid + " -o " + Q(L"browser.opk") +
+                         " --memory " + Q(L"memory.log"));
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  const std::string browser = ReadFileBytes(work_.Wide() + L"browser.opk");
+  EXPECT_EQ(browser, SavedThroughTheWindowsFunctions(kBrowserClsid, Memory(), work_.Wide()));
+  result = Run("check " + Q(L"browser.opk"));
+  EXPECT_EQ(result.code, "0\r\n") << result.out << result.err;
+}
+
+TEST_F(CliCommandsOnControls, InstallCopiesOnlyWhatNoQuestionStandsAgainst) {
+  wine_support::ScratchFolder host{L"ocxwrap-cli-host"};
+  ASSERT_EQ(Run(std::string("wrap ") + fixture::kGauge.clsid + " -o " + Q(L"gauge.opk") +
+                " --memory " + Q(L"memory.log"))
+                .code,
+            "0\r\n");
+  RunResult result = Run("install " + Q(L"gauge.opk"));
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_EQ(result.err, "无法找到Tolvan的安装目录!（安装 " + W(L"gauge.opk") + "）\r\n");
+
+  wine_support::ScopedHostEntry entry(host.Wide());
+  result = Run("install " + Q(L"gauge.opk"));
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_EQ(result.out, "复制包装支持库成功!（" + W(L"gauge.opk") + " → " + host.Gbk() + "）\r\n");
+  EXPECT_EQ(ReadFileBytes(host.Wide() + L"gauge.opk"), ReadFileBytes(work_.Wide() + L"gauge.opk"));
+
+  ASSERT_TRUE(WriteFileBytes(host.Wide() + L"gauge.opk", "installed before"));
+  result = Run("install " + Q(L"gauge.opk"));
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_EQ(result.err,
+            "指定包装支持库文件已经在系统中存在，请问是否覆盖？\r\n命令行下不提问：加上选项 "
+            "--overwrite 即回答“是”。\r\n");
+  EXPECT_EQ(ReadFileBytes(host.Wide() + L"gauge.opk"), "installed before");
+  EXPECT_EQ(Run("install " + Q(L"gauge.opk") + " --overwrite").code, "0\r\n");
+  EXPECT_EQ(ReadFileBytes(host.Wide() + L"gauge.opk"), ReadFileBytes(work_.Wide() + L"gauge.opk"));
+}
+
+// The real window, worked as a person works it: the gauge chosen, Next,
+// Next, Save with the name it proposes, no edits. The command given the
+// same memory writes the same bytes, and leaves the memory as the window
+// leaves it at exit.
+TEST_F(CliCommandsOnControls, WrapWritesTheBytesTheWindowsSaveWrites) {
+  const std::wstring folder = drive::OwnDirectory() + L"cli-window\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  for (const wchar_t* name : {L"ocxtest.opk", L"vextrin.log"}) DeleteFileW((folder + name).c_str());
+  for (const wchar_t* name : {L"ocxwrap.exe", L"glossary.txt"})
+    ASSERT_TRUE(CopyFileW((drive::OwnDirectory() + name).c_str(), (folder + name).c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(Memory().c_str(), (folder + L"vextrin.log").c_str(), FALSE));
+
+  const std::wstring shots = drive::OwnDirectory() + L"screenshots\\";
+  CreateDirectoryW(shots.c_str(), nullptr);
+  {
+    e2e::Session s(shots, L"cli-window-");
+    ASSERT_NO_FATAL_FAILURE(s.Start(folder + L"ocxwrap.exe"));
+    ASSERT_NO_FATAL_FAILURE(s.ChooseControl(e2e::FromGbk(fixture::kGauge.treeText)));
+    drive::Click(s.Wizard(), IDC_NEXT);
+    s.WaitForStep(e2e::kStep2);
+    drive::Click(s.Wizard(), IDC_NEXT);
+    s.WaitForStep(e2e::kStep3);
+    drive::Click(s.Wizard(), IDC_NEXT);
+    s.AnswerFileDialog(L"请输入欲存放到的组件包装支持库文件名：", L"ocxtest.opk",
+                       folder + L"ocxtest.opk", L"save");
+    ASSERT_TRUE(drive::WaitFor([&] {
+      return GetFileAttributesW((folder + L"ocxtest.opk").c_str()) != INVALID_FILE_ATTRIBUTES;
+    }));
+    drive::Close(s.Wizard());
+    EXPECT_TRUE(s.App().WaitForExit(20000));
+  }
+
+  RunResult result =
+      Run(std::string("wrap ") + fixture::kGauge.clsid + " --memory " + Q(L"memory.log"),
+          Narrow(work_.Wide()));
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_EQ(ReadFileBytes(work_.Wide() + L"ocxtest.opk"), ReadFileBytes(folder + L"ocxtest.opk"));
+  EXPECT_EQ(ReadFileBytes(Memory()), ReadFileBytes(folder + L"vextrin.log"));
+}
+
+// A package saved while an older version of the Plain control was
+// registered, checked and updated once the current one has replaced it.
+TEST_F(CliCommandsOnControls, CheckAndUpdateAPackageMadeForAnOlderVersion) {
+  const std::wstring older = fixture::FixturePath(fixture::kOcxOldPlainModule);
+  const std::wstring current = fixture::FixturePath(fixture::kOcxNoEvtModule);
+  struct Unregister {
+    std::wstring a, b;
+    ~Unregister() {
+      fixture::UnregisterFixture(a);
+      fixture::UnregisterFixture(b);
+    }
+  } unregister{older, current};
+  const std::string clsid = fixture::kPlain.clsid;
+
+  ASSERT_TRUE(SUCCEEDED(fixture::RegisterFixture(older)));
+  RunResult result =
+      Run("wrap " + clsid + " -o " + Q(L"old.opk") + " --memory " + Q(L"memory.log"));
+  ASSERT_EQ(result.code, "0\r\n") << result.err;
+  ASSERT_TRUE(SUCCEEDED(fixture::UnregisterFixture(older)));
+  ASSERT_TRUE(SUCCEEDED(fixture::RegisterFixture(current)));
+
+  const std::vector<std::string> changes = {"  过期 _DPlain.Legacy", "  过期 _DPlain.Blink",
+                                            "  过期 _DPlain.Blink.times",
+                                            "  缺少 _DPlain.AboutBox"};
+  result = Run("check " + Q(L"old.opk"));
+  EXPECT_EQ(result.code, "3\r\n") << result.err;
+  EXPECT_EQ(ChangedItems(result.out), changes) << result.out;
+
+  result =
+      Run("update " + Q(L"old.opk") + " -o " + Q(L"updated.opk") + " --memory " + Q(L"memory.log"));
+  EXPECT_EQ(result.code, "3\r\n") << result.err;
+  EXPECT_EQ(ChangedItems(result.out), changes);
+  ASSERT_EQ(
+      Run("wrap " + clsid + " -o " + Q(L"current.opk") + " --memory " + Q(L"memory.log")).code,
+      "0\r\n");
+  EXPECT_EQ(ReadFileBytes(work_.Wide() + L"updated.opk"),
+            ReadFileBytes(work_.Wide() + L"current.opk"));
+  EXPECT_EQ(Run("check " + Q(L"updated.opk")).code, "0\r\n");
 }
 
 }  // namespace

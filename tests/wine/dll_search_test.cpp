@@ -64,6 +64,24 @@ bool RunUntilIdle(const std::wstring& folder, const std::wstring& program) {
   return true;
 }
 
+// Runs the copy of the console `program` with `arguments` in `folder` to its end.
+bool RunToEnd(const std::wstring& folder, const std::wstring& program,
+              const std::wstring& arguments) {
+  PreferPlanted prefer(program);
+  std::wstring command = L"\"" + folder + program + L"\" " + arguments;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      folder.c_str(), &startup, &info))
+    return false;
+  bool ended = WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(info.hProcess, 1);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return ended;
+}
+
 class PlantedLibraries : public testing::Test {
  protected:
   ScratchFolder folder{L"ocxwrap-planted"};
@@ -96,6 +114,14 @@ TEST_F(PlantedLibraries, AreLoadedByAnOrdinaryProgramButNotByOurs) {
                         (folder.Wide() + L"ocxwrap.exe").c_str(), FALSE));
   ASSERT_TRUE(RunUntilIdle(folder.Wide(), L"ocxwrap.exe"));
   std::wstring loaded = Loaded();
+  EXPECT_EQ(loaded, L"") << Narrow(loaded);
+
+  // The console twin, through a command that reaches the registry, the
+  // image lists and COM.
+  ASSERT_TRUE(CopyFileW(fixture::FixturePath("ocxwrap.com").c_str(),
+                        (folder.Wide() + L"ocxwrap.com").c_str(), FALSE));
+  ASSERT_TRUE(RunToEnd(folder.Wide(), L"ocxwrap.com", L"list"));
+  loaded = Loaded();
   EXPECT_EQ(loaded, L"") << Narrow(loaded);
 }
 

@@ -11,6 +11,10 @@
 #include "driver/driver.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
+#include "package/glossary.h"
+#include "platform/win32/file_win.h"
+#include "platform/win32/system_win.h"
+#include "platform/win32/text_win.h"
 #include "resources/resource_ids.h"
 
 namespace ocx {
@@ -23,6 +27,22 @@ std::wstring FromGbk(const char* text) {
   std::wstring wide(static_cast<std::size_t>(n > 0 ? n - 1 : 0), L'\0');
   if (n > 1) MultiByteToWideChar(936, 0, text, -1, &wide[0], n);
   return wide;
+}
+
+// What a list shows for an item the test has not named: `listed`, then the
+// name the shipped glossary beside the program gives `shortName`, if any,
+// as for any other name.
+std::wstring Shown(const std::wstring& listed, const char* shortName) {
+  static Win32Files files;
+  static Win32System system;
+  static Glossary glossary = [] {
+    Glossary g(files, system);
+    g.Open(Narrow(drive::OwnDirectory()) + kGlossaryFileName);
+    return g;
+  }();
+  std::string name, description;
+  if (!glossary.Suggest(shortName, &name, &description) || name.empty()) return listed;
+  return listed + L"  中文名: " + FromGbk(name.c_str());
 }
 
 int IndexOf(const std::vector<std::wstring>& items, const std::wstring& text) {
@@ -85,6 +105,9 @@ class EditingWindow : public ::testing::Test {
     ASSERT_TRUE(SUCCEEDED(registration_.result())) << std::hex << registration_.result();
     // No translations from an earlier run.
     DeleteFileW((drive::OwnDirectory() + L"vextrin.log").c_str());
+    // The shipped glossary lies beside the program, as the build puts it.
+    ASSERT_NE(GetFileAttributesW((drive::OwnDirectory() + L"glossary.txt").c_str()),
+              INVALID_FILE_ATTRIBUTES);
     CreateDirectoryW((drive::OwnDirectory() + L"screenshots").c_str(), nullptr);
     ASSERT_TRUE(app_.Start(drive::OwnDirectory() + L"ocxwrap.exe"));
     wizard_ = drive::WaitForDialog(app_.Id(), L"第一步：请选择欲包装的OCX组件");
@@ -129,11 +152,12 @@ TEST_F(EditingWindow, UnsupportedMemberBoxSpringsBack) {
   std::vector<std::wstring> members = Members();
   // Property rows in table order: Level, then the unsupported Object and Total.
   ASSERT_GE(members.size(), 3u);
-  EXPECT_EQ(members[0], L"Level");
-  EXPECT_EQ(members[1], L"★Object");
-  EXPECT_EQ(members[2], L"★Total");
-  EXPECT_NE(IndexOf(members, L"Style  使用常量数: 3"), -1);
-  EXPECT_NE(IndexOf(members, L"LineKind  使用常量数: 3"), -1);  // through its put's parameter
+  EXPECT_EQ(members[0], Shown(L"Level", "Level"));
+  EXPECT_EQ(members[1], Shown(L"★Object", "Object"));
+  EXPECT_EQ(members[2], Shown(L"★Total", "Total"));
+  EXPECT_NE(IndexOf(members, Shown(L"Style  使用常量数: 3", "Style")), -1);
+  // Through its put's parameter.
+  EXPECT_NE(IndexOf(members, Shown(L"LineKind  使用常量数: 3", "LineKind")), -1);
   EXPECT_TRUE(drive::SaveWindowImage(wizard_, drive::OwnDirectory() + L"screenshots\\step3.bmp"));
 
   HWND list = GetDlgItem(wizard_, IDC_MEMBER_LIST);
@@ -156,7 +180,7 @@ TEST_F(EditingWindow, UnsupportedMemberBoxSpringsBack) {
     EXPECT_EQ(object.Pixels(), objectBefore) << "look " << look;
   }
   EXPECT_EQ(drive::ListSelection(wizard_, IDC_MEMBER_LIST), 1);
-  EXPECT_EQ(Members()[1], L"★Object");
+  EXPECT_EQ(Members()[1], Shown(L"★Object", "Object"));
   EXPECT_TRUE(
       drive::SaveWindowImage(wizard_, drive::OwnDirectory() + L"screenshots\\step3_clicked.bmp"));
 }
@@ -168,7 +192,7 @@ TEST_F(EditingWindow, ParameterDialogEditsComeBackIntoTheTable) {
   PostMessageW(wizard_, WM_COMMAND, MAKEWPARAM(IDC_MEMBER_KIND, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(combo));
   int changed = -1;
-  ASSERT_TRUE(drive::WaitFor([&] { return (changed = IndexOf(Members(), L"Changed  参数数目: 1")) >= 0; }))
+  ASSERT_TRUE(drive::WaitFor([&] { return (changed = IndexOf(Members(), Shown(L"Changed  参数数目: 1", "Changed"))) >= 0; }))
       << drive::Utf8(Members().empty() ? L"" : Members()[0]);
   EXPECT_EQ(drive::Text(GetDlgItem(wizard_, IDC_ITEM_INFO)), L"参数中文信息...(&T)");
   drive::SelectListItem(wizard_, IDC_MEMBER_LIST, changed);
@@ -178,9 +202,13 @@ TEST_F(EditingWindow, ParameterDialogEditsComeBackIntoTheTable) {
   drive::Click(wizard_, IDC_ITEM_INFO);
   HWND info = drive::WaitForDialog(app_.Id(), L"请提供参数中文信息", kWaitMs);
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(drive::ListItems(info, IDC_INFO_LIST), std::vector<std::wstring>{L"NewValue"});
+  const std::wstring shown = Shown(L"NewValue", "NewValue");
+  EXPECT_EQ(drive::ListItems(info, IDC_INFO_LIST), std::vector<std::wstring>{shown});
   EXPECT_EQ(drive::Text(GetDlgItem(info, IDC_INFO_LIST_LABEL)), L"参数列表:");
-  EXPECT_EQ(drive::Text(GetDlgItem(info, IDC_INFO_NAME)), L"NewValue");
+  // The name edit starts with the row's name, or the parameter's own without one.
+  const std::size_t named = shown.find(L"中文名: ");
+  EXPECT_EQ(drive::Text(GetDlgItem(info, IDC_INFO_NAME)),
+            named == std::wstring::npos ? L"NewValue" : shown.substr(named + 5));
   drive::SetEditText(info, IDC_INFO_NAME, L" 新数值 ");
   drive::TypeText(info, IDC_INFO_DESCRIPTION, L"改变后的数值");
   EXPECT_EQ(drive::ListItems(info, IDC_INFO_LIST),

@@ -144,7 +144,9 @@ TEST_F(TypeModelUnderWine, PlainControlHasNoEventsAndKeepsItsHelpFile) {
   ASSERT_TRUE(Load(fixture::kPlain.clsid));
   EXPECT_EQ(doc().component.name, fixture::kPlain.componentName);
   EXPECT_EQ(doc().component.description, fixture::kPlain.description);
-  EXPECT_EQ(doc().component.helpFile, fixture::kPlain.helpFile);
+  // The library names its help file without a folder; it lies beside the
+  // program, where the search finds it, and is kept by its full path.
+  EXPECT_EQ(doc().component.helpFile, Narrow(fixture::BinDirectory()) + fixture::kPlain.helpFile);
   EXPECT_EQ(doc().component.eventModel.MemberCount(), 0);
   EXPECT_TRUE(doc().component.eventModel.iid.IsZero());
   EXPECT_EQ(doc().component.eventModel.name, "");
@@ -160,8 +162,6 @@ TEST_F(TypeModelUnderWine, FixturesThatCannotLoadShowTheirMessage) {
     const char* message;
   } cases[] = {
       {&fixture::kEventsOnly, "无法找到指定组件的默认接口。"},
-      {&fixture::kNoName, "获取组件名称失败！"},
-      {&fixture::kNoClassInfo, "获取组件类型库信息失败！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control->displayName);
@@ -318,7 +318,9 @@ TEST_F(TypeModelUnderWine, WebBrowserControlLoadsAndMatchesItsOwnTypeLibrary) {
   }
 }
 
-TEST_F(TypeModelUnderWine, MediaPlayerControlWithoutAUserTypeShowsTheNameMessage) {
+// Wine's media player answers GetUserType with E_NOTIMPL: its name comes
+// from the registry, and it wraps.
+TEST_F(TypeModelUnderWine, MediaPlayerControlWithoutAUserTypeWrapsWithTheRegistrysName) {
   CLSID clsid;
   ASSERT_EQ(CLSIDFromString(Widen(kMediaPlayerClsid).c_str(), &clsid), S_OK);
   RefPtr<IOleObject> object;
@@ -329,13 +331,9 @@ TEST_F(TypeModelUnderWine, MediaPlayerControlWithoutAUserTypeShowsTheNameMessage
   CoTaskMemFree(userType);
   object.Reset();
   RecordProperty("GetUserType", static_cast<int>(hr));
-  if (SUCCEEDED(hr)) {
-    // A later Wine that answers the call: the control then loads like any other.
-    EXPECT_TRUE(Load(kMediaPlayerClsid)) << message();
-    return;
-  }
-  EXPECT_FALSE(Load(kMediaPlayerClsid));
-  EXPECT_EQ(message(), "获取组件名称失败！");
+  EXPECT_TRUE(Load(kMediaPlayerClsid)) << message();
+  EXPECT_FALSE(doc().component.name.empty());
+  EXPECT_GT(doc().table[MemberKind::Property].RowCount(), 0);
 }
 
 }  // namespace

@@ -18,6 +18,17 @@ inline std::wstring Widen(const std::string& text) {
 
 inline std::string Narrow(const wchar_t* text, int length) {
   if (text == nullptr || length == 0) return std::string();
+  // Type information is mostly plain ASCII, which code page 936 keeps as it
+  // is: copied without asking the conversion twice.
+  if (length > 0) {
+    std::string ascii(static_cast<std::size_t>(length), '\0');
+    int i = 0;
+    while (i < length && text[i] < 0x80) {
+      ascii[static_cast<std::size_t>(i)] = static_cast<char>(text[i]);
+      ++i;
+    }
+    if (i == length) return ascii;
+  }
   int n = WideCharToMultiByte(936, 0, text, length, nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(936, 0, text, length, &narrow[0], n, nullptr, nullptr);

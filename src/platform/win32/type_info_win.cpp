@@ -140,6 +140,7 @@ class Win32TypeInfo final : public TypeInfo {
     desc->cParamsOpt = raw->cParamsOpt;
     desc->params.clear();
     if (raw->lprgelemdescParam) {
+      desc->params.reserve(static_cast<std::size_t>(raw->cParams > 0 ? raw->cParams : 0));
       for (SHORT i = 0; i < raw->cParams; ++i)
         desc->params.push_back(CopyElemDesc(raw->lprgelemdescParam[i]));
     }
@@ -168,15 +169,22 @@ class Win32TypeInfo final : public TypeInfo {
   HResult GetNames(MemberId memid, unsigned maxNames, std::vector<std::string>* names) override {
     names->assign(maxNames, std::string());
     if (maxNames == 0) return S_OK;
-    std::vector<BSTR> raw(maxNames, nullptr);
+    // Members rarely have many parameters: their names fit on the stack.
+    BSTR onStack[16] = {};
+    std::vector<BSTR> onHeap;
+    BSTR* raw = onStack;
+    if (maxNames > 16) {
+      onHeap.assign(maxNames, nullptr);
+      raw = onHeap.data();
+    }
     UINT count = 0;
-    HRESULT hr = info_->GetNames(memid, raw.data(), maxNames, &count);
+    HRESULT hr = info_->GetNames(memid, raw, maxNames, &count);
     if (SUCCEEDED(hr)) {
       for (UINT i = 0; i < count && i < maxNames; ++i)
         if (raw[i]) (*names)[i] = Narrow(raw[i], static_cast<int>(SysStringLen(raw[i])));
     }
     // Whatever came back is freed, on failure too.
-    for (BSTR text : raw) SysFreeString(text);
+    for (unsigned i = 0; i < maxNames; ++i) SysFreeString(raw[i]);
     return hr;
   }
 

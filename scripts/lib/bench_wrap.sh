@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Times "ocxwrap wrap" for every control "ocxwrap list" shows, under Wine,
+# as a ratio to starting an empty console program in the same run (both
+# started the same way, best of a few runs each). The test controls are
+# registered for the run and unregistered again.
+#   scripts/lib/bench_wrap.sh WINDOWS_BUILD_DIR
+# The Wine prefix and display must be set up (see scripts/lib/wine.sh).
+# Prints one line per control and a summary line.
+set -u
+bin=$(cd "${1:?usage: bench_wrap.sh WINDOWS_BUILD_DIR}/bin" && pwd)
+runs=${OCXWRAP_BENCH_RUNS:-3}
+cd "$bin" || exit 1
+
+# Best of $runs wall-clock times of a command, in microseconds.
+best_of() {
+  local best= i start end took
+  for i in $(seq 1 "$runs"); do
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    took=$(((end - start) / 1000))
+    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
+  done
+  echo "$best"
+}
+
+for module in ocxtest.ocx ocxnoevt.ocx; do wine ./ocxwrap.com register "$module" >/dev/null 2>&1; done
+wineserver -p 2>/dev/null  # one server for every run, started by the first
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"; for m in ocxtest.ocx ocxnoevt.ocx; do wine ./ocxwrap.com unregister "$m" >/dev/null 2>&1; done' EXIT
+out=$(winepath -w "$scratch/bench.opk" 2>/dev/null)
+memory=$(winepath -w "$scratch/bench.log" 2>/dev/null)
+
+baseline=$(best_of wine ./empty_console.exe)
+# Our own program started and ended without touching a control: what of
+# each wrap is the program's start rather than the control's load.
+help=$(best_of wine ./ocxwrap.com help)
+awk -v a="$help" -v b="$baseline" \
+  'BEGIN { printf "ocxwrap help (start and end only): %.2fx an empty console program\n", a / b }'
+ratios=()
+while IFS=$'\t' read -r clsid name _server; do
+  [ -n "$clsid" ] || continue
+  took=$(best_of wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory")
+  wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory" >/dev/null 2>&1
+  code=$?
+  ratio=$(awk -v a="$took" -v b="$baseline" 'BEGIN { printf "%.2f", a / b }')
+  ratios+=("$ratio")
+  printf 'wrap %s %s: %sx an empty console program (exit %s)\n' "$clsid" \
+    "$(printf '%s' "$name" | iconv -f GBK -t UTF-8 2>/dev/null || printf '%s' "$name")" "$ratio" "$code"
+done < <(wine ./ocxwrap.com list 2>/dev/null | tr -d '\r')
+
+if [ "${#ratios[@]}" -gt 0 ]; then
+  printf '%s\n' "${ratios[@]}" | sort -n | awk '
+    { r[NR] = $1 }
+    END { printf "wrap over %d controls: median %.2fx, slowest %.2fx an empty console program\n",
+          NR, r[int((NR + 1) / 2)], r[NR] }'
+else
+  echo "wrap: no control listed"
+fi

@@ -1,0 +1,42 @@
+// Pieces the commands share: the ports of the subsystems, the memory file,
+// the server of a class and the report of a package against its control.
+#pragma once
+
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "package/package_compare.h"
+#include "package/package_file.h"
+#include "platform/command_output.h"
+#include "platform/platform.h"
+
+namespace ocx::cli {
+
+inline PackagePorts PackagePortsOf(Platform& platform) {
+  return PackagePorts{platform.files, platform.registry, platform.modules, platform.controls,
+                      platform.system};
+}
+
+// --memory FILE, or the memory the window uses (beside the program, or in
+// the user's folder where the program's cannot be written).
+MemoryLocation MemoryLocationOf(const CommandArgs& args, Platform& platform);
+
+// Opens the memory at its location and, the first time it moves to the
+// user's folder, says where it is kept.
+void OpenMemory(TranslationMemory& memory, const MemoryLocation& location, CommandOutput& output);
+
+// The in-process server registered for the class, as its InprocServer32 key
+// names it (quotes around a path with spaces taken off).
+bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path);
+
+// "已有文件 X" met without --overwrite: the question and the option, exit 1.
+int StopForExistingFile(CommandOutput& output, const std::string& path);
+
+// Per kind: items in the file, matched, stale (dropped on the next save),
+// missing (members the file lacks) and without a Chinese name, then the keys
+// of the stale and missing ones.
+void PrintComparison(CommandOutput& output, const Document& document,
+                     const PackageComparison& comparison);
+
+}  // namespace ocx::cli

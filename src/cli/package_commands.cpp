@@ -1,0 +1,112 @@
+// check, update and learn: a package file against the control registered
+// now, saved again over it, and its names taught to the translation memory.
+#include "cli/command_support.h"
+#include "cli/commands.h"
+#include "text/gbk.h"
+
+namespace ocx::cli {
+
+namespace {
+
+int CountOf(const PackageComparison& comparison, bool stale) {
+  int n = 0;
+  for (const KindComparison& kind : comparison.kinds)
+    n += static_cast<int>(stale ? kind.stale.size() : kind.missing.size());
+  return n;
+}
+
+}  // namespace
+
+int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output) {
+  const std::string& path = args.operands.front();
+  ComparedPackage compared = LoadPackageCompared(PackagePortsOf(platform), path, nullptr);
+  if (!compared.read.outcome.ok()) {
+    ReportFailure(output, compared.read.outcome.message, "检查 " + path);
+    return kExitFailed;
+  }
+  PrintComparison(output, compared.read.document, compared.comparison);
+  if (!compared.comparison.StaleOrMissing()) {
+    output.Out("支持库与已注册的组件一致。\n");
+    return kExitDone;
+  }
+  output.Out("有 " + std::to_string(CountOf(compared.comparison, true)) + " 项过期、" +
+             std::to_string(CountOf(compared.comparison, false)) +
+             " 项缺少：可用 ocxwrap update 更新。\n");
+  return kExitStale;
+}
+
+int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output) {
+  const std::string& path = args.operands.front();
+  const std::string target = args.output.empty() ? path : args.output;
+  // Rewriting the file itself is what update is for; another file that
+  // exists is only replaced when asked.
+  if (!gbk::EqualsNoCase(target, path) && !args.overwrite && platform.files.Exists(target))
+    return StopForExistingFile(output, target);
+
+  TranslationMemory memory(platform.files, platform.system);
+  OpenMemory(memory, MemoryLocationOf(args, platform), output);
+  ComparedPackage compared = LoadPackageCompared(PackagePortsOf(platform), path, &memory);
+  if (!compared.read.outcome.ok()) {
+    ReportFailure(output, compared.read.outcome.message, "更新 " + path);
+    return kExitFailed;
+  }
+  Outcome saved = SavePackageFile(platform.files, target, compared.read.document, &memory);
+  if (!saved.ok()) {
+    ReportFailure(output, saved.message, "写出 " + target);
+    return kExitFailed;
+  }
+  memory.Save();
+  PrintComparison(output, compared.read.document, compared.comparison);
+  output.Out("已写出 " + target + "：删去过期 " +
+             std::to_string(CountOf(compared.comparison, true)) + " 项，加入缺少 " +
+             std::to_string(CountOf(compared.comparison, false)) + " 项。\n");
+  return compared.comparison.StaleOrMissing() ? kExitStale : kExitDone;
+}
+
+int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output) {
+  // Every file is read before the memory changes: one bad file leaves the
+  // memory as it was.
+  std::vector<std::vector<PackageItem>> packages;
+  for (const std::string& path : args.operands) {
+    std::vector<PackageItem> items;
+    Outcome read = ReadPackageItems(PackagePortsOf(platform), path, &items);
+    if (!read.ok()) {
+      ReportFailure(output, read.message, "读取 " + path);
+      return kExitFailed;
+    }
+    packages.push_back(std::move(items));
+  }
+
+  TranslationMemory memory(platform.files, platform.system);
+  const MemoryLocation location = MemoryLocationOf(args, platform);
+  const std::string& memoryPath = location.path;
+  OpenMemory(memory, location, output);
+  int added = 0, replaced = 0;
+  for (std::size_t i = 0; i < packages.size(); ++i) {
+    for (const PackageItem& item : packages[i]) {
+      // As a save remembers each row: by the short key, nothing when both
+      // texts are empty.
+      const std::string key = ShortName(item.key);
+      if (item.name.empty() && item.description.empty()) continue;
+      int found = memory.Entries().Find(key);
+      if (found < 0) {
+        ++added;
+      } else {
+        const MemoryEntry& entry = memory.Entries().Entry(found);
+        if (entry.name != item.name || entry.description != item.description) ++replaced;
+      }
+      memory.Remember(key, item.name, item.description);
+    }
+    output.Out(args.operands[i] + "：" + std::to_string(packages[i].size()) + " 项\n");
+  }
+  if (!memory.Save()) {
+    ReportFailure(output, "写出翻译记忆文件失败!", "写出 " + memoryPath);
+    return kExitFailed;
+  }
+  output.Out("翻译记忆 " + memoryPath + "：新增 " + std::to_string(added) + " 条，替换 " +
+             std::to_string(replaced) + " 条，共 " + std::to_string(memory.Entries().Count()) +
+             " 条。\n");
+  return kExitDone;
+}
+
+}  // namespace ocx::cli

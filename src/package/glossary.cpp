@@ -1,0 +1,50 @@
+#include "package/glossary.h"
+
+#include "package/text_helpers.h"
+#include "text/gbk.h"
+
+namespace ocx {
+
+namespace {
+
+// ASCII letters in lower case; the bytes of a double-byte character stay as
+// they are, though the second may look like a letter.
+std::string FoldAsciiCase(const std::string& text) {
+  std::string folded = text;
+  for (std::size_t i = 0; i < folded.size();) {
+    const std::size_t length = gbk::CharLength(folded, i);
+    if (length == 1 && folded[i] >= 'A' && folded[i] <= 'Z')
+      folded[i] = static_cast<char>(folded[i] - 'A' + 'a');
+    i += length;
+  }
+  return folded;
+}
+
+}  // namespace
+
+void Glossary::Open(const std::string& path) {
+  path_ = path;
+  entries_.Clear();
+  folded_.clear();
+  std::string text;
+  if (!FileExists(files_, path_) || !ReadTextFile(files_, system_, path_, &text)) return;
+  ParseMemoryText(std::move(text), entries_);
+  for (int i = 0; i < entries_.Count(); ++i)
+    folded_.emplace(FoldAsciiCase(entries_.Entry(i).key), i);
+}
+
+bool Glossary::Suggest(const std::string& shortKey, std::string* name,
+                       std::string* description) const {
+  int found = entries_.Find(shortKey);
+  if (found < 0) {
+    auto folded = folded_.find(FoldAsciiCase(shortKey));
+    if (folded == folded_.end()) return false;
+    found = folded->second;
+  }
+  const MemoryEntry& entry = entries_.Entry(found);
+  *name = entry.name;
+  *description = entry.description;
+  return true;
+}
+
+}  // namespace ocx

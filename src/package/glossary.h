@@ -1,0 +1,46 @@
+// The starter glossary shipped beside the program ("glossary.txt", in the
+// memory file's format): Chinese names for the short names controls use
+// most. The loader asks it last, after the memory, the stock names and the
+// documentation; it is read once and never written, so a user's own choices
+// reach the memory, which wins from then on.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "package/translation_memory.h"
+#include "platform/file_port.h"
+#include "platform/system_port.h"
+#include "typemodel/load_control.h"
+
+namespace ocx {
+
+// The glossary's file name, in the program's folder.
+inline constexpr const char kGlossaryFileName[] = "glossary.txt";
+
+class Glossary : public NameSuggestions {
+ public:
+  Glossary(FileSystemPort& files, SystemPort& system) : files_(files), system_(system) {}
+
+  // Reads the file at `path`, in whatever encoding an editor saved it; an
+  // absent or unreadable file leaves the glossary empty, and loading then
+  // goes as without one.
+  void Open(const std::string& path);
+
+  // The entry of exactly this key, else of the key equal to it ignoring
+  // ASCII case (the first such entry in the file).
+  bool Suggest(const std::string& shortKey, std::string* name,
+               std::string* description) const override;
+
+  const std::string& Path() const { return path_; }
+  const MemoryEntries& Entries() const { return entries_; }
+
+ private:
+  FileSystemPort& files_;
+  SystemPort& system_;
+  std::string path_;
+  MemoryEntries entries_;
+  std::unordered_map<std::string, int> folded_;  // ASCII-lower-case key -> entry
+};
+
+}  // namespace ocx

@@ -1,0 +1,70 @@
+#include "package/package_compare.h"
+
+#include <unordered_set>
+
+#include "package/host_lookup.h"
+
+namespace ocx {
+
+bool PackageComparison::StaleOrMissing() const {
+  for (const KindComparison& kind : kinds)
+    if (!kind.stale.empty() || !kind.missing.empty()) return true;
+  return false;
+}
+
+ComparedPackage LoadPackageCompared(const PackagePorts& ports, const std::string& path,
+                                    const NameSuggestions* suggestions) {
+  ComparedPackage result;
+  std::array<std::unordered_set<std::string>, kMemberKindCount> seen;
+  auto onItem = [&](MemberKind kind, const std::string& key, const std::string&, const std::string&,
+                    ItemState, bool matched) {
+    std::size_t k = static_cast<std::size_t>(kind);
+    if (!seen[k].insert(key).second) return;  // an equal key later in the file adds nothing
+    KindComparison& compared = result.comparison.kinds[k];
+    ++compared.inFile;
+    if (matched)
+      ++compared.matched;
+    else
+      compared.stale.push_back(key);
+  };
+  result.read = LoadPackageFile(ports, path, suggestions, onItem);
+  if (!result.read.outcome.ok()) return result;
+  const TranslationTable& table = result.read.document.table;
+  for (int k = 0; k < kMemberKindCount; ++k) {
+    KindComparison& compared = result.comparison.kinds[static_cast<std::size_t>(k)];
+    for (const TableRow& row : table[static_cast<MemberKind>(k)]) {
+      if (!seen[static_cast<std::size_t>(k)].count(row.key)) compared.missing.push_back(row.key);
+      if (row.name.empty()) ++compared.unnamed;
+    }
+  }
+  return result;
+}
+
+Outcome ReadPackageItems(const PackagePorts& ports, const std::string& path,
+                         std::vector<PackageItem>* items) {
+  items->clear();
+  std::string text;
+  if (!ports.files.ReadAll(path, &text)) return Outcome::Failed("读入组件包装支持库文件失败!");
+  std::array<std::unordered_set<std::string>, kMemberKindCount> seen;
+  PackageReadHooks hooks;
+  hooks.checkLanguage = [&ports](std::string& buffer, int code, std::string* message) {
+    return CheckPackageLanguage(ports.registry, ports.modules, buffer, code, message);
+  };
+  // A document that only carries the class id: the reader takes the items
+  // of a named control, and none of them matches a row.
+  hooks.loadControl = [](const std::string& clsid) {
+    LoadedControl named;
+    named.document.component.clsid = clsid;
+    return named;
+  };
+  hooks.onItem = [&](MemberKind kind, const std::string& key, const std::string& name,
+                     const std::string& description, ItemState, bool) {
+    if (seen[static_cast<std::size_t>(kind)].insert(key).second)
+      items->push_back({key, name, description});
+  };
+  PackageReadResult read = ReadPackageText(std::move(text), hooks);
+  if (!read.outcome.ok()) items->clear();
+  return read.outcome;
+}
+
+}  // namespace ocx

@@ -1,0 +1,239 @@
+// The starter glossary beside the program: its lookups, and what it gives a
+// control loaded through the wizard next to the memory, the stock names,
+// the documentation and package files.
+#include <gtest/gtest.h>
+
+#include "package/glossary.h"
+#include "package/package_file.h"
+#include "unit/package_test_support.h"
+#include "unit/table_views.h"
+
+namespace ocx {
+namespace {
+
+using namespace testing_support;
+
+const char kGlossary[] = "C:\\Program Files\\ocxwrap\\glossary.txt";
+const char kMemory[] = "C:\\Program Files\\ocxwrap\\vextrin.log";
+
+TEST(GlossaryLookupTest, LooksUpExactlyFirstThenIgnoringAsciiCase) {
+  HeadlessFiles files;
+  HeadlessSystem system;
+  files.Put(kGlossary,
+            "##NewValue = 新值\r\n\r\n\r\n"
+            "##navigate2 = 导航2\r\n\r\n\r\n"
+            "##Offset = 偏移\r\n偏移的说明\r\n\r\n"
+            "##offset = 另一\r\n\r\n\r\n"
+            "##\x81\x41 = 甲\r\n\r\n\r\n");  // a double-byte key whose second byte is 'A'
+  Glossary glossary(files, system);
+  glossary.Open(kGlossary);
+  EXPECT_EQ(glossary.Path(), kGlossary);
+  struct Case {
+    const char* key;
+    const char* name;  // null: not found
+    const char* description;
+  } cases[] =
+      {
+          {"NewValue", "新值", ""},
+          {"newvalue", "新值", ""},
+          {"NAVIGATE2", "导航2", ""},
+          {"offset", "另一", ""},            // the exact key beats an earlier one of other case
+          {"OFFSET", "偏移", "偏移的说明"},  // else the first of the keys equal ignoring case
+          {"\x81\x41", "甲", ""},
+          {"\x81\x61", nullptr, nullptr},  // another character, though its second byte is 'a'
+          {"Navigate", nullptr, nullptr},
+          {"", nullptr, nullptr},
+      };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::string name = "x", description = "y";
+    EXPECT_EQ(glossary.Suggest(c.key, &name, &description), c.name != nullptr);
+    EXPECT_EQ(name, c.name ? c.name : "x");
+    EXPECT_EQ(description, c.description ? c.description : "y");
+  }
+}
+
+// Notepad saves a hand-edited file as UTF-8 or UTF-16 unless told otherwise.
+TEST(GlossaryLookupTest, ReadsAFileAnEditorSavedInAnotherEncoding) {
+  HeadlessFiles files;
+  HeadlessSystem system;
+  const std::string gbk = "##NewValue = 新值\r\n新的值\r\n\r\n";
+  for (const std::string& bytes : {FromGbk("UTF-8", gbk), "\xEF\xBB\xBF" + FromGbk("UTF-8", gbk),
+                                   "\xFF\xFE" + FromGbk("UTF-16LE", gbk)}) {
+    files.Put(kGlossary, bytes);
+    Glossary glossary(files, system);
+    glossary.Open(kGlossary);
+    std::string name, description;
+    EXPECT_TRUE(glossary.Suggest("newvalue", &name, &description));
+    EXPECT_EQ(name, "新值");
+    EXPECT_EQ(description, "新的值");
+  }
+}
+
+TEST(GlossaryLookupTest, AnAbsentOrUnreadableFileGivesNothing) {
+  HeadlessFiles files;
+  HeadlessSystem system;
+  Glossary glossary(files, system);
+  glossary.Open(kGlossary);
+  std::string name, description;
+  EXPECT_FALSE(glossary.Suggest("NewValue", &name, &description));
+  EXPECT_FALSE(files.Has(kGlossary));
+
+  files.Put(kGlossary, "##NewValue = 新值\r\n\r\n\r\n");
+  files.MakeUnreadable(kGlossary);
+  glossary.Open(kGlossary);
+  EXPECT_EQ(glossary.Entries().Count(), 0);
+  EXPECT_FALSE(glossary.Suggest("NewValue", &name, &description));
+}
+
+const char kClsid[] = "{6D1A00ED-0000-4000-8000-0000000000EE}";
+
+// A control loaded through the wizard's Next button, with a glossary and a
+// memory beside the program as the test puts them there.
+class GlossaryWizardTest : public ::testing::Test {
+ protected:
+  GlossaryWizardTest() {
+    TypeNode& style = tb.Enum("GaugeStyle").Constant("gsRound").Constant("gsFlat");
+    TypeNode& gauge = tb.Dispatch("_DGauge");
+    gauge
+        .PropGet("Caption", -518, VtType(VT_BSTR))  // a stock member
+        .PropGet("Left", 1, VtType(VT_I4))
+        .Doc("from the library")
+        .PropGet("Top", 2, VtType(VT_I4))
+        .Variable("Style", 3, style.Ref())
+        .Method("Move", 4)
+        .Param("x", VtType(VT_I4))
+        .Param("y", VtType(VT_I4));
+    TypeNode& events = tb.Dispatch("_DGaugeEvents");
+    events.Method("Changed", 1).Param("NewValue", VtType(VT_I4));
+    TypeNode& cls = tb.CoClass("Gauge")
+                        .Implements(events, kImplTypeDefault | kImplTypeSource)
+                        .Implements(gauge, kImplTypeDefault);
+    tb.RegisterControl(p.controls, kClsid, "Gauge", cls);
+    const std::string key = std::string("CLSID\\") + kClsid;
+    p.registry.SetDefault(RegistryRoot::ClassesRoot, key, "Gauge");
+    p.registry.CreateKey(RegistryRoot::ClassesRoot, key + "\\Control");
+    p.registry.SetDefault(RegistryRoot::ClassesRoot, key + "\\InprocServer32",
+                          "C:\\ocx\\gauge.ocx");
+  }
+
+  // Opens a wizard and loads the control through step 1.
+  void OpenAndLoad() {
+    window.reset();
+    dlg = std::make_unique<WizardDialog>(p.platform);
+    window = p.ui.Open(*dlg);
+    dlg->RefreshCatalogue();
+    window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
+    window->Click(IDC_NEXT);
+    ASSERT_EQ(dlg->Step(), WizardStep::DescribeComponent)
+        << ::testing::PrintToString(p.ui.MessageTexts());
+  }
+  const TranslationKind& Rows(MemberKind kind) const { return dlg->CurrentDocument().table[kind]; }
+  const TableRow& Row(MemberKind kind, const std::string& key) const {
+    static const TableRow none{};
+    const int r = Rows(kind).FindRow(key);
+    EXPECT_GE(r, 0) << key;
+    return r < 0 ? none : Rows(kind).Row(r);
+  }
+
+  HeadlessPlatform p;
+  TypeBuilder tb{"GaugeLib", "Gauge library", ""};
+  std::unique_ptr<WizardDialog> dlg;
+  std::unique_ptr<HeadlessWindow> window;
+};
+
+const char kGlossaryText[] =
+    "##Caption = 词Caption\r\n释Caption\r\n\r\n"
+    "##Left = 词Left\r\n释Left\r\n\r\n"
+    "##top = 词Top\r\n\r\n\r\n"
+    "##Move = 词Move\r\n释Move\r\n\r\n"
+    "##X = 词x\r\n\r\n\r\n"
+    "##NewValue = 词NewValue\r\n\r\n\r\n"
+    "##GSROUND = 词gsRound\r\n\r\n\r\n";
+
+// Names come from the memory, else the stock table, else the glossary;
+// descriptions from the memory, else the documentation, else the glossary.
+TEST_F(GlossaryWizardTest, FillsMembersParametersAndConstantsNothingElseNamed) {
+  p.files.Put(kGlossary, kGlossaryText);
+  p.files.Put(kMemory, "##Top = 顶端\r\n\r\n\r\n");
+  OpenAndLoad();
+  EXPECT_EQ(dlg->StarterGlossary().Path(), kGlossary);
+  struct Case {
+    MemberKind kind;
+    const char* key;
+    const char* name;
+    const char* description;
+  } cases[] = {
+      {MemberKind::Property, "_DGauge.Caption", "标题", "释Caption"},  // stock name
+      {MemberKind::Property, "_DGauge.Left", "词Left", "from the library"},
+      {MemberKind::Property, "_DGauge.Top", "顶端", ""},  // memory, though empty there
+      {MemberKind::Property, "_DGauge.Style", "", ""},
+      {MemberKind::Method, "_DGauge.Move", "词Move", "释Move"},
+      {MemberKind::Method, "_DGauge.Move.x", "词x", ""},
+      {MemberKind::Method, "_DGauge.Move.y", "", ""},
+      {MemberKind::Event, "_DGaugeEvents.Changed.NewValue", "词NewValue", ""},
+      {MemberKind::Constant, "GaugeStyle.gsRound", "词gsRound", ""},
+      {MemberKind::Constant, "GaugeStyle.gsFlat", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(Row(c.kind, c.key).name, c.name);
+    EXPECT_EQ(Row(c.kind, c.key).description, c.description);
+  }
+  EXPECT_FALSE(dlg->Modified());
+
+  // Saving teaches the memory the glossary's names like any other; the
+  // user's own choice then wins over the glossary at the next load.
+  p.ui.QueueFile("C:\\work\\gauge.opk");
+  ASSERT_TRUE(dlg->SavePackage());
+  EXPECT_EQ(dlg->Memory().Entries().Find("Left") >= 0, true);
+  window->CloseBox();
+  ASSERT_NE(p.files.Get(kMemory).find("##Left = 词Left"), std::string::npos);
+  EXPECT_EQ(p.files.Get(kGlossary), kGlossaryText);  // never written
+  p.files.Put(kMemory, "##Left = 左边\r\n\r\n\r\n");
+  OpenAndLoad();
+  EXPECT_EQ(Row(MemberKind::Property, "_DGauge.Left").name, "左边");
+  EXPECT_EQ(Row(MemberKind::Property, "_DGauge.Left").description, "from the library");
+}
+
+// Without the file the rows are what the loader gives without a glossary.
+TEST_F(GlossaryWizardTest, WithoutTheFileTheRowsAreAsWithoutAGlossary) {
+  p.files.Put(kMemory, "##Top = 顶端\r\n\r\n\r\n");
+  OpenAndLoad();
+  TranslationMemory memory(p.files, p.system);
+  memory.Open(kMemory);
+  LoadedControl plain = LoadControl(ControlPorts{p.controls, p.files}, kClsid, &memory);
+  ASSERT_TRUE(plain.outcome.ok());
+  for (MemberKind kind :
+       {MemberKind::Property, MemberKind::Event, MemberKind::Method, MemberKind::Constant}) {
+    const TranslationKind& expected = plain.document.table[kind];
+    EXPECT_EQ(KeysOf(Rows(kind)), KeysOf(expected));
+    EXPECT_EQ(NamesOf(Rows(kind)), NamesOf(expected));
+    EXPECT_EQ(DescriptionsOf(Rows(kind)), DescriptionsOf(expected));
+    EXPECT_EQ(StatesOf(Rows(kind)), StatesOf(expected));
+  }
+  EXPECT_EQ(Row(MemberKind::Property, "_DGauge.Left").name, "");
+  EXPECT_FALSE(p.files.Has(kGlossary));
+}
+
+// A package brings its own texts: rows it does not mention stay empty.
+TEST_F(GlossaryWizardTest, ReadingAPackageNeverConsultsIt) {
+  p.files.Put(kGlossary, kGlossaryText);
+  p.files.Put("C:\\work\\bare.opk",
+              std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kClsid + "\r\n");
+  OpenAndLoad();
+  p.ui.QueueFile("C:\\work\\bare.opk");
+  dlg->LoadPackage();
+  ASSERT_TRUE(dlg->CurrentDocument().Loaded()) << ::testing::PrintToString(p.ui.MessageTexts());
+  for (MemberKind kind :
+       {MemberKind::Property, MemberKind::Event, MemberKind::Method, MemberKind::Constant}) {
+    for (const TableRow& row : Rows(kind)) {
+      if (row.key == "_DGauge.Caption") continue;  // the stock name is the loader's own
+      EXPECT_EQ(row.name, "") << row.key;
+      EXPECT_EQ(row.description.find("释"), std::string::npos) << row.key;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ocx
