@@ -1,8 +1,8 @@
 // The real wizard loading a package whose component description is long,
 // timed from the file dialog's OK until the window answers again (three
 // answers in a row, so that painting the text counts too), against the same
-// for a package with a short description, in the same run. Windows only:
-// scripts/bench runs it under Wine with the test control registered.
+// for a package with a short description, in the same run. Under Wine only
+// (scripts/bench gives it a screen); it registers the test control itself.
 #include <windows.h>
 
 #include <algorithm>
