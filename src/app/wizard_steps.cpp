@@ -15,11 +15,11 @@ const int kChooseControlIds[] = {IDC_CATALOGUE, IDC_SERVER_PATH};
 const int kDescribeComponentIds[] = {IDC_COMPONENT_NAME, IDC_LABEL_COMPONENT_NAME,
                                      IDC_LABEL_COMPONENT_DESCRIPTION, IDC_COMPONENT_DESCRIPTION,
                                      IDC_UNSUPPORTED_NOTICE};
-const int kDescribeMembersIds[] = {IDC_MEMBER_KIND,       IDC_LABEL_MEMBER_KIND,
+const int kDescribeMembersIds[] = {IDC_MEMBER_KIND,         IDC_LABEL_MEMBER_KIND,
                                    IDC_MEMBER_LIST_HEADING, IDC_MEMBER_LIST,
-                                   IDC_ITEM_INFO,         IDC_LABEL_MEMBER_NAME,
-                                   IDC_MEMBER_NAME,       IDC_LABEL_MEMBER_DESCRIPTION,
-                                   IDC_MEMBER_DESCRIPTION, IDC_SELECT_ALL,
+                                   IDC_ITEM_INFO,           IDC_LABEL_MEMBER_NAME,
+                                   IDC_MEMBER_NAME,         IDC_LABEL_MEMBER_DESCRIPTION,
+                                   IDC_MEMBER_DESCRIPTION,  IDC_SELECT_ALL,
                                    IDC_SELECT_NONE};
 
 template <std::size_t N>
@@ -98,6 +98,8 @@ void WizardDialog::GoNext() {
       LoadedControl loaded = LoadControl(ControlPorts{platform_.controls, platform_.files}, clsid,
                                          &memory_, &glossary_);
       if (!loaded.outcome.ok()) {
+        // The old component is gone: its texts and rows must not stay on the pages.
+        page_.Fill(Window());
         ShowWarning(loaded.outcome.message);
         return;
       }
@@ -134,12 +136,10 @@ void WizardDialog::RefreshCatalogue() {
   window.ShowControl(IDC_WAITING, true);
   window.UpdateNow();
 
+  // An unreadable class list still gives the tree back, empty: the waiting
+  // text must not stay for good, and the user is told why the tree is bare.
   Catalogue fresh =
       ReadCatalogue(CataloguePorts{platform_.registry, platform_.modules, platform_.images});
-  if (!fresh.readable) {
-    ui.SetWaitCursor(false);
-    return;
-  }
   window.TreeClear(IDC_CATALOGUE);
   window.TreeSetImageList(IDC_CATALOGUE, fresh.images.get());
   window.TreeSetItemHeight(IDC_CATALOGUE, kCatalogueItemHeight);
@@ -156,6 +156,7 @@ void WizardDialog::RefreshCatalogue() {
   ShowCataloguePath();
   window.SetFocus(IDC_CATALOGUE);
   ui.SetWaitCursor(false);
+  if (!catalogue_.readable) ShowWarning("无法读取系统中已注册的组件列表!");
 }
 
 void WizardDialog::ShowCataloguePath() {
@@ -204,6 +205,8 @@ void WizardDialog::UnregisterControl() {
   if (outcome.ok()) RefreshCatalogue();
 }
 
-void WizardDialog::ShowComponentHelp() { help_.Show(document_.component.helpFile); }
+void WizardDialog::ShowComponentHelp() {
+  help_.Show(document_.component.helpFile);
+}
 
 }  // namespace ocx

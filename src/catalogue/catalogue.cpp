@@ -47,7 +47,10 @@ int ToolboxImage(const CataloguePorts& ports, RegistryKey controlKey, ImageListH
   UniqueBitmap bitmap(ports.modules.LoadBitmapResource(found->module.get(), ref.resourceId),
                       {&ports.modules});
   if (!bitmap) return 0;
-  return ports.images.AddMasked(images, bitmap.get(), kToolboxMask);
+  // A picture the list cannot take gets the built-in one: -1 would tell the
+  // tree to ask the window for a picture, and nothing answers that.
+  int image = ports.images.AddMasked(images, bitmap.get(), kToolboxMask);
+  return image < 0 ? 0 : image;
 }
 
 bool HasServerKey(RegistryPort& registry, RegistryKey key) {

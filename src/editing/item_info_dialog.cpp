@@ -19,7 +19,7 @@ std::string ItemInfoDialog::DialogItemText(int t) const {
   std::string text = ShortName(itemKeys[static_cast<std::size_t>(t)]);
   const std::string& name = itemNames[static_cast<std::size_t>(t)];
   if (!name.empty()) text += "  中文名: " + name;
-  return text;
+  return BoundedItemText(text);
 }
 
 bool ItemInfoDialog::OnInitDialog() {
@@ -54,13 +54,18 @@ void ItemInfoDialog::OnListSelChange() {
   UpdateGuard guard(updateGuard_);
   std::string name = itemNames[static_cast<std::size_t>(i)];
   if (name.empty()) name = ShortName(itemKeys[static_cast<std::size_t>(i)]);
-  window.SetText(IDC_INFO_NAME, name);
-  if (parameterMode)
-    window.SetText(IDC_INFO_DESCRIPTION, itemDescriptions[static_cast<std::size_t>(i)]);
+  // Long texts are shown in part, read-only, and kept whole in the lists.
+  nameInPart_ = name.size() > kShownTextLimit;
+  ShowEditText(window, IDC_INFO_NAME, name, false);
+  if (parameterMode) {
+    const std::string& description = itemDescriptions[static_cast<std::size_t>(i)];
+    descriptionInPart_ = description.size() > kShownTextLimit;
+    ShowEditText(window, IDC_INFO_DESCRIPTION, description, true);
+  }
 }
 
 void ItemInfoDialog::OnNameChange() {
-  if (updateGuard_) return;
+  if (updateGuard_ || nameInPart_) return;
   DialogWindow& window = Window();
   int i = window.ListSelection(IDC_INFO_LIST);
   if (i < 0 || i >= static_cast<int>(itemKeys.size())) return;
@@ -71,7 +76,7 @@ void ItemInfoDialog::OnNameChange() {
 }
 
 void ItemInfoDialog::OnDescriptionChange() {
-  if (updateGuard_ || !parameterMode) return;
+  if (updateGuard_ || !parameterMode || descriptionInPart_) return;
   DialogWindow& window = Window();
   int i = window.ListSelection(IDC_INFO_LIST);
   if (i < 0 || i >= static_cast<int>(itemKeys.size())) return;

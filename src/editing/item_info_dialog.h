@@ -36,6 +36,9 @@ class ItemInfoDialog : public Dialog {
   void OnDescriptionChange();
 
   bool updateGuard_ = false;  // set while we write into our own controls
+  // The edits show only part of a long text: their changes are ignored.
+  bool nameInPart_ = false;
+  bool descriptionInPart_ = false;
 };
 
 }  // namespace ocx

@@ -1,5 +1,5 @@
-// Replacing one list item's text in place, shared by the member list and the
-// list of the parameter and constant dialog.
+// Replacing one list item's text in place, and showing long texts in part,
+// shared by the member page and the parameter and constant dialog.
 #pragma once
 
 #include <string>
@@ -14,5 +14,24 @@ namespace ocx {
 // never rebuilds the list.
 void ReplaceItemText(DialogWindow& window, int listId, int index, const std::string& text,
                      bool withCheck);
+
+// Texts longer than this are shown only in part, read-only: an edit lays out
+// its whole text on every change, and a description of some hundred
+// kilobytes would keep the window from answering for minutes. The document
+// keeps the whole text.
+constexpr std::size_t kShownTextLimit = 8 * 1024;
+
+// The first characters of `text` that fit in `limit` bytes, never half a
+// double-byte character.
+std::string ShownPart(const std::string& text, std::size_t limit);
+
+// Shows `text` in edit `id`: whole and writable, or when too long its start
+// with a note (on a line of its own in a `multiLine` edit), read-only.
+// Returns true when only a part is shown; the edit's changes must then be
+// ignored.
+bool ShowEditText(DialogWindow& window, int id, const std::string& text, bool multiLine);
+
+// A list item's text, cut to the limit: an item is drawn whole on every paint.
+std::string BoundedItemText(const std::string& text);
 
 }  // namespace ocx

@@ -13,6 +13,14 @@
 
 namespace ocx {
 
+void MemberPage::ShowText(DialogWindow& window, int id, const std::string& text) {
+  // The flag first: a single-line edit raises its change while the text is set.
+  shownInPart_.erase(id);
+  const bool description = id == IDC_COMPONENT_DESCRIPTION || id == IDC_MEMBER_DESCRIPTION;
+  if (text.size() > kShownTextLimit) shownInPart_.insert(id);
+  ShowEditText(window, id, text, description);
+}
+
 bool SelectedMemberKind(const DialogWindow& window, MemberKind* kind) {
   int selection = window.ComboSelection(IDC_MEMBER_KIND);
   // Constant (0) is never offered; the entries are Property, Event, Method.
@@ -38,8 +46,10 @@ bool SelectedMemberRow(const DialogWindow& window, const TranslationTable& table
 int MemberPage::MemberItemText(MemberKind kind, int row, std::string* text) const {
   const TranslationKind& rows = document_.table[kind];
   const std::string& key = rows.Row(row).key;
-  *text = key;
-  if (gbk::Count(key, '.') != 1) return -1;
+  if (gbk::Count(key, '.') != 1) {
+    *text = key;
+    return -1;
+  }
 
   // The parameter rows follow directly; "I.Add." keeps "I.AddItem" out.
   const std::string prefix = key + ".";
@@ -68,14 +78,15 @@ int MemberPage::MemberItemText(MemberKind kind, int row, std::string* text) cons
   }
   const std::string& name = rows.Row(row).name;
   if (!name.empty()) *text += "  中文名: " + name;
+  *text = BoundedItemText(*text);  // the row itself keeps its texts
   return params;
 }
 
 void MemberPage::Fill(DialogWindow& window) {
   {
     UpdateGuard guard(updating_);
-    window.SetText(IDC_COMPONENT_NAME, document_.component.name);
-    window.SetText(IDC_COMPONENT_DESCRIPTION, document_.component.description);
+    ShowText(window, IDC_COMPONENT_NAME, document_.component.name);
+    ShowText(window, IDC_COMPONENT_DESCRIPTION, document_.component.description);
   }
   window.ComboSelect(IDC_MEMBER_KIND, 0);
   FillList(window);
@@ -85,8 +96,8 @@ void MemberPage::FillList(DialogWindow& window) {
   if (updating_) return;
   UpdateGuard guard(updating_);
   window.ListClear(IDC_MEMBER_LIST);
-  window.SetText(IDC_MEMBER_NAME, "");
-  window.SetText(IDC_MEMBER_DESCRIPTION, "");
+  ShowText(window, IDC_MEMBER_NAME, "");
+  ShowText(window, IDC_MEMBER_DESCRIPTION, "");
   window.EnableControl(IDC_ITEM_INFO, false);
 
   MemberKind kind;
@@ -130,8 +141,8 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
     }
   }
   if (window.IsControlEnabled(IDC_ITEM_INFO) != enable) window.EnableControl(IDC_ITEM_INFO, enable);
-  window.SetText(IDC_MEMBER_NAME, name);
-  window.SetText(IDC_MEMBER_DESCRIPTION, description);
+  ShowText(window, IDC_MEMBER_NAME, name);
+  ShowText(window, IDC_MEMBER_DESCRIPTION, description);
 }
 
 void MemberPage::OnSelectionChange(DialogWindow& window) {
@@ -143,7 +154,7 @@ void MemberPage::OnSelectionChange(DialogWindow& window) {
 }
 
 bool MemberPage::OnMemberNameChange(DialogWindow& window) {
-  if (updating_) return false;
+  if (updating_ || ShownInPart(IDC_MEMBER_NAME)) return false;
   MemberKind kind;
   int index, row;
   if (!SelectedMemberRow(window, document_.table, &kind, &index, &row)) return false;
@@ -157,7 +168,7 @@ bool MemberPage::OnMemberNameChange(DialogWindow& window) {
 }
 
 bool MemberPage::OnMemberDescriptionChange(DialogWindow& window) {
-  if (updating_) return false;
+  if (updating_ || ShownInPart(IDC_MEMBER_DESCRIPTION)) return false;
   MemberKind kind;
   int index, row;
   if (!SelectedMemberRow(window, document_.table, &kind, &index, &row)) return false;
@@ -166,13 +177,13 @@ bool MemberPage::OnMemberDescriptionChange(DialogWindow& window) {
 }
 
 bool MemberPage::OnComponentNameChange(DialogWindow& window) {
-  if (updating_) return false;
+  if (updating_ || ShownInPart(IDC_COMPONENT_NAME)) return false;
   document_.component.name = gbk::Trim(window.Text(IDC_COMPONENT_NAME));
   return true;
 }
 
 bool MemberPage::OnComponentDescriptionChange(DialogWindow& window) {
-  if (updating_) return false;
+  if (updating_ || ShownInPart(IDC_COMPONENT_DESCRIPTION)) return false;
   document_.component.description = gbk::Trim(window.Text(IDC_COMPONENT_DESCRIPTION));
   return true;
 }

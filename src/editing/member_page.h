@@ -4,8 +4,10 @@
 // is given; each handler that can change it says whether it did.
 #pragma once
 
+#include <set>
 #include <string>
 
+#include "editing/list_text.h"
 #include "editing/update_guard.h"
 #include "platform/ui_port.h"
 #include "typemodel/translation_table.h"
@@ -42,9 +44,14 @@ class MemberPage {
 
  private:
   void ShowMember(DialogWindow& window, int listIndex);
+  // Shows `text` in edit `id`, in part and read-only when it is too long.
+  void ShowText(DialogWindow& window, int id, const std::string& text);
+  // True when edit `id` shows only part of its text, so it changes nothing.
+  bool ShownInPart(int id) const { return shownInPart_.count(id) != 0; }
 
   Document& document_;
-  bool updating_ = false;  // set while we write into our own controls
+  bool updating_ = false;      // set while we write into our own controls
+  std::set<int> shownInPart_;  // the edits that show only part of their text
 };
 
 // The member kind chosen in the kind selector (its entry index plus one);

@@ -1,5 +1,7 @@
 #include "package/installer.h"
 
+#include <new>
+
 #include "package/host_lookup.h"
 #include "package/text_helpers.h"
 #include "text/gbk.h"
@@ -8,7 +10,7 @@
 namespace ocx {
 
 bool ReadPackageClsid(FileSystemPort& files, SystemPort& system, const std::string& path,
-                      std::string* clsid) {
+                      std::string* clsid) try {
   clsid->clear();
   std::string text;
   if (!ReadTextFile(files, system, path, &text)) return false;
@@ -16,19 +18,25 @@ bool ReadPackageClsid(FileSystemPort& files, SystemPort& system, const std::stri
   std::size_t found = text.find("\n@@ CLSID");
   if (found != std::string::npos) *clsid = SplitAssignment(text, found + 3).value;
   return true;
+} catch (const std::bad_alloc&) {
+  clsid->clear();
+  return false;
 }
 
+// Out of memory on a huge file is a failed read, never the end of the program.
 Outcome InstallPackage(const InstallPorts& ports, const std::string& path,
-                       InstallQuestions& questions) {
+                       InstallQuestions& questions) try {
   std::string clsid;
   if (!ReadPackageClsid(ports.files, ports.system, path, &clsid))
     return Outcome::Failed("读取指定包装支持库文件失败!");
   if (clsid.empty()) return Outcome::Failed("指定包装支持库文件无效!");
   return InstallPackageFile(ports, path, clsid, questions);
+} catch (const std::bad_alloc&) {
+  return Outcome::Failed("读取指定包装支持库文件失败!");
 }
 
 Outcome InstallPackageFile(const InstallPorts& ports, const std::string& path,
-                           const std::string& clsidText, InstallQuestions& questions) {
+                           const std::string& clsidText, InstallQuestions& questions) try {
   std::string directory = HostLibraryDirectory(ports.registry);
   if (directory.empty()) return Outcome::Failed("无法找到Tolvan的安装目录!");
   if (ports.hostWindow.Find(kHostWindowClass) && questions.CloseRunningHost() &&
@@ -63,6 +71,8 @@ Outcome InstallPackageFile(const InstallPorts& ports, const std::string& path,
   return Outcome::Done("复制包装支持库成功!\r\n\r\n此文件原为 " +
                        std::string(encoding == TextEncoding::Utf8 ? "UTF-8" : "UTF-16") +
                        " 编码，已转换为Tolvan使用的 GBK 编码后复制。");
+} catch (const std::bad_alloc&) {
+  return Outcome::Failed("读取指定包装支持库文件失败!");
 }
 
 }  // namespace ocx

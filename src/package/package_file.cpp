@@ -1,5 +1,7 @@
 #include "package/package_file.h"
 
+#include <new>
+
 #include "package/host_lookup.h"
 #include "package/text_helpers.h"
 #include "text/gbk.h"
@@ -20,9 +22,10 @@ PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& 
   return LoadPackageFile(ports, path, nullptr, nullptr);
 }
 
+// Out of memory on a huge file is a failed read, never the end of the program.
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path,
                                   const NameSuggestions* suggestions,
-                                  const PackageItemHook& onItem) {
+                                  const PackageItemHook& onItem) try {
   std::string text;
   if (!ReadTextFile(ports.files, ports.system, path, &text)) {
     PackageReadResult result;
@@ -38,10 +41,14 @@ PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& 
   };
   hooks.onItem = onItem;
   return ReadPackageText(std::move(text), hooks);
+} catch (const std::bad_alloc&) {
+  PackageReadResult result;
+  result.outcome = Outcome::Failed("读入组件包装支持库文件失败!");
+  return result;
 }
 
 Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Document& document,
-                        TranslationMemory* memory) {
+                        TranslationMemory* memory) try {
   std::string bytes = WritePackageText(document.component, document.table);
   if (memory) {
     std::size_t rows = 0;
@@ -54,6 +61,8 @@ Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Do
   // failure halfway never costs the user the package saved before.
   if (!files.ReplaceWith(path, bytes)) return Outcome::Failed("写出组件包装支持库文件失败!");
   return Outcome::Done();
+} catch (const std::bad_alloc&) {
+  return Outcome::Failed("写出组件包装支持库文件失败!");
 }
 
 }  // namespace ocx

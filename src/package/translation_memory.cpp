@@ -1,5 +1,7 @@
 #include "package/translation_memory.h"
 
+#include <new>
+
 #include "package/text_helpers.h"
 #include "text/gbk.h"
 #include "text/paths.h"
@@ -103,7 +105,9 @@ bool TranslationMemory::ReadEntries(const std::string& path, MemoryEntries& entr
   return entries.Count() > 0 || !holdsText;
 }
 
-void TranslationMemory::Open(const std::string& path, const std::string& seedPath) {
+// Out of memory on a huge file leaves the memory as after an unreadable
+// file (empty, the file never overwritten) and the program going.
+void TranslationMemory::Open(const std::string& path, const std::string& seedPath) try {
   path_ = path;
   entries_.Clear();
   fileUnreadable_ = false;
@@ -115,9 +119,12 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
     entries_.Clear();
     fileUnreadable_ = true;
   }
+} catch (const std::bad_alloc&) {
+  entries_.Clear();
+  fileUnreadable_ = true;
 }
 
-bool TranslationMemory::Save() {
+bool TranslationMemory::Save() try {
   if (path_.empty()) return false;
   MemoryEntries merged;
   const MemoryEntries* entries = &entries_;
@@ -134,6 +141,8 @@ bool TranslationMemory::Save() {
   // The file as it was stays beside the new one.
   if (exists && !files_.Copy(path_, path_ + ".bak")) return false;
   return files_.ReplaceWith(path_, WriteMemoryText(*entries));
+} catch (const std::bad_alloc&) {
+  return false;  // the file stays as it was
 }
 
 void TranslationMemory::Remember(std::string_view key, const std::string& name,

@@ -45,6 +45,8 @@ class DialogWindow {
   virtual bool IsControlVisible(int id) const = 0;
   virtual void EnableControl(int id, bool enable) = 0;
   virtual bool IsControlEnabled(int id) const = 0;
+  // An edit the user can read and select in but not change.
+  virtual void SetReadOnly(int id, bool readOnly) = 0;
   // Sets a control's text (caption of a static or button, contents of an
   // edit). Setting a single-line edit's text raises TextChange, as on
   // Windows; a multi-line edit raises nothing.

@@ -9,7 +9,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${1:?usage: run.sh BUILD_DIR [SECONDS]}
 seconds=${2:-60}
-targets=(fuzz_package fuzz_lines)
+targets=(fuzz_package fuzz_lines fuzz_typeinfo fuzz_toolbox fuzz_clsid)
+# The readers of whole files may grow their inputs well past the seeds (a
+# long description, a long memory file); the others read short values.
+max_len() {
+  case $1 in
+    fuzz_package | fuzz_lines) echo 65536 ;;
+    fuzz_typeinfo) echo 16384 ;;
+    *) echo 4096 ;;
+  esac
+}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
@@ -47,7 +56,7 @@ for target in "${targets[@]}"; do
   done
   log="$build/$target.log"
   if (cd "$build" && ASAN_OPTIONS=detect_leaks=1 "./$target" -max_total_time="$share" \
-        -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 "$work" "$seeds") >"$log" 2>&1; then
+        -max_len="$(max_len "$target")" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 "$work" "$seeds") >"$log" 2>&1; then
     runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -n 1)
     echo "$target: no crash in ${share}s (${runs:-?} runs)"
     passed=$((passed + 1))

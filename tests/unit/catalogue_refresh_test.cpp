@@ -148,25 +148,35 @@ TEST_F(CatalogueRefresh, WaitingTextIsPaintedWhileTheTreeIsHidden) {
   EXPECT_EQ(TreeTexts(*window), std::vector<std::string>{"One  (one.ocx)"});
 }
 
-TEST_F(CatalogueRefresh, UnopenableClassesKeyLeavesEverythingAsItWas) {
+TEST_F(CatalogueRefresh, UnopenableClassesKeyGivesAnEmptyTreeBackAndSaysSo) {
   AddControl(p.registry, "{00000000-0000-0000-0000-000000000001}", "One", "C:\\one.ocx");
   window = Open();
-  std::vector<TreeItem> items = window->TreeItems(IDC_CATALOGUE);
-  ImageListHandle images = dlg.CatalogueEntries().images.get();
-  window->SelectTreeItem(IDC_CATALOGUE, items[0]);
-  window->ShowControl(IDC_WAITING, true);  // whatever state the window was in stays
+  window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
+  ASSERT_EQ(window->Text(IDC_SERVER_PATH), "C:\\one.ocx");
 
-  AddControl(p.registry, "{00000000-0000-0000-0000-000000000002}", "Two", "C:\\two.ocx");
   p.registry.SetUnopenable(kCr, "CLSID");
   dlg.RefreshCatalogue();
 
-  EXPECT_EQ(window->TreeItems(IDC_CATALOGUE), items);
-  EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), items[0]);
-  EXPECT_EQ(dlg.CatalogueEntries().images.get(), images);
-  EXPECT_EQ(dlg.CatalogueEntries().entries.size(), 1u);
-  EXPECT_TRUE(window->IsControlVisible(IDC_WAITING));
+  // The waiting text goes and the tree comes back, empty, with nothing left
+  // that points at the old entries or their pictures.
+  EXPECT_FALSE(window->IsControlVisible(IDC_WAITING));
+  EXPECT_TRUE(window->IsControlVisible(IDC_CATALOGUE));
+  EXPECT_TRUE(window->IsControlVisible(IDC_SERVER_PATH));
+  EXPECT_TRUE(window->TreeItems(IDC_CATALOGUE).empty());
+  EXPECT_EQ(window->Text(IDC_SERVER_PATH), "");
+  EXPECT_TRUE(dlg.CatalogueEntries().entries.empty());
+  EXPECT_EQ(window->TreeImageList(IDC_CATALOGUE), dlg.CatalogueEntries().images.get());
+  EXPECT_EQ(p.images.LiveLists(), 0);
   EXPECT_FALSE(p.ui.waitCursor);
-  EXPECT_TRUE(p.ui.messages.empty());
+  ASSERT_EQ(p.ui.messages.size(), 1u);
+  EXPECT_EQ(p.ui.messages[0].request.text, "无法读取系统中已注册的组件列表!");
+  EXPECT_EQ(p.ui.messages[0].request.icon, MessageIcon::Exclamation);
+
+  // Readable again: the next refresh lists the controls as before.
+  p.registry.SetUnopenable(kCr, "CLSID", false);
+  dlg.RefreshCatalogue();
+  EXPECT_EQ(TreeTexts(*window), std::vector<std::string>{"One  (one.ocx)"});
+  EXPECT_EQ(p.ui.messages.size(), 1u);
 }
 
 // --- toolbox images ---
@@ -255,7 +265,7 @@ TEST(CatalogueToolboxSharing, ControlsOfOneServerMapItOnceForTheirPictures) {
   EXPECT_EQ(p.modules.LiveBitmaps(), 0);
 }
 
-TEST(CatalogueToolboxFailure, BitmapThatCannotBeAppendedGetsMinusOne) {
+TEST(CatalogueToolboxFailure, BitmapThatCannotBeAppendedGetsTheBuiltInPicture) {
   HeadlessPlatform p;
   AddControl(p.registry, "{00000000-0000-0000-0000-000000000001}", "Pictured", "C:\\p.ocx");
   p.registry.SetDefault(kCr, "CLSID\\{00000000-0000-0000-0000-000000000001}\\ToolboxBitmap32",
@@ -264,7 +274,8 @@ TEST(CatalogueToolboxFailure, BitmapThatCannotBeAppendedGetsMinusOne) {
   p.images.failAdds = true;
   WizardDialog dlg(p.platform);
   auto window = p.ui.Open(dlg);
-  EXPECT_EQ(window->TreeItemImage(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE)), -1);
+  // Never -1: the tree would take it as "ask the window", and nothing answers.
+  EXPECT_EQ(window->TreeItemImage(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE)), 0);
   EXPECT_EQ(p.modules.LiveBitmaps(), 0);
 }
 

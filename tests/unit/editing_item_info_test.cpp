@@ -199,5 +199,32 @@ TEST_F(ItemInfoTest, PropertyWithoutMemberRecordOpensNoDialog) {
   EXPECT_EQ(p.ui.modalRuns, 0);
 }
 
+TEST_F(ItemInfoTest, LongParameterTextsAreShownInPartAndKeptWhole) {
+  const std::string longText(100000, 'x');
+  MemberInfo& go = NewMember(K::Method, "Go", 2);
+  AddRow(K::Method, "I.Go", kOn, "", "", &go);
+  AddRow(K::Method, "I.Go.a", kOn, longText, longText);
+  AddRow(K::Method, "I.Go.b", kOn, "", "");
+  ShowPage(K::Method);
+  OpenInfo([&](HeadlessWindow& w) {
+    EXPECT_LT(w.ListText(IDC_INFO_LIST, 0).size(), kShownTextLimit + 10);
+    for (int id : {IDC_INFO_NAME, IDC_INFO_DESCRIPTION}) {
+      SCOPED_TRACE(id);
+      EXPECT_TRUE(w.IsReadOnly(id));
+      EXPECT_LT(w.Text(id).size(), kShownTextLimit + 200);
+      w.SetText(id, "changed");  // raised by the system, not typed
+    }
+    // The short parameter's edits are whole and writable again.
+    w.SelectListItem(IDC_INFO_LIST, 1);
+    EXPECT_FALSE(w.IsReadOnly(IDC_INFO_NAME));
+    EXPECT_FALSE(w.IsReadOnly(IDC_INFO_DESCRIPTION));
+    w.Type(IDC_INFO_NAME, "乙");
+    w.Click(IDC_INFO_OK);
+  });
+  EXPECT_EQ(Rows(K::Method).Row(1).name, longText);
+  EXPECT_EQ(Rows(K::Method).Row(1).description, longText);
+  EXPECT_EQ(Rows(K::Method).Row(2).name, "乙");
+}
+
 }  // namespace
 }  // namespace ocx

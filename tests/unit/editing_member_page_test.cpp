@@ -203,7 +203,8 @@ TEST_F(EditingTest, SelectNoneThenOneCheckLeavesThatMembersParametersOff) {
   EXPECT_TRUE(host.modified);
 
   window->Click(IDC_SELECT_ALL);
-  EXPECT_EQ(StatesOf(Rows(K::Method)), (std::vector<std::int32_t>{kOn, kOn, kOn, kOn, kUnsupported}));
+  EXPECT_EQ(StatesOf(Rows(K::Method)),
+            (std::vector<std::int32_t>{kOn, kOn, kOn, kOn, kUnsupported}));
   EXPECT_TRUE(Checked(1));
   EXPECT_FALSE(Checked(2));
 
@@ -268,6 +269,71 @@ TEST_F(EditingTest, UnreadableEnumerationCountsAsNone) {
   ShowPage();
   EXPECT_EQ(ListTexts(), std::vector<std::string>{"Own"});
   EXPECT_FALSE(window->IsControlEnabled(IDC_ITEM_INFO));
+}
+
+// A long text in an edit is laid out whole on every change and stops the
+// window answering: the page shows a part of it, read-only, and nothing the
+// user did not edit changes.
+TEST_F(EditingTest, LongTextsAreShownInPartReadOnlyAndKeptWhole) {
+  // Double-byte characters on an odd start, so a byte cut would split one.
+  const std::string longText = "a" + [] {
+    std::string s;
+    for (int i = 0; i < 300000; ++i) s += "说";
+    return s;
+  }();
+  host.doc.component.name = longText;
+  host.doc.component.description = longText;
+  AddRow(K::Property, "I.Value", kOn, longText, longText);
+  AddRow(K::Property, "I.Short", kOn, "短", "短说明");
+  ShowPage();
+
+  for (int id :
+       {IDC_COMPONENT_NAME, IDC_COMPONENT_DESCRIPTION, IDC_MEMBER_NAME, IDC_MEMBER_DESCRIPTION}) {
+    SCOPED_TRACE(id);
+    const std::string shown = window->Text(id);
+    EXPECT_TRUE(window->IsReadOnly(id));
+    EXPECT_LT(shown.size(), kShownTextLimit + 200);
+    // The part is the text's start, cut between characters, then the note.
+    const std::string part = ShownPart(longText, kShownTextLimit);
+    EXPECT_EQ(part.size() % 2, 1u);
+    EXPECT_EQ(shown.compare(0, part.size(), part), 0);
+    EXPECT_NE(shown.find("此处只显示前 " + std::to_string(part.size()) + " 字节"),
+              std::string::npos);
+    window->Type(id, "changed");
+    EXPECT_EQ(window->Text(id), shown);
+  }
+  // The list item is bounded too; the row keeps its texts.
+  EXPECT_LT(window->ListText(IDC_MEMBER_LIST, 0).size(), kShownTextLimit + 10);
+  EXPECT_FALSE(host.modified);
+  EXPECT_EQ(host.doc.component.name, longText);
+  EXPECT_EQ(host.doc.component.description, longText);
+  EXPECT_EQ(Rows(K::Property).Row(0).name, longText);
+  EXPECT_EQ(Rows(K::Property).Row(0).description, longText);
+
+  // A short member makes the member edits whole and writable again.
+  window->SelectListItem(IDC_MEMBER_LIST, 1);
+  EXPECT_FALSE(window->IsReadOnly(IDC_MEMBER_NAME));
+  EXPECT_FALSE(window->IsReadOnly(IDC_MEMBER_DESCRIPTION));
+  EXPECT_EQ(window->Text(IDC_MEMBER_DESCRIPTION), "短说明");
+  window->Type(IDC_MEMBER_DESCRIPTION, "新说明");
+  EXPECT_EQ(Rows(K::Property).Row(1).description, "新说明");
+  EXPECT_TRUE(host.modified);
+  // Back on the long one: read-only again, and a text change raised by the
+  // system (not the user) still changes nothing.
+  host.modified = false;
+  window->SelectListItem(IDC_MEMBER_LIST, 0);
+  EXPECT_TRUE(window->IsReadOnly(IDC_MEMBER_DESCRIPTION));
+  window->SetText(IDC_MEMBER_NAME, "x");
+  EXPECT_EQ(Rows(K::Property).Row(0).name, longText);
+  EXPECT_FALSE(host.modified);
+}
+
+TEST(ShownPartTest, CutsOnlyBetweenCharacters) {
+  EXPECT_EQ(ShownPart("abc", 8), "abc");
+  EXPECT_EQ(ShownPart("a说b", 2), "a");
+  EXPECT_EQ(ShownPart("a说b", 3), "a说");
+  EXPECT_EQ(ShownPart("说说", 3), "说");
+  EXPECT_EQ(ShownPart("", 3), "");
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/wizard_dialog.h"
+#include "app/wrapper_app.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/type_builder.h"
 #include "resources/resource_ids.h"
+#include "text/paths.h"
 
 namespace ocx {
 namespace {
@@ -205,6 +207,33 @@ TEST_F(WizardShellTest, AnotherControlAsksFirstAndCancelKeepsTheOldOne) {
   EXPECT_TRUE(dlg.Modified());
 }
 
+TEST_F(WizardShellTest, AFailingLoadStaysOnTheFirstStepWithNothingOfTheOldComponent) {
+  EnterLoadedComponent();
+  window->Click(IDC_BACK_OR_UNREGISTER);
+  // Registered, but no object can be made of it.
+  AddEntry(kOtherClsid, "C:\\y.ocx", "Other");
+  window->SelectTreeItem(IDC_CATALOGUE, ItemNamed("Other"));
+  p.ui.ClearLog();
+  window->Click(IDC_NEXT);
+
+  ASSERT_EQ(p.ui.messages.size(), 1u);
+  EXPECT_FALSE(p.ui.messages[0].request.text.empty());
+  EXPECT_EQ(p.ui.messages[0].request.icon, MessageIcon::Exclamation);
+  EXPECT_EQ(dlg.Step(), WizardStep::ChooseControl);
+  EXPECT_FALSE(dlg.CurrentDocument().Loaded());
+  EXPECT_FALSE(dlg.Modified());
+  // The pages no longer show the component that was let go.
+  EXPECT_EQ(window->Text(IDC_COMPONENT_NAME), "");
+  EXPECT_EQ(window->ListCount(IDC_MEMBER_LIST), 0);
+  EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
+
+  // The gauge loads again afterwards.
+  window->SelectTreeItem(IDC_CATALOGUE, ItemNamed("Gauge"));
+  window->Click(IDC_NEXT);
+  EXPECT_EQ(dlg.Step(), WizardStep::DescribeComponent);
+  EXPECT_TRUE(dlg.CurrentDocument().Loaded());
+}
+
 TEST_F(WizardShellTest, SaveInTheLastStepStaysThere) {
   EnterLoadedComponent();
   window->Click(IDC_NEXT);
@@ -249,6 +278,29 @@ TEST_F(WizardShellTest, SavePromptYesWithCancelledSaveKeepsTheDialogOpen) {
   window->PressEscape();  // the save dialog is cancelled (nothing queued)
   EXPECT_FALSE(window->HasEnded());
   EXPECT_TRUE(dlg.Modified());
+}
+
+// The application object: OLE first, then the wizard, OLE released after it.
+TEST(WrapperAppTest, WithoutOleSaysSoAndNeverOpensTheWizard) {
+  HeadlessPlatform p;
+  p.system.oleWorks = false;
+  WrapperApp app(p.platform);
+  EXPECT_FALSE(app.InitInstance());
+  ASSERT_EQ(p.ui.messages.size(), 1u);
+  const MessageRequest& shown = p.ui.messages[0].request;
+  EXPECT_EQ(shown.text, "初始化COM库失败!");
+  EXPECT_EQ(shown.title, TitleOf(p.system.exePath));
+  EXPECT_EQ(shown.buttons, MessageButtons::Ok);
+  EXPECT_EQ(shown.icon, MessageIcon::Exclamation);
+  EXPECT_EQ(p.ui.modalRuns, 0);
+  EXPECT_EQ(p.system.oleInitialized, 0);
+
+  p.system.oleWorks = true;
+  p.ui.ClearLog();
+  EXPECT_FALSE(app.InitInstance());  // ends when the wizard closes
+  EXPECT_EQ(p.ui.modalRuns, 1);
+  EXPECT_TRUE(p.ui.messages.empty());
+  EXPECT_EQ(p.system.oleInitialized, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <unordered_map>
 
 #include "text/gbk.h"
@@ -60,7 +61,10 @@ struct HeadlessRegistry::Node {
 };
 
 HeadlessRegistry::HeadlessRegistry()
-    : classesRoot_(std::make_unique<Node>()), currentUser_(std::make_unique<Node>()) {}
+    : classesRoot_(std::make_unique<Node>()), currentUser_(std::make_unique<Node>()) {
+  // Every Windows has the class list, if empty; the wizard warns without it.
+  Find(classesRoot_.get(), "CLSID", true);
+}
 HeadlessRegistry::~HeadlessRegistry() = default;
 
 HeadlessRegistry::Node* HeadlessRegistry::Find(Node* from, const std::string& path, bool create) {
@@ -118,8 +122,8 @@ void HeadlessRegistry::DeleteTree(RegistryRoot root, const std::string& path) {
   parent->RemoveChild(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-void HeadlessRegistry::SetUnopenable(RegistryRoot root, const std::string& path) {
-  Find(RootOf(root, classesRoot_, currentUser_), path, true)->unopenable = true;
+void HeadlessRegistry::SetUnopenable(RegistryRoot root, const std::string& path, bool unopenable) {
+  Find(RootOf(root, classesRoot_, currentUser_), path, true)->unopenable = unopenable;
 }
 
 RegistryKey HeadlessRegistry::OpenKey(RegistryRoot root, RegistryKey parent,
@@ -362,6 +366,7 @@ bool HeadlessFiles::Exists(const std::string& path) {
 }
 
 bool HeadlessFiles::ReadAll(const std::string& path, std::string* bytes) {
+  if (exhaustedReads.count(Resolve(path))) throw std::bad_alloc();
   auto it = files.find(Resolve(path));
   if (it == files.end() || unreadable.count(it->first)) return false;
   *bytes = it->second;
@@ -383,6 +388,7 @@ std::string HeadlessFiles::Resolve(const std::string& path) const {
 bool HeadlessFiles::ReplaceWith(const std::string& path, const std::string& bytes) {
   lastReplace = LastReplace::None;
   std::string key = Resolve(path);
+  if (exhaustedWrites.count(key)) throw std::bad_alloc();
   std::size_t slash = gbk::FindLast(key, '\\');
   if (slash == std::string::npos) return false;  // every path here is a full one
   if (readOnly.count(key)) return false;

@@ -45,7 +45,7 @@ class HeadlessRegistry : public RegistryPort {
                 const std::string& value);
   void DeleteTree(RegistryRoot root, const std::string& path);
   // Makes a key fail to open (as one without access rights).
-  void SetUnopenable(RegistryRoot root, const std::string& path);
+  void SetUnopenable(RegistryRoot root, const std::string& path, bool unopenable = true);
   int OpenKeyCount() const { return static_cast<int>(open_.size()); }
 
   RegistryKey OpenKey(RegistryRoot root, RegistryKey parent, const std::string& path) override;
@@ -135,6 +135,9 @@ class HeadlessFiles : public FileSystemPort {
  public:
   std::map<std::string, std::string> files;  // key: path folded to lower case
   std::set<std::string> unreadable;          // paths that exist but cannot be read
+  // Folded paths whose reading / writing throws std::bad_alloc, as a file of
+  // some hundred MiB does under a low address-space limit.
+  std::set<std::string> exhaustedReads, exhaustedWrites;
   // Fails ReplaceWith after writing this many bytes (a full disk); -1: never.
   // Counts both the temporary file and a rewrite in place.
   long failWriteAfter = -1;

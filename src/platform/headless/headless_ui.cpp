@@ -169,6 +169,7 @@ void HeadlessWindow::Click(int id) {
 }
 
 void HeadlessWindow::Type(int id, const std::string& text) {
+  if (At(id).readOnly) return;
   At(id).text = text;
   Raise(id, UiEvent::TextChange);
   DestroyIfEnded();
@@ -177,6 +178,7 @@ void HeadlessWindow::Type(int id, const std::string& text) {
 void HeadlessWindow::PressEnter() {
   // Enter in a multi-line edit inserts a line break instead of a command.
   if (controls_.count(focus_) && At(focus_).kind == ControlKind::MultiLineEdit) {
+    if (At(focus_).readOnly) return;
     At(focus_).text += "\r\n";
     Raise(focus_, UiEvent::TextChange);
   } else {

@@ -31,6 +31,7 @@ class HeadlessWindow : public DialogWindow {
   bool IsControlVisible(int id) const override { return At(id).visible; }
   void EnableControl(int id, bool enable) override { At(id).enabled = enable; }
   bool IsControlEnabled(int id) const override { return At(id).enabled; }
+  void SetReadOnly(int id, bool readOnly) override { At(id).readOnly = readOnly; }
   void SetText(int id, const std::string& text) override;
   std::string Text(int id) const override { return At(id).text; }
   void SetFocus(int id) override { focus_ = id; }
@@ -65,7 +66,8 @@ class HeadlessWindow : public DialogWindow {
 
   // --- What a user does ---
   void Click(int id);                       // a button
-  void Type(int id, const std::string& text);  // replaces an edit's text as typed
+  // Replaces an edit's text as typed; a read-only edit keeps its text and raises nothing.
+  void Type(int id, const std::string& text);
   void PressEnter();                         // the dialog's OK command
   void PressEscape();                        // the dialog's cancel command
   void CloseBox() { PressEscape(); }
@@ -83,6 +85,7 @@ class HeadlessWindow : public DialogWindow {
   bool IsShown() const { return shown_; }
   bool HasEnded() const { return ended_; }
   bool IsDestroyed() const { return destroyed_; }
+  bool IsReadOnly(int id) const { return At(id).readOnly; }
   int Result() const { return result_; }
   int PaintCount() const { return paintCount_; }
   int ItemHeight(int id) const { return At(id).itemHeight; }
@@ -111,6 +114,7 @@ class HeadlessWindow : public DialogWindow {
     ControlKind kind = ControlKind::Static;
     bool visible = true;
     bool enabled = true;
+    bool readOnly = false;
     std::string text;
     std::vector<ListItem> items;
     int selection = -1;

@@ -88,11 +88,13 @@ bool Win32Files::Exists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool Win32Files::ReadAll(const std::string& path, std::string* bytes) {
+bool Win32Files::ReadAll(const std::string& path, std::string* bytes) try {
   // No sharing: nobody writes the file while we read it.
   UniqueHandle file(NullIfInvalid(CreateFileW(Widen(path).c_str(), GENERIC_READ, 0, nullptr,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
   return file && ReadRest(file.get(), bytes);
+} catch (const std::bad_alloc&) {
+  return false;  // a file too large for what is left of the address space
 }
 
 bool Win32Files::MakeTemporaryFile(const std::wstring& folder, std::wstring* temp) {

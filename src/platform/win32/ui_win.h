@@ -41,6 +41,7 @@ class Win32DialogWindow : public DialogWindow {
   bool IsControlVisible(int id) const override;
   void EnableControl(int id, bool enable) override;
   bool IsControlEnabled(int id) const override;
+  void SetReadOnly(int id, bool readOnly) override;
   void SetText(int id, const std::string& text) override;
   std::string Text(int id) const override;
   void SetFocus(int id) override;

@@ -77,6 +77,10 @@ bool Win32DialogWindow::IsControlEnabled(int id) const {
   return IsWindowEnabled(Item(id)) != 0;
 }
 
+void Win32DialogWindow::SetReadOnly(int id, bool readOnly) {
+  SendMessageW(Item(id), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+
 void Win32DialogWindow::SetText(int id, const std::string& text) {
   SetWindowTextW(Item(id), Widen(text).c_str());
 }
