@@ -5,9 +5,15 @@
 
 namespace ocx {
 
-void MemberCheckList::OnLButtonDown() { owner_.OnMemberChecks(); }
-void MemberCheckList::OnLButtonDblClk() { owner_.OnMemberChecks(); }
-void MemberCheckList::OnKeyDown() { owner_.OnMemberChecks(); }
+void MemberCheckList::OnLButtonDown() {
+  owner_.OnMemberChecks();
+}
+void MemberCheckList::OnLButtonDblClk() {
+  owner_.OnMemberChecks();
+}
+void MemberCheckList::OnKeyDown() {
+  owner_.OnMemberChecks();
+}
 
 WizardDialog::WizardDialog(Platform& platform)
     : Dialog(IDD_WIZARD),
@@ -50,9 +56,13 @@ WizardDialog::WizardDialog(Platform& platform)
 
 WizardDialog::~WizardDialog() = default;
 
-void WizardDialog::OnMemberChecks() { Edited(page_.SyncChecks(Window())); }
+void WizardDialog::OnMemberChecks() {
+  Edited(page_.SyncChecks(Window()));
+}
 
-void WizardDialog::DoDataExchange() { BindCheckList(IDC_MEMBER_LIST, memberList_); }
+void WizardDialog::DoDataExchange() {
+  BindCheckList(IDC_MEMBER_LIST, memberList_);
+}
 
 bool WizardDialog::OnInitDialog() {
   Dialog::OnInitDialog();

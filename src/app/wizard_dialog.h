@@ -99,7 +99,7 @@ class WizardDialog : public Dialog {
   Document document_;
   MemberPage page_;
   TranslationMemory memory_;
-  Glossary glossary_;  // names a control's rows last, when nothing else did
+  Glossary glossary_;        // names a control's rows last, when nothing else did
   std::string packagePath_;  // proposed or last used package file
 };
 

@@ -18,8 +18,10 @@ class WindowInstallQuestions : public InstallQuestions {
   explicit WindowInstallQuestions(std::function<Answer(const std::string&, int)> ask)
       : ask_(std::move(ask)) {}
   bool CloseRunningHost() override {
-    return ask_("Tolvan系统正在运行，强烈建议在安装新的支持库前先将其退出，请问您要将Tolvan系统关闭吗？",
-                1) == Answer::Yes;
+    return ask_(
+               "Tolvan系统正在运行，强烈建议在安装新的支持库前先将其退出，请问您要将Tolvan系统关闭"
+               "吗？",
+               1) == Answer::Yes;
   }
   bool Overwrite(const std::string&) override {
     return ask_("指定包装支持库文件已经在系统中存在，请问是否覆盖？", 2) == Answer::Yes;
@@ -77,10 +79,10 @@ void WizardDialog::LoadPackage() {
   if (!AskToSave()) return;
 
   ForgetDocument();
-  PackageReadResult read = LoadPackageFile(
-      PackagePorts{platform_.files, platform_.registry, platform_.modules, platform_.controls,
-                   platform_.system},
-      path);
+  PackageReadResult read =
+      LoadPackageFile(PackagePorts{platform_.files, platform_.registry, platform_.modules,
+                                   platform_.controls, platform_.system},
+                      path);
   if (read.outcome.ok())
     document_ = std::move(read.document);
   else
@@ -104,8 +106,9 @@ void WizardDialog::InstallPackage() {
 }
 
 void WizardDialog::InstallWithQuestions(const std::string& path, const std::string* clsid) {
-  WindowInstallQuestions questions(
-      [this](const std::string& text, int defaultButton) { return AskQuestion(text, defaultButton); });
+  WindowInstallQuestions questions([this](const std::string& text, int defaultButton) {
+    return AskQuestion(text, defaultButton);
+  });
   InstallPorts ports{platform_.registry, platform_.files, platform_.hostWindow, platform_.system};
   Outcome outcome = clsid ? InstallPackageFile(ports, path, *clsid, questions)
                           : ocx::InstallPackage(ports, path, questions);

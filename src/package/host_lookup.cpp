@@ -56,8 +56,7 @@ bool CheckPackageLanguage(RegistryPort& registry, ModulePort& modules, std::stri
       if (text.empty() || text.back() != '\0') text.push_back('\0');
       UniqueModule library(modules.LoadModule(directory + "hzswap.qlb"), {&modules});
       int result = 0;
-      if (library &&
-          modules.CallTextFunction(library.get(), "HzSwap", &text[0], 5, &result))
+      if (library && modules.CallTextFunction(library.get(), "HzSwap", &text[0], 5, &result))
         converted = result != 0;
     }
   }

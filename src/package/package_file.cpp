@@ -55,7 +55,8 @@ Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Do
     for (const TranslationKind& kind : document.table) rows += kind.RowCount();
     memory->Reserve(rows);
     for (const TranslationKind& kind : document.table)
-      for (const TableRow& row : kind) memory->Remember(ShortKey(row.key), row.name, row.description);
+      for (const TableRow& row : kind)
+        memory->Remember(ShortKey(row.key), row.name, row.description);
   }
   // Written beside the old file and swapped in only when complete, so a
   // failure halfway never costs the user the package saved before.

@@ -5,7 +5,9 @@
 
 namespace ocx {
 
-bool Guid::IsZero() const { return *this == Guid(); }
+bool Guid::IsZero() const {
+  return *this == Guid();
+}
 
 bool operator==(const Guid& a, const Guid& b) {
   return a.data1 == b.data1 && a.data2 == b.data2 && a.data3 == b.data3 &&
@@ -39,8 +41,10 @@ bool GuidFromString(const std::string& text, Guid* guid) {
     }
     int v = HexValue(text[i]);
     if (v < 0) return false;
-    if (nibble % 2 == 0) bytes[nibble / 2] = static_cast<std::uint8_t>(v << 4);
-    else bytes[nibble / 2] |= static_cast<std::uint8_t>(v);
+    if (nibble % 2 == 0)
+      bytes[nibble / 2] = static_cast<std::uint8_t>(v << 4);
+    else
+      bytes[nibble / 2] |= static_cast<std::uint8_t>(v);
     ++nibble;
   }
   Guid g;
@@ -53,8 +57,11 @@ bool GuidFromString(const std::string& text, Guid* guid) {
   return true;
 }
 
-const Guid kIidIFontDisp = {0xBEF6E003, 0xA874, 0x101A, {0x8B, 0xBA, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
-const Guid kIidIPictureDisp = {0x7BF80981, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
-const Guid kGuidOleColor = {0x66504301, 0xBE0F, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
+const Guid kIidIFontDisp = {
+    0xBEF6E003, 0xA874, 0x101A, {0x8B, 0xBA, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
+const Guid kIidIPictureDisp = {
+    0x7BF80981, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
+const Guid kGuidOleColor = {
+    0x66504301, 0xBE0F, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
 
 }  // namespace ocx

@@ -14,10 +14,17 @@ void Dialog::HandleEvent(int controlId, UiEvent event) {
   auto list = checkLists_.find(controlId);
   if (list != checkLists_.end()) {
     switch (event) {
-      case UiEvent::LButtonDown: list->second->OnLButtonDown(); return;
-      case UiEvent::LButtonDblClk: list->second->OnLButtonDblClk(); return;
-      case UiEvent::KeyDown: list->second->OnKeyDown(); return;
-      default: break;
+      case UiEvent::LButtonDown:
+        list->second->OnLButtonDown();
+        return;
+      case UiEvent::LButtonDblClk:
+        list->second->OnLButtonDblClk();
+        return;
+      case UiEvent::KeyDown:
+        list->second->OnKeyDown();
+        return;
+      default:
+        break;
     }
   }
   for (const Entry& entry : messageMap_) {
@@ -28,6 +35,8 @@ void Dialog::HandleEvent(int controlId, UiEvent event) {
   }
 }
 
-bool Dialog::IsCheckList(int controlId) const { return checkLists_.count(controlId) != 0; }
+bool Dialog::IsCheckList(int controlId) const {
+  return checkLists_.count(controlId) != 0;
+}
 
 }  // namespace ocx

@@ -33,7 +33,8 @@ class ModulePort {
   virtual void DeleteBitmap(BitmapHandle bitmap) = 0;
 };
 
-using UniqueModule = UniqueAny<ModuleHandle, PortCloser<ModulePort, ModuleHandle, &ModulePort::Unload>>;
+using UniqueModule =
+    UniqueAny<ModuleHandle, PortCloser<ModulePort, ModuleHandle, &ModulePort::Unload>>;
 using UniqueBitmap =
     UniqueAny<BitmapHandle, PortCloser<ModulePort, BitmapHandle, &ModulePort::DeleteBitmap>>;
 

@@ -24,7 +24,8 @@ class RegistryPort {
   virtual bool EnumKey(RegistryKey key, std::uint32_t index, std::string* name) = 0;
   // Default value of the subkey `subkey` of `key` (empty subkey: of `key`
   // itself), as RegQueryValue reads it; false when it cannot be read.
-  virtual bool QueryDefaultValue(RegistryKey key, const std::string& subkey, std::string* value) = 0;
+  virtual bool QueryDefaultValue(RegistryKey key, const std::string& subkey,
+                                 std::string* value) = 0;
   // A named value's bytes up to the first NUL; false when missing or longer
   // than `maxBytes` (including the NUL).
   virtual bool QueryValue(RegistryKey key, const std::string& name, std::size_t maxBytes,

@@ -29,8 +29,12 @@ struct TypeDesc {
 
 // PARAMFLAG_* values.
 enum : std::uint16_t {
-  kParamFlagIn = 1, kParamFlagOut = 2, kParamFlagLcid = 4, kParamFlagRetval = 8,
-  kParamFlagOpt = 16, kParamFlagHasDefault = 32,
+  kParamFlagIn = 1,
+  kParamFlagOut = 2,
+  kParamFlagLcid = 4,
+  kParamFlagRetval = 8,
+  kParamFlagOpt = 16,
+  kParamFlagHasDefault = 32,
 };
 
 // ELEMDESC with its PARAMDESC; `defaultValue` is meaningful only when
@@ -42,18 +46,41 @@ struct ElemDesc {
 };
 
 enum TypeKind : int {
-  TKIND_ENUM = 0, TKIND_RECORD = 1, TKIND_MODULE = 2, TKIND_INTERFACE = 3, TKIND_DISPATCH = 4,
-  TKIND_COCLASS = 5, TKIND_ALIAS = 6, TKIND_UNION = 7,
+  TKIND_ENUM = 0,
+  TKIND_RECORD = 1,
+  TKIND_MODULE = 2,
+  TKIND_INTERFACE = 3,
+  TKIND_DISPATCH = 4,
+  TKIND_COCLASS = 5,
+  TKIND_ALIAS = 6,
+  TKIND_UNION = 7,
 };
-enum FuncKind : int { FUNC_VIRTUAL = 0, FUNC_PUREVIRTUAL = 1, FUNC_NONVIRTUAL = 2, FUNC_STATIC = 3, FUNC_DISPATCH = 4 };
+enum FuncKind : int {
+  FUNC_VIRTUAL = 0,
+  FUNC_PUREVIRTUAL = 1,
+  FUNC_NONVIRTUAL = 2,
+  FUNC_STATIC = 3,
+  FUNC_DISPATCH = 4
+};
 enum InvokeKind : int {
-  INVOKE_FUNC = 1, INVOKE_PROPERTYGET = 2, INVOKE_PROPERTYPUT = 4, INVOKE_PROPERTYPUTREF = 8,
+  INVOKE_FUNC = 1,
+  INVOKE_PROPERTYGET = 2,
+  INVOKE_PROPERTYPUT = 4,
+  INVOKE_PROPERTYPUTREF = 8,
 };
 enum VarKind : int { VAR_PERINSTANCE = 0, VAR_STATIC = 1, VAR_CONST = 2, VAR_DISPATCH = 3 };
 enum : std::uint16_t {
-  FUNCFLAG_FRESTRICTED = 1, FUNCFLAG_FSOURCE = 2, FUNCFLAG_FBINDABLE = 4, FUNCFLAG_FHIDDEN = 64,
+  FUNCFLAG_FRESTRICTED = 1,
+  FUNCFLAG_FSOURCE = 2,
+  FUNCFLAG_FBINDABLE = 4,
+  FUNCFLAG_FHIDDEN = 64,
 };
-enum : std::uint16_t { VARFLAG_FREADONLY = 1, VARFLAG_FSOURCE = 2, VARFLAG_FHIDDEN = 64, VARFLAG_FRESTRICTED = 128 };
+enum : std::uint16_t {
+  VARFLAG_FREADONLY = 1,
+  VARFLAG_FSOURCE = 2,
+  VARFLAG_FHIDDEN = 64,
+  VARFLAG_FRESTRICTED = 128
+};
 // IMPLTYPEFLAG_* values (those names are macros in the Windows headers).
 enum : int { kImplTypeDefault = 1, kImplTypeSource = 2, kImplTypeRestricted = 4 };
 

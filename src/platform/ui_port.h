@@ -27,7 +27,7 @@ enum class UiEvent {
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 
-using TreeItem = std::uintptr_t;  // 0 is no item
+using TreeItem = std::uintptr_t;         // 0 is no item
 using ImageListHandle = std::uintptr_t;  // 0 is none
 
 class DialogWindow {

@@ -14,7 +14,8 @@ template <class Handle, class Close, Handle kNone = Handle{}>
 class UniqueAny {
  public:
   UniqueAny() = default;
-  explicit UniqueAny(Handle handle, Close close = Close()) : handle_(handle), close_(std::move(close)) {}
+  explicit UniqueAny(Handle handle, Close close = Close())
+      : handle_(handle), close_(std::move(close)) {}
   UniqueAny(const UniqueAny&) = delete;
   UniqueAny& operator=(const UniqueAny&) = delete;
   UniqueAny(UniqueAny&& other) noexcept

@@ -8,7 +8,9 @@
 
 namespace ocx::gbk {
 
-inline bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+inline bool IsLeadByte(unsigned char c) {
+  return c >= 0x81 && c <= 0xFE;
+}
 
 // Length in bytes of the character that starts at `pos` (1 or 2; 1 at a lead
 // byte that has no second byte).
@@ -26,7 +28,9 @@ inline bool Contains(const std::string& text, char c) {
 }
 
 // White space of edit boxes and assignments: bytes 0x09..0x0D and 0x20.
-inline bool IsSpace(unsigned char c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D); }
+inline bool IsSpace(unsigned char c) {
+  return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+}
 
 // Removes white space at both ends; a double-byte character is never white space.
 std::string Trim(const std::string& text);

@@ -58,7 +58,8 @@ TEST_F(ItemInfoTest, ParameterModeListsTheRowsAfterTheMemberAndWritesThemBack) {
   EXPECT_EQ(p.ui.modalRuns, 1);
   const TranslationKind& rows = Rows(K::Method);
   EXPECT_EQ(NamesOf(rows), (std::vector<std::string>{"", "速度", "模式", "次数", "", ""}));
-  EXPECT_EQ(DescriptionsOf(rows), (std::vector<std::string>{"", "how fast", "运行模式", "", "", ""}));
+  EXPECT_EQ(DescriptionsOf(rows),
+            (std::vector<std::string>{"", "how fast", "运行模式", "", "", ""}));
   EXPECT_TRUE(host.modified);
   // The member list shows no parameter names and keeps its selection.
   EXPECT_EQ(window->ListText(IDC_MEMBER_LIST, 0), "Go  参数数目: 3");

@@ -40,7 +40,8 @@ TEST(EditingThroughWizard, LoadedControlIsEditedOnTheMemberPage) {
   w->SelectTreeItem(IDC_CATALOGUE, w->TreeFirstRoot(IDC_CATALOGUE));
 
   w->Click(IDC_NEXT);
-  ASSERT_EQ(dlg.Step(), WizardStep::DescribeComponent) << ::testing::PrintToString(p.ui.MessageTexts());
+  ASSERT_EQ(dlg.Step(), WizardStep::DescribeComponent)
+      << ::testing::PrintToString(p.ui.MessageTexts());
   EXPECT_EQ(w->Text(IDC_COMPONENT_NAME), "Gauge");
   w->Click(IDC_NEXT);
   ASSERT_EQ(dlg.Step(), WizardStep::DescribeMembers);

@@ -224,7 +224,8 @@ TEST_F(InstallTest, InstallerReportsOutcomesWithoutAWindow) {
   // A no to the overwrite question cancels: nothing more to say.
   Outcome again = InstallPackage(ports, kChosen, questions);
   EXPECT_TRUE(again.cancelled());
-  EXPECT_EQ(questions.asked, std::vector<std::string>{std::string("overwrite ") + kDir + "gauge.opk"});
+  EXPECT_EQ(questions.asked,
+            std::vector<std::string>{std::string("overwrite ") + kDir + "gauge.opk"});
   EXPECT_EQ(p.ui.messages.size(), 0u);
 }
 

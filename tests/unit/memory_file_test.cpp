@@ -85,7 +85,8 @@ TEST_F(MemoryTest, MarkerLikeDescriptionLinesSurviveTheFile) {
   TranslationMemory next(files, system);
   next.Open(kMemory);
   EXPECT_EQ(Keys(next), std::vector<std::string>{"Caption"});
-  EXPECT_EQ(Descriptions(next), std::vector<std::string>{"第一行\r\n##Index = 索引\r\n @@ 组件名 = x"});
+  EXPECT_EQ(Descriptions(next),
+            std::vector<std::string>{"第一行\r\n##Index = 索引\r\n @@ 组件名 = x"});
 }
 
 TEST_F(MemoryTest, FailedWriteAtExitKeepsTheOldFile) {
@@ -249,8 +250,8 @@ TEST(MemoryFlowTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPack
   // Reading a package that does not mention the parameter: no suggestion.
   p.files.Put("C:\\work\\bare.opk",
               std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kGaugeClsid + "\r\n");
-  PackageReadResult read =
-      LoadPackageFile(PackagePorts{p.files, p.registry, p.modules, p.controls, p.system}, "C:\\work\\bare.opk");
+  PackageReadResult read = LoadPackageFile(
+      PackagePorts{p.files, p.registry, p.modules, p.controls, p.system}, "C:\\work\\bare.opk");
   ASSERT_TRUE(read.outcome.ok());
   param = RowOf(read.document.table, MemberKind::Event, "_DGaugeEvents.Changed.NewValue");
   EXPECT_EQ(read.document.table[MemberKind::Event].Row(param).name, "");

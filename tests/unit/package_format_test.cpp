@@ -56,8 +56,8 @@ class PackageScanTest : public ::testing::Test {
     }
     Document& doc = loaded.document;
     FillGaugeRecords(&doc.component, &doc.table);
-    for (MemberKind kind : {MemberKind::Constant, MemberKind::Property, MemberKind::Event,
-                            MemberKind::Method})
+    for (MemberKind kind :
+         {MemberKind::Constant, MemberKind::Property, MemberKind::Event, MemberKind::Method})
       for (TableRow& row : doc.table[kind]) {
         row.name.clear();
         row.description.clear();

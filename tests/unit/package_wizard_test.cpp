@@ -224,7 +224,8 @@ TEST_F(PackageWizardTest, PackagesSavedAsUtf8OrUtf16AreReadAsWhatTheyAre) {
     EXPECT_EQ(LoadBytes(bytes), std::vector<std::string>{});
     ASSERT_TRUE(dlg->CurrentDocument().Loaded());
     EXPECT_EQ(Component().name, "仪表盘");
-    EXPECT_EQ(WritePackageText(Component(), Table()), gbk + "##0 _DGauge.Blob = \r\n\r\n\r\n"
+    EXPECT_EQ(WritePackageText(Component(), Table()), gbk +
+                                                          "##0 _DGauge.Blob = \r\n\r\n\r\n"
                                                           "##1 _DGauge.Blob.data = \r\n\r\n\r\n");
   }
 }

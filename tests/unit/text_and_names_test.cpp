@@ -48,14 +48,20 @@ TEST_P(PackageNameTest, ServerPathGivesProposedPackageName) {
   EXPECT_EQ(ReplaceExtension(FileNameOf(GetParam().serverPath), "opk"), GetParam().packageName);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, PackageNameTest,
-    ::testing::Values(NameCase{"C:\\Windows\\System32\\abc.ocx", "abc.opk"},
-                      NameCase{"C:\\Lib\\ver1.2\\abc", "abc.opk"},
-                      NameCase{"x.y.dll", "x.y.opk"},
-                      NameCase{"", ".opk"},
-                      NameCase{"C:\\控件\\" "\x81\x5C" ".ocx", "\x81\x5C" ".opk"},
-                      NameCase{"C:\\Lib\\abc" "\x81\x5C", "abc" "\x81\x5C" ".opk"}));
+INSTANTIATE_TEST_SUITE_P(Examples, PackageNameTest,
+                         ::testing::Values(NameCase{"C:\\Windows\\System32\\abc.ocx", "abc.opk"},
+                                           NameCase{"C:\\Lib\\ver1.2\\abc", "abc.opk"},
+                                           NameCase{"x.y.dll", "x.y.opk"}, NameCase{"", ".opk"},
+                                           NameCase{"C:\\控件\\"
+                                                    "\x81\x5C"
+                                                    ".ocx",
+                                                    "\x81\x5C"
+                                                    ".opk"},
+                                           NameCase{"C:\\Lib\\abc"
+                                                    "\x81\x5C",
+                                                    "abc"
+                                                    "\x81\x5C"
+                                                    ".opk"}));
 
 TEST(FileNames, ReplaceExtensionIgnoresDotsInFolders) {
   EXPECT_EQ(ReplaceExtension("C:\\ver1.2\\abc", "opk"), "C:\\ver1.2\\abc.opk");

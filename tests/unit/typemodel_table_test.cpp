@@ -163,7 +163,8 @@ TEST_F(TranslationTableTest, TheFallbackFillsOnlyWhatNothingElseGave) {
   for (const char* word : {"Caption", "Left", "Top", "Move", "x", "gsRound"})
     glossary.Remember(word, std::string("词") + word, std::string("释") + word);
   doc.Clear();
-  LoadedControl loaded = LoadControl(ControlPorts{p.controls, p.files}, kTestClsid, &memory, &glossary);
+  LoadedControl loaded =
+      LoadControl(ControlPorts{p.controls, p.files}, kTestClsid, &memory, &glossary);
   ASSERT_TRUE(loaded.outcome.ok());
   doc = std::move(loaded.document);
   auto row = [&](MemberKind kind, const char* key) { return Rows(kind).Row(Row(kind, key)); };
@@ -229,7 +230,7 @@ TEST(TranslationKeys, AddUniqueComparesExactlyAndKeepsUpWithDirectAppends) {
   EXPECT_NE(kind.AddUnique("_D.Value"), nullptr);
   EXPECT_EQ(kind.AddUnique("_D.Value"), nullptr);
   EXPECT_NE(kind.AddUnique("_D.value"), nullptr);  // case counts
-  kind.Append(TableRow{"_D.Direct"});               // a hand-edited repeat may be appended
+  kind.Append(TableRow{"_D.Direct"});              // a hand-edited repeat may be appended
   EXPECT_EQ(kind.AddUnique("_D.Direct"), nullptr);
   kind.Append(TableRow{"_D.Direct"});
   EXPECT_EQ(kind.FindRow("_D.Direct"), 2);  // the first of equal keys

@@ -42,14 +42,12 @@ class WizardShellTest : public ::testing::Test {
   void AddEntry(const std::string& clsid, const std::string& path, const std::string& text) {
     p.registry.SetDefault(RegistryRoot::ClassesRoot, "CLSID\\" + clsid, text);
     p.registry.CreateKey(RegistryRoot::ClassesRoot, "CLSID\\" + clsid + "\\Control");
-    p.registry.SetDefault(RegistryRoot::ClassesRoot, "CLSID\\" + clsid + "\\InprocServer32",
-                          path);
+    p.registry.SetDefault(RegistryRoot::ClassesRoot, "CLSID\\" + clsid + "\\InprocServer32", path);
     dlg.RefreshCatalogue();
   }
   TreeItem ItemNamed(const std::string& text) const {
     for (TreeItem item : window->TreeItems(IDC_CATALOGUE))
-      if (window->TreeItemText(IDC_CATALOGUE, item).compare(0, text.size(), text) == 0)
-        return item;
+      if (window->TreeItemText(IDC_CATALOGUE, item).compare(0, text.size(), text) == 0) return item;
     return 0;
   }
 
@@ -68,13 +66,31 @@ class WizardShellTest : public ::testing::Test {
   }
 
   void ExpectOnlyVisible(std::initializer_list<int> ids) {
-    const int stepControls[] = {IDC_CATALOGUE, IDC_SERVER_PATH, IDC_COMPONENT_NAME, IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION, IDC_COMPONENT_DESCRIPTION, IDC_UNSUPPORTED_NOTICE, IDC_MEMBER_KIND, IDC_LABEL_MEMBER_KIND,
-                                IDC_MEMBER_LIST_HEADING, IDC_MEMBER_LIST, IDC_ITEM_INFO, IDC_LABEL_MEMBER_NAME, IDC_MEMBER_NAME, IDC_LABEL_MEMBER_DESCRIPTION, IDC_MEMBER_DESCRIPTION, IDC_SELECT_ALL, IDC_SELECT_NONE};
+    const int stepControls[] = {IDC_CATALOGUE,
+                                IDC_SERVER_PATH,
+                                IDC_COMPONENT_NAME,
+                                IDC_LABEL_COMPONENT_NAME,
+                                IDC_LABEL_COMPONENT_DESCRIPTION,
+                                IDC_COMPONENT_DESCRIPTION,
+                                IDC_UNSUPPORTED_NOTICE,
+                                IDC_MEMBER_KIND,
+                                IDC_LABEL_MEMBER_KIND,
+                                IDC_MEMBER_LIST_HEADING,
+                                IDC_MEMBER_LIST,
+                                IDC_ITEM_INFO,
+                                IDC_LABEL_MEMBER_NAME,
+                                IDC_MEMBER_NAME,
+                                IDC_LABEL_MEMBER_DESCRIPTION,
+                                IDC_MEMBER_DESCRIPTION,
+                                IDC_SELECT_ALL,
+                                IDC_SELECT_NONE};
     for (int id : stepControls) {
       bool expected = std::find(ids.begin(), ids.end(), id) != ids.end();
       EXPECT_EQ(window->IsControlVisible(id), expected) << "control " << id;
     }
-    for (int id : {IDC_HELP_OR_REGISTER, IDC_LOAD, IDC_INSTALL, IDC_BACK_OR_UNREGISTER, IDC_NEXT, IDC_CLOSE}) EXPECT_TRUE(window->IsControlVisible(id)) << id;
+    for (int id :
+         {IDC_HELP_OR_REGISTER, IDC_LOAD, IDC_INSTALL, IDC_BACK_OR_UNREGISTER, IDC_NEXT, IDC_CLOSE})
+      EXPECT_TRUE(window->IsControlVisible(id)) << id;
   }
 
   HeadlessPlatform p;
@@ -123,7 +139,8 @@ TEST_F(WizardShellTest, NextWithoutSelectionWarns) {
 
 TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
   EnterLoadedComponent();
-  ExpectOnlyVisible({IDC_COMPONENT_NAME, IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION, IDC_COMPONENT_DESCRIPTION});  // no unsupported member: no notice
+  ExpectOnlyVisible({IDC_COMPONENT_NAME, IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION,
+                     IDC_COMPONENT_DESCRIPTION});  // no unsupported member: no notice
   EXPECT_EQ(window->Caption(), "第二步：请提供包装支持库的中文名称和解释信息");
   EXPECT_EQ(window->Text(IDC_HELP_OR_REGISTER), "组件帮助(&H)");
   EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "上一步(&P)");
@@ -133,7 +150,10 @@ TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
 
   window->Click(IDC_NEXT);
   EXPECT_EQ(dlg.Step(), WizardStep::DescribeMembers);
-  ExpectOnlyVisible({IDC_MEMBER_KIND, IDC_LABEL_MEMBER_KIND, IDC_MEMBER_LIST_HEADING, IDC_MEMBER_LIST, IDC_ITEM_INFO, IDC_LABEL_MEMBER_NAME, IDC_MEMBER_NAME, IDC_LABEL_MEMBER_DESCRIPTION, IDC_MEMBER_DESCRIPTION, IDC_SELECT_ALL, IDC_SELECT_NONE});
+  ExpectOnlyVisible({IDC_MEMBER_KIND, IDC_LABEL_MEMBER_KIND, IDC_MEMBER_LIST_HEADING,
+                     IDC_MEMBER_LIST, IDC_ITEM_INFO, IDC_LABEL_MEMBER_NAME, IDC_MEMBER_NAME,
+                     IDC_LABEL_MEMBER_DESCRIPTION, IDC_MEMBER_DESCRIPTION, IDC_SELECT_ALL,
+                     IDC_SELECT_NONE});
   EXPECT_EQ(window->Caption(), "第三步：请提供组件成员的中文名称和解释信息");
   EXPECT_EQ(window->Text(IDC_NEXT), "保存(&S)");
   EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "上一步(&P)");
@@ -173,8 +193,8 @@ TEST_F(WizardShellTest, NoUnsupportedMembersHidesTheNotice) {
 TEST_F(WizardShellTest, SameControlAgainKeepsEverythingWithoutAsking) {
   RegisterGauge();
   // Loaded from a package that spells the class id in capitals.
-  p.files.Put("C:\\in\\g.opk", std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kClsid +
-                                    "\r\n");
+  p.files.Put("C:\\in\\g.opk",
+              std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kClsid + "\r\n");
   p.ui.QueueFile("C:\\in\\g.opk");
   dlg.LoadPackage();
   ASSERT_EQ(dlg.CurrentDocument().component.clsid, kClsid);

@@ -213,8 +213,8 @@ TEST_F(CliProgram, TheComIsAConsoleProgramAndTheExeAWindowedOne) {
 
 // What the window's Save writes for the control with no edits, through the
 // same functions on the real adapters: LoadControl with the memory and the
-// glossary beside the program, then SavePackageFile. The memory file is read from a copy, so it stays as the
-// command will find it.
+// glossary beside the program, then SavePackageFile. The memory file is read from a copy, so it
+// stays as the command will find it.
 std::string SavedThroughTheWindowsFunctions(const std::string& clsid, const std::wstring& memory,
                                             const std::wstring& folder) {
   Win32Controls controls;

@@ -203,7 +203,8 @@ void EndToEnd::Step2NameTheComponent(Session& s) {
   EXPECT_TRUE(drive::IsShown(s.Control(IDC_UNSUPPORTED_NOTICE)));
   EXPECT_EQ(s.TextOf(IDC_BACK_OR_UNREGISTER), L"上一步(&P)");
   EXPECT_EQ(s.TextOf(IDC_HELP_OR_REGISTER), L"组件帮助(&H)");
-  EXPECT_FALSE(IsWindowEnabled(s.Control(IDC_HELP_OR_REGISTER)));  // the library's help file is missing
+  EXPECT_FALSE(
+      IsWindowEnabled(s.Control(IDC_HELP_OR_REGISTER)));  // the library's help file is missing
   s.Shot(L"step2-loaded");
 
   // The name replaces the control's; the description is typed key by key

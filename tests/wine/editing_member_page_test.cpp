@@ -192,8 +192,9 @@ TEST_F(EditingWindow, ParameterDialogEditsComeBackIntoTheTable) {
   PostMessageW(wizard_, WM_COMMAND, MAKEWPARAM(IDC_MEMBER_KIND, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(combo));
   int changed = -1;
-  ASSERT_TRUE(drive::WaitFor([&] { return (changed = IndexOf(Members(), Shown(L"Changed  参数数目: 1", "Changed"))) >= 0; }))
-      << drive::Utf8(Members().empty() ? L"" : Members()[0]);
+  ASSERT_TRUE(drive::WaitFor([&] {
+    return (changed = IndexOf(Members(), Shown(L"Changed  参数数目: 1", "Changed"))) >= 0;
+  })) << drive::Utf8(Members().empty() ? L"" : Members()[0]);
   EXPECT_EQ(drive::Text(GetDlgItem(wizard_, IDC_ITEM_INFO)), L"参数中文信息...(&T)");
   drive::SelectListItem(wizard_, IDC_MEMBER_LIST, changed);
   HWND infoButton = GetDlgItem(wizard_, IDC_ITEM_INFO);

@@ -90,8 +90,10 @@ void HeadlessWindow::ListDelete(int id, int index) {
   Control& control = At(id);
   Item(id, index);
   control.items.erase(control.items.begin() + index);
-  if (control.selection == index) control.selection = -1;
-  else if (control.selection > index) --control.selection;
+  if (control.selection == index)
+    control.selection = -1;
+  else if (control.selection > index)
+    --control.selection;
 }
 
 void HeadlessWindow::ListSelect(int id, int index) {
@@ -99,7 +101,9 @@ void HeadlessWindow::ListSelect(int id, int index) {
   control.selection = (index >= 0 && index < static_cast<int>(control.items.size())) ? index : -1;
 }
 
-int HeadlessWindow::ComboAdd(int id, const std::string& text) { return ListInsert(id, -1, text); }
+int HeadlessWindow::ComboAdd(int id, const std::string& text) {
+  return ListInsert(id, -1, text);
+}
 
 void HeadlessWindow::TreeClear(int id) {
   Control& control = At(id);
@@ -122,8 +126,9 @@ static bool TextLess(const std::string& a, const std::string& b) {
 TreeItem HeadlessWindow::TreeInsertSorted(int id, const std::string& text, int image,
                                           std::intptr_t data) {
   Control& control = At(id);
-  auto pos = std::upper_bound(control.nodes.begin(), control.nodes.end(), text,
-                              [](const std::string& t, const Node& n) { return TextLess(t, n.text); });
+  auto pos =
+      std::upper_bound(control.nodes.begin(), control.nodes.end(), text,
+                       [](const std::string& t, const Node& n) { return TextLess(t, n.text); });
   TreeItem handle = nextTreeItem_++;
   control.nodes.insert(pos, Node{handle, text, image, data});
   return handle;
@@ -272,7 +277,9 @@ Answer HeadlessUi::ShowMessage(const MessageRequest& request) {
   } else if (request.buttons == MessageButtons::YesNo) {
     answer = request.defaultButton == 2 ? Answer::No : Answer::Yes;
   } else {
-    answer = request.defaultButton == 2 ? Answer::No : (request.defaultButton == 3 ? Answer::Cancel : Answer::Yes);
+    answer = request.defaultButton == 2
+                 ? Answer::No
+                 : (request.defaultButton == 3 ? Answer::Cancel : Answer::Yes);
   }
   messages.push_back({request, answer});
   return answer;

@@ -44,9 +44,13 @@ class HeadlessWindow : public DialogWindow {
   int ListSelection(int id) const override { return At(id).selection; }
   void ListSelect(int id, int index) override;
   std::intptr_t ListItemData(int id, int index) const override { return Item(id, index).data; }
-  void SetListItemData(int id, int index, std::intptr_t data) override { Item(id, index).data = data; }
+  void SetListItemData(int id, int index, std::intptr_t data) override {
+    Item(id, index).data = data;
+  }
   bool ListChecked(int id, int index) const override { return Item(id, index).checked; }
-  void SetListChecked(int id, int index, bool checked) override { Item(id, index).checked = checked; }
+  void SetListChecked(int id, int index, bool checked) override {
+    Item(id, index).checked = checked;
+  }
   int ComboAdd(int id, const std::string& text) override;
   int ComboCount(int id) const override { return ListCount(id); }
   std::string ComboText(int id, int index) const override { return ListText(id, index); }
@@ -55,23 +59,26 @@ class HeadlessWindow : public DialogWindow {
   void TreeClear(int id) override;
   void TreeSetImageList(int id, ImageListHandle images) override { At(id).imageList = images; }
   void TreeSetItemHeight(int id, int pixels) override { At(id).itemHeight = pixels; }
-  TreeItem TreeInsertSorted(int id, const std::string& text, int image, std::intptr_t data) override;
+  TreeItem TreeInsertSorted(int id, const std::string& text, int image,
+                            std::intptr_t data) override;
   TreeItem TreeFirstRoot(int id) const override;
   TreeItem TreeNext(int id, TreeItem item) const override;
   TreeItem TreeSelection(int id) const override { return At(id).treeSelection; }
   void TreeSelect(int id, TreeItem item) override;
-  std::intptr_t TreeItemData(int id, TreeItem item) const override { return TreeNode(id, item).data; }
+  std::intptr_t TreeItemData(int id, TreeItem item) const override {
+    return TreeNode(id, item).data;
+  }
   std::string TreeItemText(int id, TreeItem item) const override { return TreeNode(id, item).text; }
   int TreeItemImage(int id, TreeItem item) const override { return TreeNode(id, item).image; }
 
   // --- What a user does ---
-  void Click(int id);                       // a button
+  void Click(int id);  // a button
   // Replaces an edit's text as typed; a read-only edit keeps its text and raises nothing.
   void Type(int id, const std::string& text);
-  void PressEnter();                         // the dialog's OK command
-  void PressEscape();                        // the dialog's cancel command
+  void PressEnter();   // the dialog's OK command
+  void PressEscape();  // the dialog's cancel command
   void CloseBox() { PressEscape(); }
-  void SelectListItem(int id, int index);    // a click on the item's text
+  void SelectListItem(int id, int index);  // a click on the item's text
   void SelectCombo(int id, int index);
   void SelectTreeItem(int id, TreeItem item);
   // Check list: a click on the item's box, a double click on the item, the
@@ -180,7 +187,10 @@ class HeadlessUi : public UiServices {
   bool waitCursor = false;
   int waitCursorShown = 0;
   std::vector<std::string> MessageTexts() const;
-  void ClearLog() { messages.clear(); fileDialogs.clear(); }
+  void ClearLog() {
+    messages.clear();
+    fileDialogs.clear();
+  }
 
  private:
   std::deque<Answer> answers_;
