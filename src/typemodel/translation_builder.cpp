@@ -131,12 +131,12 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       row->state = supported ? kOn : kUnsupported;
     }
     if (kind == MemberKind::Property) continue;
-    for (const auto& param : m.params) {
-      if (!param || gbk::Contains(param->name, '.')) continue;
-      paramKey.assign(memberKey).append(".").append(param->name);
+    for (const ParamInfo& param : m.params) {
+      if (gbk::Contains(param.name, '.')) continue;
+      paramKey.assign(memberKey).append(".").append(param.name);
       if (TableRow* row = rows.AddUnique(paramKey)) {
-        Suggest(sources, param->name, *row);
-        FillGaps(sources, param->name, *row);
+        Suggest(sources, param.name, *row);
+        FillGaps(sources, param.name, *row);
       }
     }
   }

@@ -103,8 +103,8 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
 }
 
 bool HasPlainParams(const MemberInfo& m) {
-  for (const auto& p : m.params)
-    if (!p || p->type.vt == VT_VARIANT || (p->type.flags & kTypeOut)) return false;
+  for (const ParamInfo& p : m.params)
+    if (p.type.vt == VT_VARIANT || (p.type.flags & kTypeOut)) return false;
   return true;
 }
 
@@ -191,12 +191,7 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
   // disagreement is never allowed to read past the list.
   const std::size_t count = std::min<std::size_t>(
       desc.cParams > 0 ? static_cast<std::size_t>(desc.cParams) : 0, desc.params.size());
-  member.params.reserve(count);
-  for (std::size_t j = 0; j < count; ++j) {
-    std::unique_ptr<ParamInfo> param(new (std::nothrow) ParamInfo);
-    if (!param) return kOutOfMemory;
-    member.params.push_back(std::move(param));
-  }
+  member.params.resize(count);
 
   // One buffer for every member read on this thread: most interfaces have
   // hundreds of members, and the names are moved out of it.
@@ -212,7 +207,7 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
       std::snprintf(buffer, sizeof buffer, "参数%d", static_cast<int>(j + 1));
       name = buffer;
     }
-    ReadParam(*member.params[j], typeInfo, std::move(name), desc.params[j]);
+    ReadParam(member.params[j], typeInfo, std::move(name), desc.params[j]);
   }
   return kOk;
 }
@@ -235,10 +230,8 @@ HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc
   } else {
     member.invokeKind = INVOKE_PROPERTYPUT;
     member.returnType.vt = VT_VOID;
-    std::unique_ptr<ParamInfo> param(new (std::nothrow) ParamInfo);
-    if (!param) return kOutOfMemory;
-    ReadParam(*param, typeInfo, "参数", desc.elemdescVar);
-    member.params.push_back(std::move(param));
+    member.params.resize(1);
+    ReadParam(member.params[0], typeInfo, "参数", desc.elemdescVar);
   }
   return kOk;
 }
