@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory_resource>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -55,7 +56,9 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   // own keys, which they may repeat, in a set beside them.
   std::vector<std::uint64_t> functionKeys;
   functionKeys.reserve(attr->cFuncs);
-  std::unordered_set<std::uint64_t, AccessorHash> variableKeys;
+  // Their nodes come from one pool, given back whole with it.
+  std::pmr::monotonic_buffer_resource keyPool;
+  std::pmr::unordered_set<std::uint64_t, AccessorHash> variableKeys{&keyPool};
   auto present = [&](std::uint64_t key) {
     return std::binary_search(functionKeys.begin(), functionKeys.end(), key) ||
            variableKeys.count(key) != 0;
