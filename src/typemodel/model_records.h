@@ -46,7 +46,7 @@ struct MemberInfo {
   std::string name;
   MemberId memberId = -1;
   int invokeKind = 0;
-  std::vector<std::unique_ptr<ParamInfo>> params;
+  std::vector<ParamInfo> params;
   std::int16_t optionalCount = 0;
   TypeSpec returnType;
   TypeInfoPtr typeInfo;
@@ -54,7 +54,7 @@ struct MemberInfo {
   // Destroys the parameters and gives the typeInfo reference back.
   void Clear();
   int ParamCount() const { return static_cast<int>(params.size()); }
-  const ParamInfo& Param(int index) const { return *params[static_cast<std::size_t>(index)]; }
+  const ParamInfo& Param(int index) const { return params[static_cast<std::size_t>(index)]; }
 };
 
 struct InterfaceModel {

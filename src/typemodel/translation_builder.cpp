@@ -41,6 +41,10 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources)
   ScopedTypeAttr attr(e);
   if (!attr.ok()) return false;
   bool whole = true;
+  rows.Reserve(attr->cVars);
+  // Reused from constant to constant.
+  std::vector<std::string> names;
+  std::string key;
   for (unsigned k = 0; k < attr->cVars; ++k) {
     MemberId memid;
     {
@@ -51,12 +55,12 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources)
       }
       memid = var->memid;
     }
-    std::vector<std::string> names;
     if (Failed(e.GetNames(memid, 1, &names)) || names.empty()) {
       whole = false;
       continue;
     }
-    TableRow* row = rows.AddUnique(enumName + "." + names[0]);
+    key.assign(enumName).append(".").append(names[0]);
+    TableRow* row = rows.AddUnique(key);
     if (!row) continue;
     Suggest(sources, names[0], *row);
     if (row->description.empty()) row->description = MemberDocString(e, memid);
@@ -105,6 +109,11 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   const InterfaceModel& model = kind == MemberKind::Property ? component.propertyModel
                                 : kind == MemberKind::Event  ? component.eventModel
                                                              : component.methodModel;
+  std::size_t keys = model.members.size();
+  if (kind != MemberKind::Property)
+    for (const auto& slot : model.members)
+      if (slot) keys += slot->params.size();
+  rows.Reserve(keys);
   // Keys are built in buffers reused from member to member.
   std::string memberKey, paramKey;
   for (const auto& slot : model.members) {
@@ -122,12 +131,12 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       row->state = supported ? kOn : kUnsupported;
     }
     if (kind == MemberKind::Property) continue;
-    for (const auto& param : m.params) {
-      if (!param || gbk::Contains(param->name, '.')) continue;
-      paramKey.assign(memberKey).append(".").append(param->name);
+    for (const ParamInfo& param : m.params) {
+      if (gbk::Contains(param.name, '.')) continue;
+      paramKey.assign(memberKey).append(".").append(param.name);
       if (TableRow* row = rows.AddUnique(paramKey)) {
-        Suggest(sources, param->name, *row);
-        FillGaps(sources, param->name, *row);
+        Suggest(sources, param.name, *row);
+        FillGaps(sources, param.name, *row);
       }
     }
   }

@@ -45,6 +45,8 @@ class TranslationKind {
 
   // The first row of exactly this key (byte for byte), or -1.
   int FindRow(std::string_view key) const { return first_.Find(key); }
+  // Room in the index for `more` keys, so that adding them does not rehash.
+  void Reserve(std::size_t more) { first_.Reserve(more); }
   // Appends a row for a key that is not there yet; null when it is.
   TableRow* AddUnique(std::string key) {
     bool added = false;

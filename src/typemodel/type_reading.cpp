@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory_resource>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -55,13 +56,17 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   // own keys, which they may repeat, in a set beside them.
   std::vector<std::uint64_t> functionKeys;
   functionKeys.reserve(attr->cFuncs);
-  std::unordered_set<std::uint64_t, AccessorHash> variableKeys;
+  // Their nodes come from one pool, given back whole with it.
+  std::pmr::monotonic_buffer_resource keyPool;
+  std::pmr::unordered_set<std::uint64_t, AccessorHash> variableKeys{&keyPool};
   auto present = [&](std::uint64_t key) {
     return std::binary_search(functionKeys.begin(), functionKeys.end(), key) ||
            variableKeys.count(key) != 0;
   };
+  // One description read into over and over: its parameter list stays.
+  FuncDesc funcBuffer;
   for (unsigned i = 0; i < attr->cFuncs; ++i) {
-    ScopedFuncDesc desc(typeInfo, i);
+    ScopedFuncDesc desc(typeInfo, i, &funcBuffer);
     if (!desc.ok()) return desc.hr();
     if (desc->funckind != FUNC_DISPATCH || (desc->wFuncFlags & 0xFF & kSkippedFuncFlags) != 0)
       continue;
@@ -74,8 +79,9 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   std::sort(functionKeys.begin(), functionKeys.end());
 
   if (propertyModel) {
+    VarDesc varBuffer;
     for (unsigned i = 0; i < attr->cVars; ++i) {
-      ScopedVarDesc desc(typeInfo, i);
+      ScopedVarDesc desc(typeInfo, i, &varBuffer);
       if (!desc.ok()) return desc.hr();
       if (desc->varkind != VAR_DISPATCH || (desc->wVarFlags & 0xFF & kSkippedVarFlags) != 0)
         continue;
@@ -100,8 +106,8 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
 }
 
 bool HasPlainParams(const MemberInfo& m) {
-  for (const auto& p : m.params)
-    if (!p || p->type.vt == VT_VARIANT || (p->type.flags & kTypeOut)) return false;
+  for (const ParamInfo& p : m.params)
+    if (p.type.vt == VT_VARIANT || (p.type.flags & kTypeOut)) return false;
   return true;
 }
 
@@ -114,6 +120,8 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
   // Sorted by identifier; the first get of an identifier stays first.
   std::vector<std::pair<MemberId, const MemberInfo*>> gets;
   std::vector<MemberId> puts;
+  gets.reserve(model.members.size());
+  puts.reserve(model.members.size());
   for (const auto& m : model.members) {
     if (!m) continue;
     if (m->invokeKind == INVOKE_PROPERTYGET) gets.emplace_back(m->memberId, m.get());
@@ -130,6 +138,7 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
   };
 
   std::vector<std::size_t> marked;
+  marked.reserve(gets.size() + puts.size());
   for (std::size_t i = model.members.size(); i-- > 0;) {
     MemberInfo* m = model.members[i].get();
     if (!m || !IsAccessor(m->invokeKind)) continue;
@@ -151,6 +160,7 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
       AddAccessorPrefix(*m);
   }
 
+  propertyModel.members.reserve(propertyModel.members.size() + marked.size());
   for (std::size_t i : marked) propertyModel.members.push_back(std::move(model.members[i]));
   model.members.erase(std::remove(model.members.begin(), model.members.end(), nullptr),
                       model.members.end());
@@ -184,12 +194,7 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
   // disagreement is never allowed to read past the list.
   const std::size_t count = std::min<std::size_t>(
       desc.cParams > 0 ? static_cast<std::size_t>(desc.cParams) : 0, desc.params.size());
-  member.params.reserve(count);
-  for (std::size_t j = 0; j < count; ++j) {
-    std::unique_ptr<ParamInfo> param(new (std::nothrow) ParamInfo);
-    if (!param) return kOutOfMemory;
-    member.params.push_back(std::move(param));
-  }
+  member.params.resize(count);
 
   // One buffer for every member read on this thread: most interfaces have
   // hundreds of members, and the names are moved out of it.
@@ -199,13 +204,13 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
   names.resize(count + 1);
   member.name = std::move(names[0]);
   for (std::size_t j = 0; j < count; ++j) {
-    std::string name = std::move(names[j + 1]);
+    std::string& name = names[j + 1];
     if (name.empty()) {
       char buffer[32];
       std::snprintf(buffer, sizeof buffer, "参数%d", static_cast<int>(j + 1));
       name = buffer;
     }
-    ReadParam(*member.params[j], typeInfo, name, desc.params[j]);
+    ReadParam(member.params[j], typeInfo, std::move(name), desc.params[j]);
   }
   return kOk;
 }
@@ -216,7 +221,7 @@ HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc
   member.optionalCount = 0;
   member.memberId = desc.memid;
 
-  std::vector<std::string> names;
+  thread_local std::vector<std::string> names;
   HResult hr = typeInfo.GetNames(desc.memid, 1, &names);
   if (Failed(hr)) return hr;
   member.name = names.empty() ? std::string() : std::move(names[0]);
@@ -228,17 +233,14 @@ HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc
   } else {
     member.invokeKind = INVOKE_PROPERTYPUT;
     member.returnType.vt = VT_VOID;
-    std::unique_ptr<ParamInfo> param(new (std::nothrow) ParamInfo);
-    if (!param) return kOutOfMemory;
-    ReadParam(*param, typeInfo, "参数", desc.elemdescVar);
-    member.params.push_back(std::move(param));
+    member.params.resize(1);
+    ReadParam(member.params[0], typeInfo, "参数", desc.elemdescVar);
   }
   return kOk;
 }
 
-void ReadParam(ParamInfo& param, TypeInfo& typeInfo, const std::string& name,
-               const ElemDesc& element) {
-  param.name = name;
+void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string name, const ElemDesc& element) {
+  param.name = std::move(name);
   param.type.Reset();
   ResolveType(typeInfo, element.tdesc, param.type);
   if (element.paramFlags & kParamFlagHasDefault) {

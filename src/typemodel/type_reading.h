@@ -17,8 +17,7 @@ HResult ReadInterface(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel*
 
 HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc);
 HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc, bool asGetter);
-void ReadParam(ParamInfo& param, TypeInfo& typeInfo, const std::string& name,
-               const ElemDesc& element);
+void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string name, const ElemDesc& element);
 
 // "get_", "put_" or "putref_" by invokeKind; methods keep their name.
 void AddAccessorPrefix(MemberInfo& member);

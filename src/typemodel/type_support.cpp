@@ -165,8 +165,8 @@ bool IsSupportedValueType(const TypeSpec& spec) {
 bool IsMemberSupported(const MemberInfo& member) {
   if (member.optionalCount < 0) return false;
   if (member.returnType.vt != VT_VOID && !IsSupportedValueType(member.returnType)) return false;
-  for (const auto& param : member.params)
-    if (param && !IsSupportedValueType(param->type)) return false;
+  for (const ParamInfo& param : member.params)
+    if (!IsSupportedValueType(param.type)) return false;
   return true;
 }
 
@@ -180,12 +180,14 @@ bool IsEventSupported(const MemberInfo& member) {
   if (member.optionalCount < 0) return false;
   if (member.returnType.vt != VT_VOID && !IsSupportedEventType(member.returnType, true))
     return false;
-  for (const auto& param : member.params)
-    if (param && !IsSupportedEventType(param->type, false)) return false;
+  for (const ParamInfo& param : member.params)
+    if (!IsSupportedEventType(param.type, false)) return false;
   return true;
 }
 
 bool StockName(MemberId memberId, std::string* name) {
+  // Every member is asked; few are stock ones.
+  if (memberId > kStockNames[0].id || memberId < std::end(kStockNames)[-1].id) return false;
   for (const StockEntry& entry : kStockNames) {
     if (entry.id == memberId) {
       *name = entry.name;

@@ -75,8 +75,8 @@ class EditingTest : public ::testing::Test {
     auto member = std::make_unique<MemberInfo>();
     member->name = name;
     for (int i = 0; i < paramCount; ++i) {
-      member->params.push_back(std::make_unique<ParamInfo>());
-      member->params.back()->name = "p" + std::to_string(i);
+      member->params.emplace_back();
+      member->params.back().name = "p" + std::to_string(i);
     }
     model.members.push_back(std::move(member));
     return *model.members.back();
@@ -95,7 +95,7 @@ class EditingTest : public ::testing::Test {
     }
     int i = 0;
     for (TypeNode* e : paramEnums) {
-      ParamInfo& param = *member.params[static_cast<std::size_t>(i++)];
+      ParamInfo& param = member.params[static_cast<std::size_t>(i++)];
       param.type.vt = VT_I4;
       if (e) {
         param.type.enumRef = e->Href();

@@ -106,9 +106,8 @@ MemberInfo MemberOf(std::uint16_t ret, std::vector<TypeSpec> params, std::int16_
   m.returnType.vt = ret;
   m.optionalCount = optional;
   for (TypeSpec& t : params) {
-    auto p = std::make_unique<ParamInfo>();
-    p->type = t;
-    m.params.push_back(std::move(p));
+    m.params.emplace_back();
+    m.params.back().type = t;
   }
   return m;
 }

@@ -382,10 +382,10 @@ std::string Reason(const MemberInfo& member, MemberKind kind) {
   const char* role = kind == MemberKind::Property ? "property" : "return value";
   if (member.returnType.vt != VT_VOID && !supported(member.returnType, true))
     return std::string(role) + " " + TypeText(member.returnType);
-  for (const auto& param : member.params)
-    if (param && !supported(param->type, false))
+  for (const ParamInfo& param : member.params)
+    if (!supported(param.type, false))
       return std::string(kind == MemberKind::Property ? "property" : "parameter") + " " +
-             TypeText(param->type);
+             TypeText(param.type);
   return "other";
 }
 

@@ -59,13 +59,70 @@ TypeDesc CopyTypeDesc(const TYPEDESC& desc, int depth = 0) {
   return out;
 }
 
-ElemDesc CopyElemDesc(const ELEMDESC& desc) {
-  ElemDesc out;
-  out.tdesc = CopyTypeDesc(desc.tdesc);
+// The element type a pointer, safe array or fixed array refers to, or null.
+const TYPEDESC* InnerOf(const TYPEDESC& desc) {
+  switch (desc.vt & 0x0FFF) {
+    case VT_PTR:
+    case VT_SAFEARRAY:
+      return desc.lptdesc;
+    case VT_CARRAY:
+      return desc.lpadesc ? &desc.lpadesc->tdescElem : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+// Whether `copy` is what CopyTypeDesc makes of `desc`.
+bool SameAsCopy(const TypeDesc& copy, const TYPEDESC& desc, int depth = 0) {
+  if (copy.vt != desc.vt) return false;
+  if (depth > 64) return !copy.inner && copy.hrefType == 0;
+  const std::uint16_t base = desc.vt & 0x0FFF;
+  if (copy.hrefType != (base == VT_USERDEFINED ? desc.hreftype : 0)) return false;
+  const TYPEDESC* inner = InnerOf(desc);
+  if (!inner || !copy.inner) return !inner && !copy.inner;
+  return SameAsCopy(*copy.inner, *inner, depth + 1);
+}
+
+// Copies of the element types met so far, handed out again for an equal
+// element type: a library names the same few types (BSTR*, IDispatch**,
+// an interface pointer) behind thousands of pointers, and each copy would
+// be an allocation.
+class TypeDescCopies {
+ public:
+  // Overwrites `out` with the copy of `desc`, its element type shared.
+  void CopyInto(const TYPEDESC& desc, TypeDesc& out) {
+    out.vt = desc.vt;
+    out.hrefType = (desc.vt & 0x0FFF) == VT_USERDEFINED ? desc.hreftype : 0;
+    const TYPEDESC* inner = InnerOf(desc);
+    if (!inner) {
+      out.inner.reset();
+      return;
+    }
+    if (out.inner && SameAsCopy(*out.inner, *inner, 1)) return;
+    for (const auto& known : known_) {
+      if (SameAsCopy(*known, *inner, 1)) {
+        out.inner = known;
+        return;
+      }
+    }
+    out.inner = std::make_shared<const TypeDesc>(CopyTypeDesc(*inner, 1));
+    // A bounded list keeps the look-up short on a library of many types.
+    if (known_.size() < kMaxKnown) known_.push_back(out.inner);
+  }
+
+ private:
+  static constexpr std::size_t kMaxKnown = 64;
+  std::vector<std::shared_ptr<const TypeDesc>> known_;
+};
+
+// Overwrites `out` (a description the caller reuses) with the copy of `desc`.
+void CopyElemDescInto(const ELEMDESC& desc, TypeDescCopies& copies, ElemDesc& out) {
+  copies.CopyInto(desc.tdesc, out.tdesc);
   out.paramFlags = desc.paramdesc.wParamFlags;
   if ((out.paramFlags & PARAMFLAG_FHASDEFAULT) && desc.paramdesc.pparamdescex)
     out.defaultValue = CopyVariant(desc.paramdesc.pparamdescex->varDefaultValue);
-  return out;
+  else
+    out.defaultValue.Clear();
 }
 
 // GetDocumentation of a type library or type description, with the texts
@@ -138,14 +195,15 @@ class Win32TypeInfo final : public TypeInfo {
     desc->invkind = raw->invkind;
     desc->cParams = raw->cParams;
     desc->cParamsOpt = raw->cParamsOpt;
-    desc->params.clear();
-    if (raw->lprgelemdescParam) {
-      desc->params.reserve(static_cast<std::size_t>(raw->cParams > 0 ? raw->cParams : 0));
-      for (SHORT i = 0; i < raw->cParams; ++i)
-        desc->params.push_back(CopyElemDesc(raw->lprgelemdescParam[i]));
-    }
-    desc->cParams = static_cast<std::int16_t>(desc->params.size());
-    desc->elemdescFunc = CopyElemDesc(raw->elemdescFunc);
+    // A caller that reads many descriptions into the same one keeps its
+    // parameter list and their element types: copied over in place.
+    const std::size_t count =
+        raw->lprgelemdescParam && raw->cParams > 0 ? static_cast<std::size_t>(raw->cParams) : 0;
+    desc->params.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+      CopyElemDescInto(raw->lprgelemdescParam[i], copies_, desc->params[i]);
+    desc->cParams = static_cast<std::int16_t>(count);
+    CopyElemDescInto(raw->elemdescFunc, copies_, desc->elemdescFunc);
     desc->wFuncFlags = raw->wFuncFlags;
     info_->ReleaseFuncDesc(raw);
     return hr;
@@ -158,7 +216,7 @@ class Win32TypeInfo final : public TypeInfo {
     if (FAILED(hr)) return hr;
     if (!raw) return E_UNEXPECTED;
     desc->memid = raw->memid;
-    desc->elemdescVar = CopyElemDesc(raw->elemdescVar);
+    CopyElemDescInto(raw->elemdescVar, copies_, desc->elemdescVar);
     desc->wVarFlags = raw->wVarFlags;
     desc->varkind = raw->varkind;
     info_->ReleaseVarDesc(raw);
@@ -227,6 +285,7 @@ class Win32TypeInfo final : public TypeInfo {
  private:
   ~Win32TypeInfo() = default;
   RefPtr<ITypeInfo> info_;
+  TypeDescCopies copies_;
   long refs_ = 0;
 };
 
