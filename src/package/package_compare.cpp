@@ -2,8 +2,6 @@
 
 #include <unordered_set>
 
-#include "package/host_lookup.h"
-
 namespace ocx {
 
 bool PackageComparison::StaleOrMissing() const {
@@ -43,26 +41,20 @@ ComparedPackage LoadPackageCompared(const PackagePorts& ports, const std::string
 Outcome ReadPackageItems(const PackagePorts& ports, const std::string& path,
                          std::vector<PackageItem>* items) {
   items->clear();
-  std::string text;
-  if (!ports.files.ReadAll(path, &text)) return Outcome::Failed("读入组件包装支持库文件失败!");
   std::array<std::unordered_set<std::string>, kMemberKindCount> seen;
-  PackageReadHooks hooks;
-  hooks.checkLanguage = [&ports](std::string& buffer, int code, std::string* message) {
-    return CheckPackageLanguage(ports.registry, ports.modules, buffer, code, message);
-  };
   // A document that only carries the class id: the reader takes the items
   // of a named control, and none of them matches a row.
-  hooks.loadControl = [](const std::string& clsid) {
+  auto nameOnly = [](const std::string& clsid) {
     LoadedControl named;
     named.document.component.clsid = clsid;
     return named;
   };
-  hooks.onItem = [&](MemberKind kind, const std::string& key, const std::string& name,
-                     const std::string& description, ItemState, bool) {
+  auto onItem = [&](MemberKind kind, const std::string& key, const std::string& name,
+                    const std::string& description, ItemState, bool) {
     if (seen[static_cast<std::size_t>(kind)].insert(key).second)
       items->push_back({key, name, description});
   };
-  PackageReadResult read = ReadPackageText(std::move(text), hooks);
+  PackageReadResult read = ReadPackageFile(ports, path, nameOnly, onItem);
   if (!read.outcome.ok()) items->clear();
   return read.outcome;
 }

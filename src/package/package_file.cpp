@@ -22,10 +22,22 @@ PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& 
   return LoadPackageFile(ports, path, nullptr, nullptr);
 }
 
-// Out of memory on a huge file is a failed read, never the end of the program.
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path,
                                   const NameSuggestions* suggestions,
-                                  const PackageItemHook& onItem) try {
+                                  const PackageItemHook& onItem) {
+  return ReadPackageFile(
+      ports, path,
+      [&ports, suggestions](const std::string& clsid) {
+        return LoadControl(ControlPorts{ports.controls, ports.files}, clsid, suggestions);
+      },
+      onItem);
+}
+
+// Out of memory on a huge file is a failed read, never the end of the program.
+PackageReadResult ReadPackageFile(
+    const PackagePorts& ports, const std::string& path,
+    const std::function<LoadedControl(const std::string& clsid)>& loadControl,
+    const PackageItemHook& onItem) try {
   std::string text;
   if (!ReadTextFile(ports.files, ports.system, path, &text)) {
     PackageReadResult result;
@@ -36,9 +48,7 @@ PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& 
   hooks.checkLanguage = [&ports](std::string& buffer, int code, std::string* message) {
     return CheckPackageLanguage(ports.registry, ports.modules, buffer, code, message);
   };
-  hooks.loadControl = [&ports, suggestions](const std::string& clsid) {
-    return LoadControl(ControlPorts{ports.controls, ports.files}, clsid, suggestions);
-  };
+  hooks.loadControl = loadControl;
   hooks.onItem = onItem;
   return ReadPackageText(std::move(text), hooks);
 } catch (const std::bad_alloc&) {

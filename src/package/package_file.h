@@ -29,6 +29,14 @@ PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& 
                                   const NameSuggestions* suggestions,
                                   const PackageItemHook& onItem);
 
+// What both rest on: reads the file in whatever encoding an editor saved it,
+// checks its language, and loads the control it names through `loadControl`;
+// out of memory is a failed read like any other.
+PackageReadResult ReadPackageFile(
+    const PackagePorts& ports, const std::string& path,
+    const std::function<LoadedControl(const std::string& clsid)>& loadControl,
+    const PackageItemHook& onItem);
+
 // Offers every row's name and description to the memory (may be null) and
 // writes the file, replacing the old one only when the new one is complete.
 Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Document& document,

@@ -227,6 +227,19 @@ TEST_F(CliCommands, LearnTeachesAnotherControlsWrapTheSharedNames) {
   EXPECT_EQ(p.files.Get(shared), before);
 }
 
+// A colleague's package saved by a newer editor as UTF-8 teaches the same names.
+TEST_F(CliCommands, LearnReadsAPackageSavedAsUtf8) {
+  p.files.Put(kOut, FromGbk("UTF-8", OldPackage()));
+  const std::string shared = "D:\\team\\shared.log";
+  EXPECT_EQ(Run({"learn", kOut, "--memory", shared}), kExitDone) << output.err;
+  p.files.Put("D:\\team\\gbk.opk", OldPackage());
+  const std::string fromUtf8 = p.files.Get(shared);
+  p.files.files.erase(HeadlessFiles::Fold(shared));
+  EXPECT_EQ(Run({"learn", "D:\\team\\gbk.opk", "--memory", shared}), kExitDone);
+  EXPECT_EQ(fromUtf8, p.files.Get(shared));
+  EXPECT_NE(fromUtf8.find("##Style = 旧Style"), std::string::npos);
+}
+
 TEST_F(CliCommands, InstallStopsAtEachQuestionWithTheOptionNamedAndCopiesNothing) {
   p.registry.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", "C:\\Tolvan\\lib");
   const std::string package =
