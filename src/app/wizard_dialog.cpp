@@ -85,7 +85,7 @@ bool WizardDialog::OnInitDialog() {
   RefreshCatalogue();
   if (memory.moved) {
     MessageRequest request;
-    request.text = "程序所在的文件夹不能写入，记忆的翻译将保存在 " + memory.path + " 中。";
+    request.text = MemoryMovedNotice(memory);
     request.title = TitleOf(platform_.system.ExecutablePath());
     request.buttons = MessageButtons::Ok;
     request.icon = MessageIcon::Information;

@@ -18,8 +18,7 @@ MemoryLocation MemoryLocationOf(const CommandArgs& args, Platform& platform) {
 
 void OpenMemory(TranslationMemory& memory, const MemoryLocation& location, CommandOutput& output) {
   memory.Open(location);
-  if (location.moved)
-    output.Err("程序所在的文件夹不能写入，记忆的翻译将保存在 " + location.path + " 中。\n");
+  if (location.moved) output.Err(MemoryMovedNotice(location) + "\n");
 }
 
 bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path) {

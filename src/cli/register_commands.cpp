@@ -5,7 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "cli/command_support.h"
 #include "cli/commands.h"
-#include "text/gbk.h"
+#include "platform/path.h"
 
 namespace ocx::cli {
 
@@ -39,9 +39,7 @@ std::string Reason(Platform& platform, const std::string& path, const char* entr
 // A file typed at the prompt lies in the current folder when it names none;
 // said so, it is never looked for by its bare name in the library search.
 static std::string TypedFile(const std::string& operand) {
-  return gbk::Contains(operand, '\\') || gbk::Contains(operand, '/') || gbk::Contains(operand, ':')
-             ? operand
-             : ".\\" + operand;
+  return HasFolder(operand) ? operand : ".\\" + operand;
 }
 
 int RunRegister(const CommandArgs& args, Platform& platform, CommandOutput& output) {

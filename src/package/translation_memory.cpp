@@ -97,6 +97,10 @@ MemoryLocation LocateMemory(FileSystemPort& files, SystemPort& system) {
   return away;
 }
 
+std::string MemoryMovedNotice(const MemoryLocation& location) {
+  return "程序所在的文件夹不能写入，记忆的翻译将保存在 " + location.path + " 中。";
+}
+
 bool TranslationMemory::ReadEntries(const std::string& path, MemoryEntries& entries) {
   std::string text;
   if (!ReadTextFile(files_, system_, path, &text)) return false;

@@ -68,6 +68,8 @@ struct MemoryLocation {
   bool moved = false;    // kept away from the program, and not there before: tell the user
 };
 MemoryLocation LocateMemory(FileSystemPort& files, SystemPort& system);
+// What the user is told, once, when the memory moved away from the program.
+std::string MemoryMovedNotice(const MemoryLocation& location);
 
 // The memory of one run of the program. Failures are silent: the memory is
 // a convenience, never in the user's way. Whatever a file holds is never

@@ -10,6 +10,10 @@ bool IsSlash(char c) {
 }
 }  // namespace
 
+bool HasFolder(const std::string& path) {
+  return gbk::Contains(path, '\\') || gbk::Contains(path, '/') || gbk::Contains(path, ':');
+}
+
 bool IsAbsoluteWindowsPath(const std::string& path) {
   if (path.size() >= 3 &&
       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&

@@ -10,4 +10,8 @@ namespace ocx {
 // "\\x" and relative paths are not full; '/' counts as '\\'.
 bool IsAbsoluteWindowsPath(const std::string& path);
 
+// True when the text names a folder or drive as well as a file (it holds a
+// '\\', '/' or ':'); a bare name is looked for where the caller says.
+bool HasFolder(const std::string& path);
+
 }  // namespace ocx

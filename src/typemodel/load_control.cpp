@@ -2,6 +2,7 @@
 // and event interfaces into a document.
 #include "typemodel/load_control.h"
 
+#include "platform/path.h"
 #include "text/gbk.h"
 #include "typemodel/type_reading.h"
 #include "typemodel/type_scopes.h"
@@ -26,9 +27,7 @@ bool LibraryFacts(TypeInfo& classInfo, std::string* name, std::string* doc, std:
 // name (as libraries often give it) where Windows would look for it.
 std::string FoundHelpFile(FileSystemPort& files, const std::string& helpFile) {
   if (helpFile.empty()) return std::string();
-  const bool hasFolder =
-      gbk::Contains(helpFile, '\\') || gbk::Contains(helpFile, '/') || gbk::Contains(helpFile, ':');
-  if (hasFolder) return files.Exists(helpFile) ? helpFile : std::string();
+  if (HasFolder(helpFile)) return files.Exists(helpFile) ? helpFile : std::string();
   std::string fullPath;
   return files.SearchFile(helpFile, &fullPath) ? fullPath : std::string();
 }

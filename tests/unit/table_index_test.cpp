@@ -20,7 +20,7 @@ TEST(RowIndex, AgreesWithTheScanWhileRowsGrowAndRepeatKeys) {
   EXPECT_EQ(rows.FindRow("x"), -1);
   for (int i = 0; i < 3000; ++i) {
     // Every third key repeats an earlier one: the first row must win.
-    rows.Append(TableRow{"I.M" + std::to_string(i % 3 == 2 ? i / 2 : i)});
+    rows.Append(TableRow{"I.M" + std::to_string(i % 3 == 2 ? i / 2 : i), "", "", nullptr, kOn});
     if (i % 7 == 0) {
       for (int probe : {0, i / 2, i, i + 1}) {
         std::string key = "I.M" + std::to_string(probe);

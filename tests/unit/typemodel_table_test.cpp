@@ -229,10 +229,10 @@ TEST(TranslationKeys, AddUniqueComparesExactlyAndKeepsUpWithDirectAppends) {
   TranslationKind kind;
   EXPECT_NE(kind.AddUnique("_D.Value"), nullptr);
   EXPECT_EQ(kind.AddUnique("_D.Value"), nullptr);
-  EXPECT_NE(kind.AddUnique("_D.value"), nullptr);  // case counts
-  kind.Append(TableRow{"_D.Direct"});              // a hand-edited repeat may be appended
+  EXPECT_NE(kind.AddUnique("_D.value"), nullptr);            // case counts
+  kind.Append(TableRow{"_D.Direct", "", "", nullptr, kOn});  // a hand-edited repeat may be appended
   EXPECT_EQ(kind.AddUnique("_D.Direct"), nullptr);
-  kind.Append(TableRow{"_D.Direct"});
+  kind.Append(TableRow{"_D.Direct", "", "", nullptr, kOn});
   EXPECT_EQ(kind.FindRow("_D.Direct"), 2);  // the first of equal keys
   kind.Clear();
   EXPECT_NE(kind.AddUnique("_D.Value"), nullptr);

@@ -12,6 +12,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "platform/path.h"
 #include "text/gbk.h"
 
 namespace ocx {
@@ -423,7 +424,7 @@ bool HeadlessFiles::SameFile(const std::string& a, const std::string& b) {
 
 bool HeadlessFiles::SearchFile(const std::string& name, std::string* fullPath) {
   if (name.empty()) return false;
-  if (gbk::Contains(name, '\\') || gbk::Contains(name, '/') || gbk::Contains(name, ':')) {
+  if (HasFolder(name)) {
     if (!files.count(Resolve(name))) return false;
     *fullPath = name;
     return true;

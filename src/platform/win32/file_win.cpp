@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/path.h"
 #include "platform/win32/text_win.h"
 #include "platform/win32/win_handles.h"
 #include "text/gbk.h"
@@ -44,10 +45,6 @@ bool ReadRest(HANDLE file, std::string* bytes) {
 bool Rewind(HANDLE file) {
   LARGE_INTEGER start = {};
   return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != FALSE;
-}
-
-bool HasFolder(const std::string& name) {
-  return gbk::Contains(name, '\\') || gbk::Contains(name, '/') || gbk::Contains(name, ':');
 }
 
 std::wstring FullPathOf(const std::wstring& path) {
