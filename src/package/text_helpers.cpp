@@ -1,6 +1,7 @@
 #include "package/text_helpers.h"
 
 #include <cstring>
+#include <utility>
 
 #include "text/gbk.h"
 
@@ -11,13 +12,12 @@ bool FileExists(FileSystemPort& files, const std::string& path) {
 }
 
 std::string TextAsGbk(SystemPort& system, std::string bytes, TextEncoding* encoding) {
-  const DetectedEncoding detected = DetectEncoding(bytes);
-  if (encoding) *encoding = detected.encoding;
-  if (detected.encoding == TextEncoding::Gbk) return bytes;
-  std::string gbk;
-  // A lossy conversion still gives the text as near as GBK can hold it.
-  system.ConvertToGbk(detected.encoding, bytes.substr(detected.bomLength), &gbk);
-  return gbk;
+  DecodedText decoded = DecodeAsGbk(
+      std::move(bytes), [&system](TextEncoding from, const std::string& text, std::string* gbk) {
+        return system.ConvertToGbk(from, text, gbk);
+      });
+  if (encoding) *encoding = decoded.encoding;
+  return std::move(decoded.gbk);
 }
 
 bool ReadTextFile(FileSystemPort& files, SystemPort& system, const std::string& path,

@@ -17,10 +17,12 @@ namespace ocx {
 // True when a file exists at the path (the test keeps nothing open).
 bool FileExists(FileSystemPort& files, const std::string& path);
 
-// The bytes of a text file as GBK, whatever an editor saved them as: a file
-// with a UTF-16 or UTF-8 byte-order mark, or valid UTF-8 with non-ASCII
-// text in it, is converted (characters GBK lacks become '?'); anything else
-// is GBK already. `encoding` (may be null) gets what the file was.
+// The bytes of a text file as GBK, whatever an editor saved them as: the
+// one reading of every file the program takes in (DecodeAsGbk says which
+// encoding is taken). A file marked as UTF-8 or UTF-16 is converted, with
+// '?' for a character GBK lacks; unmarked UTF-8 or UTF-16 only where that
+// reading is plain and loses nothing; anything else is GBK as it stands.
+// `encoding` (may be null) gets what the file was taken for.
 std::string TextAsGbk(SystemPort& system, std::string bytes, TextEncoding* encoding = nullptr);
 
 // ReadAll, then TextAsGbk; false when the file cannot be read.

@@ -17,7 +17,7 @@ const std::string kUtf16Le("\x2D\x4E\x87\x65 \0t\0e\0x\0t\0", 14);
 const std::string kUtf16Be("\x4E\x2D\x65\x87\0 \0t\0e\0x\0t", 14);
 const std::string kGbk("\xD6\xD0\xCE\xC4 text");
 
-TEST(DetectEncodingTest, ByteOrderMarksThenUtf8ThenGbk) {
+TEST(DetectEncodingTest, ByteOrderMarksThenPlainUnicodeThenGbk) {
   struct Case {
     std::string bytes;
     TextEncoding encoding;
@@ -33,11 +33,11 @@ TEST(DetectEncodingTest, ByteOrderMarksThenUtf8ThenGbk) {
       {"\xB0\xFC\xD7\xB0", TextEncoding::Gbk, 0},  // 包装: never valid UTF-8
       {"plain ASCII", TextEncoding::Gbk, 0},       // the same bytes either way
       {"", TextEncoding::Gbk, 0},
-      {"\xE4\xB8", TextEncoding::Gbk, 0},           // UTF-8 cut short
-      {"\xC0\xAF", TextEncoding::Gbk, 0},           // overlong '/'
-      {"\xED\xA0\x80", TextEncoding::Gbk, 0},       // a surrogate
-      {"\xF4\x90\x80\x80", TextEncoding::Gbk, 0},   // past U+10FFFF
-      {"\xF0\x9F\x98\x80", TextEncoding::Utf8, 0},  // four bytes
+      {"\xE4\xB8", TextEncoding::Gbk, 0},          // UTF-8 cut short
+      {"\xC0\xAF", TextEncoding::Gbk, 0},          // overlong '/'
+      {"\xED\xA0\x80", TextEncoding::Gbk, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", TextEncoding::Gbk, 0},  // past U+10FFFF
+      {"\xF0\x9F\x98\x80", TextEncoding::Gbk, 0},  // four bytes, and no Chinese
   };
   for (const Case& c : cases) {
     DetectedEncoding detected = DetectEncoding(c.bytes);
