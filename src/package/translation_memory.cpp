@@ -10,28 +10,28 @@ namespace ocx {
 
 bool MemoryEntries::AddIfNew(std::string_view key, const std::string& name,
                              const std::string& description) {
-  bool added = false;
-  index_.FindOrAdd(key, Count(), &added);
-  if (!added) return false;
-  entries_.push_back({std::string(key), name, description});
-  index_.BindAdded(entries_.back().key);
+  if (entries_.Find(key) >= 0) return false;
+  entries_.Append({std::string(key), name, description});
   return true;
 }
 
 void MemoryEntries::Merge(std::string_view key, const std::string& name,
                           const std::string& description) {
   if (name.empty() && description.empty()) return;
-  bool added = false;
-  const int found = index_.FindOrAdd(key, Count(), &added);
-  if (added) {
-    entries_.push_back({std::string(key), name, description});
-    index_.BindAdded(entries_.back().key);
+  const int found = entries_.Find(key);
+  if (found < 0) {
+    entries_.Append({std::string(key), name, description});
     return;
   }
-  MemoryEntry& entry = entries_[static_cast<std::size_t>(found)];
-  // Saving the same package again teaches nothing new: no copies then.
-  if (entry.name != name) entry.name = name;
-  if (entry.description != description) entry.description = description;
+  MemoryEntry& entry = entries_[found];
+  // Copies first, so that running out of room leaves the entry as it was;
+  // saving the same package again teaches nothing new: no copies then.
+  const bool renamed = entry.name != name;
+  const bool redescribed = entry.description != description;
+  std::string newName = renamed ? name : std::string();
+  std::string newDescription = redescribed ? description : std::string();
+  if (renamed) entry.name.swap(newName);
+  if (redescribed) entry.description.swap(newDescription);
 }
 
 void ParseMemoryText(std::string text, MemoryEntries& entries) {

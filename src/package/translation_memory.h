@@ -3,14 +3,13 @@
 // program starts, fed by every saved package, written back at exit.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/keyed_list.h"
 #include "platform/file_port.h"
 #include "platform/system_port.h"
-#include "text/first_key_index.h"
 #include "typemodel/load_control.h"
 
 namespace ocx {
@@ -25,33 +24,23 @@ struct MemoryEntry {
 // that loading and looking up stay linear in the number of entries.
 class MemoryEntries {
  public:
-  MemoryEntries() = default;
-  MemoryEntries(MemoryEntries&&) = default;
-  MemoryEntries& operator=(MemoryEntries&&) = default;
-  MemoryEntries(const MemoryEntries&) = delete;
-  MemoryEntries& operator=(const MemoryEntries&) = delete;
-
-  int Count() const { return static_cast<int>(entries_.size()); }
-  const MemoryEntry& Entry(int index) const { return entries_[static_cast<std::size_t>(index)]; }
+  int Count() const { return entries_.Count(); }
+  const MemoryEntry& Entry(int index) const { return entries_[index]; }
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
   // Index of the entry with exactly this key (byte for byte), or -1.
-  int Find(std::string_view key) const { return index_.Find(key); }
+  int Find(std::string_view key) const { return entries_.Find(key); }
   // Appends an entry unless its key is there already (the first one wins).
   bool AddIfNew(std::string_view key, const std::string& name, const std::string& description);
   // Replaces the entry of that key, or appends one; nothing when the name
-  // and the description are both empty.
+  // and the description are both empty. Either all of it happens or nothing.
   void Merge(std::string_view key, const std::string& name, const std::string& description);
   // Room for this many more entries without the index growing on the way.
-  void Reserve(std::size_t more) { index_.Reserve(more); }
-  void Clear() {
-    index_.Clear();
-    entries_.clear();
-  }
+  void Reserve(std::size_t more) { entries_.Reserve(more); }
+  void Clear() { entries_.Clear(); }
 
  private:
-  std::deque<MemoryEntry> entries_;
-  FirstKeyIndex index_;
+  KeyedList<MemoryEntry, &MemoryEntry::key> entries_;
 };
 
 // Reads a memory file's text (any bytes), keeping the first of equal keys.

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "text/first_key_index.h"
+#include "base/keyed_list.h"
 #include "typemodel/model_records.h"
 
 namespace ocx {
@@ -27,52 +27,29 @@ struct TableRow {
 
 class TranslationKind {
  public:
-  TranslationKind() = default;
-  // The index views the rows' keys, which stay where they are when rows are
-  // appended (a deque never moves its elements) or the kind is moved.
-  TranslationKind(TranslationKind&&) = default;
-  TranslationKind& operator=(TranslationKind&&) = default;
-  TranslationKind(const TranslationKind&) = delete;
-  TranslationKind& operator=(const TranslationKind&) = delete;
-
-  int RowCount() const { return static_cast<int>(rows_.size()); }
-  const TableRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
-  TableRow& Row(int row) { return rows_[static_cast<std::size_t>(row)]; }
+  int RowCount() const { return rows_.Count(); }
+  const TableRow& Row(int row) const { return rows_[row]; }
+  TableRow& Row(int row) { return rows_[row]; }
   auto begin() const { return rows_.begin(); }
   auto end() const { return rows_.end(); }
   auto begin() { return rows_.begin(); }
   auto end() { return rows_.end(); }
 
   // The first row of exactly this key (byte for byte), or -1.
-  int FindRow(std::string_view key) const { return first_.Find(key); }
+  int FindRow(std::string_view key) const { return rows_.Find(key); }
   // Room in the index for `more` keys, so that adding them does not rehash.
-  void Reserve(std::size_t more) { first_.Reserve(more); }
+  void Reserve(std::size_t more) { rows_.Reserve(more); }
   // Appends a row for a key that is not there yet; null when it is.
   TableRow* AddUnique(std::string key) {
-    bool added = false;
-    first_.FindOrAdd(key, RowCount(), &added);
-    if (!added) return nullptr;
-    rows_.push_back(TableRow{std::move(key), {}, {}, nullptr, kOn});
-    first_.BindAdded(rows_.back().key);
-    return &rows_.back();
+    return rows_.AddUnique(TableRow{std::move(key), {}, {}, nullptr, kOn});
   }
   // Appends a row whatever its key; an equal key that came first keeps the
   // index (hand-edited files may repeat a key).
-  TableRow& Append(TableRow row) {
-    rows_.push_back(std::move(row));
-    TableRow& last = rows_.back();
-    bool added = false;
-    first_.FindOrAdd(last.key, RowCount() - 1, &added);
-    return last;
-  }
-  void Clear() {
-    first_.Clear();
-    rows_.clear();
-  }
+  TableRow& Append(TableRow row) { return rows_.Append(std::move(row)); }
+  void Clear() { rows_.Clear(); }
 
  private:
-  std::deque<TableRow> rows_;
-  FirstKeyIndex first_;
+  KeyedList<TableRow, &TableRow::key> rows_;
 };
 
 class TranslationTable {

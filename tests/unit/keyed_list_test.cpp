@@ -1,0 +1,197 @@
+// The keyed list behind the translation table and the memory: its index
+// against the plain scan it stands in for, and adding that fails at any of
+// its allocations leaving everything as it was.
+#include <gtest/gtest.h>
+
+#include <memory_resource>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/keyed_list.h"
+#include "package/translation_memory.h"
+#include "platform/headless/headless_ports.h"
+#include "typemodel/translation_table.h"
+
+namespace ocx {
+namespace {
+
+int FirstByScan(const TranslationKind& rows, const std::string& key) {
+  for (int i = 0; i < rows.RowCount(); ++i)
+    if (rows.Row(i).key == key) return i;
+  return -1;
+}
+
+TEST(KeyedListTest, TheIndexAgreesWithTheScanWhileRowsGrowAndRepeatKeys) {
+  TranslationKind rows;
+  EXPECT_EQ(rows.FindRow("x"), -1);
+  for (int i = 0; i < 3000; ++i) {
+    // Every third key repeats an earlier one: the first row must win.
+    rows.Append(TableRow{"I.M" + std::to_string(i % 3 == 2 ? i / 2 : i), "", "", nullptr, kOn});
+    if (i % 7 == 0) {
+      for (int probe : {0, i / 2, i, i + 1}) {
+        std::string key = "I.M" + std::to_string(probe);
+        ASSERT_EQ(rows.FindRow(key), FirstByScan(rows, key)) << key << " after " << i;
+      }
+    }
+  }
+  EXPECT_EQ(rows.FindRow("i.m1"), -1);  // bytes compared exactly
+  EXPECT_EQ(rows.AddUnique("I.M0"), nullptr);
+  ASSERT_NE(rows.AddUnique("I.new"), nullptr);
+  EXPECT_EQ(rows.FindRow("I.new"), rows.RowCount() - 1);
+}
+
+TEST(KeyedListTest, StartsOverAfterClearAndSurvivesAMove) {
+  TranslationKind rows;
+  for (const char* key : {"a", "b", "c"}) rows.AddUnique(key);
+  EXPECT_EQ(rows.FindRow("c"), 2);
+  rows.Clear();
+  EXPECT_EQ(rows.RowCount(), 0);
+  EXPECT_EQ(rows.begin(), rows.end());
+  rows.AddUnique("c");
+  EXPECT_EQ(rows.FindRow("c"), 0);
+  EXPECT_EQ(rows.FindRow("a"), -1);
+
+  // Short keys live inside the row itself: the index must still find them
+  // once the rows have moved to another owner, by construction or assignment.
+  for (int i = 0; i < 100; ++i) rows.AddUnique("k" + std::to_string(i));
+  TranslationKind moved = std::move(rows);
+  EXPECT_EQ(moved.FindRow("k42"), 43);
+  EXPECT_EQ(moved.FindRow("c"), 0);
+  TranslationKind assigned;
+  assigned.AddUnique("old");
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.FindRow("k99"), 100);
+  EXPECT_EQ(assigned.FindRow("old"), -1);
+}
+
+// Throws std::bad_alloc at the chosen allocation once armed; counts them.
+class FailingResource : public std::pmr::memory_resource {
+ public:
+  void FailAt(int n) {
+    countdown_ = n;
+    failed_ = false;
+  }
+  void Disarm() { countdown_ = 0; }
+  bool Failed() const { return failed_; }
+
+ private:
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+    if (countdown_ > 0 && --countdown_ == 0) {
+      failed_ = true;
+      throw std::bad_alloc();
+    }
+    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+  }
+  void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+    std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+  }
+  bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+  int countdown_ = 0;
+  bool failed_ = false;
+};
+
+// Lists built while this is alive take their storage from the resource.
+class DefaultResource {
+ public:
+  explicit DefaultResource(std::pmr::memory_resource* resource)
+      : previous_(std::pmr::set_default_resource(resource)) {}
+  ~DefaultResource() { std::pmr::set_default_resource(previous_); }
+
+ private:
+  std::pmr::memory_resource* previous_;
+};
+
+std::string KeyOf(int i) {
+  // Long enough that the text lives on the heap, not inside the element.
+  return "Property" + std::to_string(i) + "WithAName";
+}
+
+// Adds the key of `size` to lists already holding `size` keys, failing at
+// the first, second, ... allocation until one add gets through; after each
+// failure the list must be exactly as before, and go on working.
+template <class List, class Add, class Check>
+void FailEveryAllocation(FailingResource& resource, Add add, Check check) {
+  for (int size = 0; size <= 40; ++size) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE("size " + std::to_string(size) + ", allocation " + std::to_string(n));
+      List list;
+      for (int i = 0; i < size; ++i) add(list, KeyOf(i));
+      resource.FailAt(n);
+      bool threw = false;
+      try {
+        add(list, KeyOf(size));
+      } catch (const std::bad_alloc&) {
+        threw = true;
+      }
+      resource.Disarm();
+      EXPECT_EQ(threw, resource.Failed());
+      if (!threw) {
+        check(list, size + 1);
+        break;
+      }
+      check(list, size);
+      add(list, KeyOf(size));
+      check(list, size + 1);
+      ASSERT_LT(n, 50);
+    }
+  }
+}
+
+TEST(KeyedListTest, AddUniqueThatRunsOutOfMemoryLeavesTheTableAsItWas) {
+  FailingResource resource;
+  DefaultResource use(&resource);
+  auto add = [](TranslationKind& rows, const std::string& key) {
+    if (TableRow* row = rows.AddUnique(key)) row->name = "名";
+  };
+  auto check = [](const TranslationKind& rows, int size) {
+    ASSERT_EQ(rows.RowCount(), size);
+    int i = 0;
+    for (const TableRow& row : rows) {
+      EXPECT_EQ(row.key, KeyOf(i));
+      EXPECT_EQ(rows.FindRow(KeyOf(i)), i);
+      ++i;
+    }
+    EXPECT_EQ(i, size);
+    EXPECT_EQ(rows.FindRow(KeyOf(size)), -1);
+    EXPECT_EQ(rows.FindRow("Property"), -1);
+  };
+  FailEveryAllocation<TranslationKind>(resource, add, check);
+}
+
+TEST(KeyedListTest, RememberThatRunsOutOfMemoryLeavesTheMemoryAsItWas) {
+  FailingResource resource;
+  DefaultResource use(&resource);
+  struct Ports {
+    HeadlessFiles files;
+    HeadlessSystem system;
+  };
+  struct Memory : Ports, TranslationMemory {
+    Memory() : TranslationMemory(files, system) {}
+  };
+  auto add = [](Memory& memory, const std::string& key) {
+    memory.Remember(key, "名" + key, "说明");
+    memory.Remember(key, "新名" + key, "说明");  // the second time a merge
+  };
+  auto check = [](const Memory& memory, int size) {
+    ASSERT_EQ(memory.Entries().Count(), size);
+    int i = 0;
+    for (const MemoryEntry& entry : memory.Entries()) {
+      EXPECT_EQ(entry.key, KeyOf(i));
+      EXPECT_EQ(entry.name, "新名" + KeyOf(i));
+      EXPECT_EQ(memory.Entries().Find(KeyOf(i)), i);
+      ++i;
+    }
+    std::string name, description;
+    EXPECT_FALSE(memory.Suggest(KeyOf(size), &name, &description));
+    if (size > 0) {
+      EXPECT_TRUE(memory.Suggest(KeyOf(size - 1), &name, &description));
+      EXPECT_EQ(name, "新名" + KeyOf(size - 1));
+    }
+  };
+  FailEveryAllocation<Memory>(resource, add, check);
+}
+
+}  // namespace
+}  // namespace ocx
