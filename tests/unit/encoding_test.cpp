@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "package/glossary.h"
 #include "package/text_helpers.h"
 #include "package/translation_memory.h"
 #include "text/encoding.h"
@@ -47,9 +48,10 @@ std::vector<std::string> GlossaryChineseNames() {
 std::string MemoryText(const std::string& name) {
   return "##Visible = " + name + "\r\n\r\n\r\n";
 }
+// A package's item line with nothing else beyond ASCII (the header and the
+// section markers the program writes are never valid UTF-8 themselves).
 std::string PackageText(const std::string& name) {
-  return "@@ TolvanOCX组件包装支持库\r\n\r\n@@ LANG = 1\r\n\r\n@@ CLSID = " +
-         std::string(kGaugeClsid) + "\r\n\r\n@@ 属性\r\n\r\n##1 _DGauge.Visible = " + name +
+  return "@@ CLSID = " + std::string(kGaugeClsid) + "\r\n\r\n##1 _DGauge.Visible = " + name +
          "\r\n\r\n\r\n";
 }
 
@@ -89,6 +91,17 @@ TEST_F(EncodingTest, EveryGlossaryNameInGbkReadsAsItself) {
   }
   // The glossary holds names whose GBK bytes are valid UTF-8 (状态, 值, 系统...).
   EXPECT_GT(validUtf8, 10);
+}
+
+TEST_F(EncodingTest, TheGlossaryReadsAGbkNameThatIsValidUtf8AsItself) {
+  files.Put("C:\\ocxwrap\\glossary.txt", MemoryText("状态") + "##Value = 值\r\n\r\n\r\n");
+  Glossary glossary(files, system);
+  glossary.Open("C:\\ocxwrap\\glossary.txt");
+  std::string name, description;
+  ASSERT_TRUE(glossary.Suggest("Visible", &name, &description));
+  EXPECT_EQ(name, "状态");
+  ASSERT_TRUE(glossary.Suggest("Value", &name, &description));
+  EXPECT_EQ(name, "值");
 }
 
 TEST_F(EncodingTest, EveryGlossaryNameSavedAsUtf8WithoutAMarkReadsAsUtf8) {

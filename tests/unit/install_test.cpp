@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "package/installer.h"
+#include "text/encoding.h"
 #include "unit/package_test_support.h"
 
 namespace ocx {
@@ -112,6 +113,17 @@ TEST_F(InstallTest, AnotherEncodingGoesIntoTheHostFolderAsGbk) {
                             " 编码，已转换为Tolvan使用的 GBK 编码后复制。");
     EXPECT_EQ(p.files.Get(std::string(kDir) + "gauge.opk"), gbk);
   }
+}
+
+// A hand-made package with nothing but GBK names that are valid UTF-8 as
+// well: it is GBK, and the host gets it byte for byte.
+TEST_F(InstallTest, AGbkPackageThatIsValidUtf8IsCopiedAsItIs) {
+  const std::string gbk =
+      "@@ \r\n@@ CLSID = " + std::string(kGaugeClsid) + "\r\n##1 _D.Visible = 状态\r\n";
+  ASSERT_TRUE(IsValidUtf8(gbk));
+  p.files.Put(kChosen, gbk);
+  EXPECT_EQ(Install(), std::vector<std::string>{"复制包装支持库成功!"});
+  EXPECT_EQ(p.files.Get(std::string(kDir) + "gauge.opk"), gbk);
 }
 
 TEST_F(InstallTest, RunningHostIsAskedToClose) {
