@@ -50,24 +50,10 @@ class KeyedList {
   }
   // Appends the element unless its key is there already; the stored
   // element, or null when nothing was added.
-  Element* AddUnique(Element element) {
-    if (Find(element.*Key) >= 0) return nullptr;
-    return &Append(std::move(element));
-  }
+  Element* AddUnique(Element element) { return Add(std::move(element), Keys::Unique); }
   // Appends the element whatever its key; an equal key that came first
   // stays the one Find gives (hand-edited files may repeat a key).
-  Element& Append(Element element) {
-    State& state = Ensure();
-    state.elements.push_back(std::move(element));
-    try {
-      const std::string& stored = state.elements.back().*Key;
-      state.index.try_emplace(std::string_view(stored), Count() - 1);
-    } catch (...) {
-      state.elements.pop_back();
-      throw;
-    }
-    return state.elements.back();
-  }
+  Element& Append(Element element) { return *Add(std::move(element), Keys::Repeatable); }
   // Room in the index for `more` keys, so that adding them does not rehash.
   void Reserve(std::size_t more) {
     State& state = Ensure();
@@ -76,6 +62,29 @@ class KeyedList {
   void Clear() noexcept { state_.reset(); }
 
  private:
+  enum class Keys { Unique, Repeatable };
+
+  // Stores the element, then indexes a view of its stored key (one lookup);
+  // the element goes again when its key was there and must be unique, or
+  // when indexing throws.
+  Element* Add(Element element, Keys keys) {
+    State& state = Ensure();
+    state.elements.push_back(std::move(element));
+    bool indexed = false;
+    try {
+      const std::string& stored = state.elements.back().*Key;
+      indexed = state.index.try_emplace(std::string_view(stored), Count() - 1).second;
+    } catch (...) {
+      state.elements.pop_back();
+      throw;
+    }
+    if (!indexed && keys == Keys::Unique) {
+      state.elements.pop_back();
+      return nullptr;
+    }
+    return &state.elements.back();
+  }
+
   struct ViewHash {
     std::size_t operator()(std::string_view key) const {
       return std::hash<std::string_view>{}(key);

@@ -10,9 +10,7 @@ namespace ocx {
 
 bool MemoryEntries::AddIfNew(std::string_view key, const std::string& name,
                              const std::string& description) {
-  if (entries_.Find(key) >= 0) return false;
-  entries_.Append({std::string(key), name, description});
-  return true;
+  return entries_.AddUnique({std::string(key), name, description}) != nullptr;
 }
 
 void MemoryEntries::Merge(std::string_view key, const std::string& name,

@@ -100,7 +100,8 @@ bool WellFormedUtf16(const std::string& bytes, bool bigEndian) {
 // characters standing in one byte order, hardly ever in the other. GBK text
 // holds no zero bytes at all.
 bool PlausibleUtf16(const std::string& bytes, bool bigEndian) {
-  if (bytes.size() < 4 || bytes.size() % 2 != 0) return false;
+  if (bytes.size() < 4 || bytes.size() % 2 != 0 || bytes.find('\0') == std::string::npos)
+    return false;
   const std::size_t ascii = AsciiUnits(bytes, bigEndian);
   const std::size_t crossed = AsciiUnits(bytes, !bigEndian);
   return ascii >= 2 && crossed * 8 <= ascii && WellFormedUtf16(bytes, bigEndian);
