@@ -178,6 +178,7 @@ class Win32TypeInfo final : public TypeInfo {
     attr->cFuncs = raw->cFuncs;
     attr->cVars = raw->cVars;
     attr->cImplTypes = raw->cImplTypes;
+    attr->wTypeFlags = raw->wTypeFlags;
     attr->tdescAlias = raw->typekind == ::TKIND_ALIAS ? CopyTypeDesc(raw->tdescAlias) : TypeDesc();
     info_->ReleaseTypeAttr(raw);
     return hr;
@@ -306,6 +307,7 @@ Variant CopyVariant(const VARIANT& value) {
   VARIANT copy;
   VariantInit(&copy);
   if (FAILED(VariantCopyInd(&copy, const_cast<VARIANT*>(&value)))) return out;
+  ClearedVariant cleared(&copy);
   out.vt = V_VT(&copy);
   switch (V_VT(&copy)) {
     case VT_I1:
@@ -363,7 +365,6 @@ Variant CopyVariant(const VARIANT& value) {
     default:
       break;
   }
-  VariantClear(&copy);
   return out;
 }
 
