@@ -236,14 +236,14 @@ class Win32TypeInfo final : public TypeInfo {
       onHeap.assign(maxNames, nullptr);
       raw = onHeap.data();
     }
+    // Whatever comes back is freed on every way out, on failure too.
+    UniqueBstrArray held(raw, {maxNames});
     UINT count = 0;
     HRESULT hr = info_->GetNames(memid, raw, maxNames, &count);
     if (SUCCEEDED(hr)) {
       for (UINT i = 0; i < count && i < maxNames; ++i)
         if (raw[i]) (*names)[i] = Narrow(raw[i], static_cast<int>(SysStringLen(raw[i])));
     }
-    // Whatever came back is freed, on failure too.
-    for (unsigned i = 0; i < maxNames; ++i) SysFreeString(raw[i]);
     return hr;
   }
 
@@ -307,7 +307,7 @@ Variant CopyVariant(const VARIANT& value) {
   VARIANT copy;
   VariantInit(&copy);
   if (FAILED(VariantCopyInd(&copy, const_cast<VARIANT*>(&value)))) return out;
-  ClearedVariant cleared(&copy);
+  UniqueVariant cleared(&copy);
   out.vt = V_VT(&copy);
   switch (V_VT(&copy)) {
     case VT_I1:

@@ -27,6 +27,12 @@ struct WindowDcReleaser {
   HWND window = nullptr;
   void operator()(HDC dc) const { ReleaseDC(window, dc); }
 };
+struct BstrArrayFreer {
+  unsigned count = 0;
+  void operator()(BSTR* texts) const {
+    for (unsigned i = 0; i < count; ++i) SysFreeString(texts[i]);
+  }
+};
 
 using UniqueHkey = UniqueAny<HKEY, CloseWith<&RegCloseKey>>;
 using UniqueHdc = UniqueAny<HDC, CloseWith<&DeleteDC>>;
@@ -36,11 +42,13 @@ using UniqueHbrush = UniqueAny<HBRUSH, CloseWith<&DeleteObject>>;
 using UniqueHandle = UniqueAny<HANDLE, CloseWith<&CloseHandle>>;
 using UniqueFind = UniqueAny<HANDLE, CloseWith<&FindClose>>;
 using UniqueBstr = UniqueAny<BSTR, CloseWith<&SysFreeString>>;
+// The strings of an array a callee filled (ITypeInfo::GetNames), all freed.
+using UniqueBstrArray = UniqueAny<BSTR*, BstrArrayFreer>;
 // A string the callee allocated with the task allocator (GetUserType).
 using UniqueTaskString = UniqueAny<LPOLESTR, CloseWith<&CoTaskMemFree>>;
 // Clears the VARIANT it points to (one the caller declared and initialised)
 // on every way out, giving back any string or object it came to hold.
-using ClearedVariant = UniqueAny<VARIANT*, CloseWith<&VariantClear>>;
+using UniqueVariant = UniqueAny<VARIANT*, CloseWith<&VariantClear>>;
 
 // How RefPtr::query finds an interface's id: the one its declaration carries.
 template <class Interface>
