@@ -67,9 +67,8 @@ void WizardDialog::DoDataExchange() {
 bool WizardDialog::OnInitDialog() {
   Dialog::OnInitDialog();
   DialogWindow& window = Window();
-  window.ComboAdd(IDC_MEMBER_KIND, "属性");
-  window.ComboAdd(IDC_MEMBER_KIND, "事件");
-  window.ComboAdd(IDC_MEMBER_KIND, "方法");
+  for (MemberKind kind : {MemberKind::Property, MemberKind::Event, MemberKind::Method})
+    window.ComboAdd(IDC_MEMBER_KIND, MemberKindName(kind));
 
   const MemoryLocation memory = LocateMemory(platform_.files, platform_.system);
   memory_.Open(memory);

@@ -28,12 +28,6 @@ std::string DisplayName(const CatalogueEntry& entry) {
   return entry.text;
 }
 
-std::string Unquoted(std::string path) {
-  if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
-    path = path.substr(1, path.size() - 2);
-  return path;
-}
-
 int UsageStop(CommandOutput& output, const std::string& text) {
   output.Err("ocxwrap: " + text);
   return kExitUsage;
@@ -102,12 +96,12 @@ int FindWrapTarget(const std::string& operand, Platform& platform, CommandOutput
 }
 
 std::string CountsText(const TranslationTable& table) {
-  const char* const names[kMemberKindCount] = {"常量", "属性", "事件", "方法"};
   std::string text;
   for (int k = 0; k < kMemberKindCount; ++k) {
+    const MemberKind kind = static_cast<MemberKind>(k);
     if (k > 0) text += "，";
-    text += std::string(names[k]) + " " +
-            std::to_string(table[static_cast<MemberKind>(k)].RowCount()) + " 项";
+    text +=
+        std::string(MemberKindName(kind)) + " " + std::to_string(table[kind].RowCount()) + " 项";
   }
   return text;
 }

@@ -5,12 +5,6 @@
 
 namespace ocx::cli {
 
-namespace {
-
-const char* const kKindNames[kMemberKindCount] = {"常量", "属性", "事件", "方法"};
-
-}  // namespace
-
 MemoryLocation MemoryLocationOf(const CommandArgs& args, Platform& platform) {
   if (!args.memory.empty()) return MemoryLocation{args.memory, std::string(), false};
   return LocateMemory(platform.files, platform.system);
@@ -26,11 +20,16 @@ bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::stri
   if (!key) return false;
   std::string value;
   if (!registry.QueryDefaultValue(key.get(), "InprocServer32", &value)) return false;
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-    value = value.substr(1, value.size() - 2);
+  value = Unquoted(std::move(value));
   if (value.empty()) return false;
   *path = value;
   return true;
+}
+
+std::string Unquoted(std::string path) {
+  if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+    path = path.substr(1, path.size() - 2);
+  return path;
 }
 
 int StopForExistingFile(CommandOutput& output, const std::string& path) {
@@ -42,9 +41,9 @@ void PrintComparison(CommandOutput& output, const Document& document,
   output.Out("组件：" + document.component.name + "  " + document.component.clsid + "\n");
   for (int k = 0; k < kMemberKindCount; ++k) {
     const KindComparison& kind = comparison.kinds[static_cast<std::size_t>(k)];
-    output.Out(std::string(kKindNames[k]) + "：文件中 " + std::to_string(kind.inFile) +
-               " 项，匹配 " + std::to_string(kind.matched) + " 项，过期 " +
-               std::to_string(kind.stale.size()) + " 项，缺少 " +
+    output.Out(std::string(MemberKindName(static_cast<MemberKind>(k))) + "：文件中 " +
+               std::to_string(kind.inFile) + " 项，匹配 " + std::to_string(kind.matched) +
+               " 项，过期 " + std::to_string(kind.stale.size()) + " 项，缺少 " +
                std::to_string(kind.missing.size()) + " 项，无中文名 " +
                std::to_string(kind.unnamed) + " 项\n");
     for (const std::string& key : kind.stale) output.Out("  过期 " + key + "\n");

@@ -30,6 +30,10 @@ void OpenMemory(TranslationMemory& memory, const MemoryLocation& location, Comma
 // names it (quotes around a path with spaces taken off).
 bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path);
 
+// A server path as the registry may hold it, quoted for its spaces, without
+// the quotes.
+std::string Unquoted(std::string path);
+
 // "已有文件 X" met without --overwrite: the question and the option, exit 1.
 int StopForExistingFile(CommandOutput& output, const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "package/host_lookup.h"
+#include "package/package_format.h"
 #include "package/text_helpers.h"
 #include "text/gbk.h"
 #include "text/paths.h"
@@ -14,9 +15,7 @@ bool ReadPackageClsid(FileSystemPort& files, SystemPort& system, const std::stri
   clsid->clear();
   std::string text;
   if (!ReadTextFile(files, system, path, &text)) return false;
-  TerminateText(text);
-  std::size_t found = text.find("\n@@ CLSID");
-  if (found != std::string::npos) *clsid = SplitAssignment(text, found + 3).value;
+  *clsid = PackageClassId(std::move(text));
   return true;
 } catch (const std::bad_alloc&) {
   clsid->clear();

@@ -16,9 +16,8 @@ namespace ocx {
 // The window class of the host's main frame, found to tell it is running.
 constexpr char kHostWindowClass[] = "TolvanNewFrame";
 
-// Reads the file and the value of its first "@@ CLSID" line that follows a
-// line end (empty when there is none or it has no '='); false when the file
-// cannot be read.
+// Reads the file and the class id it names, as PackageClassId reads it
+// (empty when it names none); false when the file cannot be read.
 bool ReadPackageClsid(FileSystemPort& files, SystemPort& system, const std::string& path,
                       std::string* clsid);
 

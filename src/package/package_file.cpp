@@ -4,19 +4,8 @@
 
 #include "package/host_lookup.h"
 #include "package/text_helpers.h"
-#include "text/gbk.h"
 
 namespace ocx {
-
-namespace {
-
-// The part of a key after its last '.', as ShortName gives it, without a copy.
-std::string_view ShortKey(const std::string& key) {
-  std::size_t dot = gbk::FindLast(key, '.');
-  return dot == std::string::npos ? std::string_view(key) : std::string_view(key).substr(dot + 1);
-}
-
-}  // namespace
 
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path) {
   return LoadPackageFile(ports, path, nullptr, nullptr);
@@ -66,7 +55,7 @@ Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Do
     memory->Reserve(rows);
     for (const TranslationKind& kind : document.table)
       for (const TableRow& row : kind)
-        memory->Remember(ShortKey(row.key), row.name, row.description);
+        memory->Remember(ShortNameView(row.key), row.name, row.description);
   }
   // Written beside the old file and swapped in only when complete, so a
   // failure halfway never costs the user the package saved before.

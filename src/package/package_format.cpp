@@ -56,6 +56,14 @@ const Section* SectionAt(const std::string& text, std::size_t pos) {
   return nullptr;
 }
 
+// The start of the first "@@ CLSID" line at or after `from`, a line start
+// past the first line, or npos.
+std::size_t NextClassIdLine(const std::string& text, std::size_t from) {
+  for (std::size_t p = from; !IsTextEnd(text, p); p = NextLineStart(text, p))
+    if (p > 0 && text[p - 1] == '\n' && StartsAt(text, p, kClsidMarker)) return p;
+  return std::string::npos;
+}
+
 // Leading white space, an optional sign, then digits; no digits gives 0.
 int ParseLanguageCode(const std::string& text) {
   std::size_t p = 0;
@@ -161,8 +169,13 @@ PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hook
       p = line.end;
     } else if (StartsAt(text, p, kClsidMarker)) {
       languageSeen = true;  // no LANG line means language 1
+      // A later CLSID line names the control instead; items before it
+      // would only be laid over a control that is thrown away.
+      if (NextClassIdLine(text, NextLineStart(text, p)) != std::string::npos) {
+        p = NextLineStart(text, p);
+        continue;
+      }
       Assignment line = SplitAssignment(text, p);
-      // A later CLSID line starts over with its own control.
       LoadedControl loaded = hooks.loadControl(line.value);
       if (!loaded.outcome.ok()) {
         result.loadFailed = true;
@@ -207,6 +220,15 @@ PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hook
   }
   if (!document.Loaded()) return fail("指定包装文件无效!");
   return result;
+}
+
+std::string PackageClassId(std::string text) {
+  TerminateText(text);
+  std::size_t last = std::string::npos;
+  for (std::size_t p = NextClassIdLine(text, 0); p != std::string::npos;
+       p = NextClassIdLine(text, NextLineStart(text, p)))
+    last = p;
+  return last == std::string::npos ? std::string() : SplitAssignment(text, last).value;
 }
 
 }  // namespace ocx

@@ -49,7 +49,14 @@ struct PackageReadResult {
 };
 
 // Reads a whole file (any bytes). A file that names no control is a failure
-// ("指定包装文件无效!").
+// ("指定包装文件无效!"). Only the control that PackageClassId names is loaded.
 PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hooks);
+
+// The class id a package names: the value of its last "@@ CLSID" line (any
+// line but the first), empty when there is none or that line has no '='.
+// The writer writes one such line; of several in a hand-edited file the
+// last one wins, as it always has for loading, so that loading, checking
+// and installing agree on the control.
+std::string PackageClassId(std::string text);
 
 }  // namespace ocx

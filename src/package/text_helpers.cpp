@@ -28,11 +28,6 @@ bool ReadTextFile(FileSystemPort& files, SystemPort& system, const std::string& 
   return true;
 }
 
-void WriteTextLine(std::string& out, const std::string& text) {
-  out += text;
-  out += "\r\n";
-}
-
 namespace {
 
 // Spaces from `pos`, then a marker: the line would read as one if it began

@@ -29,9 +29,6 @@ std::string TextAsGbk(SystemPort& system, std::string bytes, TextEncoding* encod
 bool ReadTextFile(FileSystemPort& files, SystemPort& system, const std::string& path,
                   std::string* gbk, TextEncoding* encoding = nullptr);
 
-// Appends the text and CR LF to a file's bytes being assembled in memory.
-void WriteTextLine(std::string& out, const std::string& text);
-
 // Appends a description block and CR LF. A line that a reader would take
 // for a marker (spaces, then "@@" or "##") gets one more leading space, so
 // it stays text for every reader; ReadBlockText takes that space off again.

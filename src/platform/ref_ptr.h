@@ -7,6 +7,11 @@
 
 namespace ocx {
 
+// The interface id that RefPtr::query asks for; defined beside the COM
+// adapters, the only objects ever queried.
+template <class Interface>
+struct InterfaceIdOf;
+
 template <class T>
 class RefPtr {
  public:
@@ -41,9 +46,16 @@ class RefPtr {
     Reset();
     return &p_;
   }
-  // For functions that hand out an interface as void** (QueryInterface,
-  // CoCreateInstance).
+  // For functions that hand out an interface as void** (CoCreateInstance).
   void** put_void() { return reinterpret_cast<void**>(put()); }
+  // The same object's interface `Interface`, or null when it has none: the
+  // id always matches the pointer it fills.
+  template <class Interface>
+  RefPtr<Interface> query() const {
+    RefPtr<Interface> out;
+    if (p_) p_->QueryInterface(InterfaceIdOf<Interface>::Get(), out.put_void());
+    return out;
+  }
   T* get() const { return p_; }
   T* operator->() const { return p_; }
   T& operator*() const { return *p_; }

@@ -83,6 +83,8 @@ enum : std::uint16_t {
 };
 // IMPLTYPEFLAG_* values (those names are macros in the Windows headers).
 enum : int { kImplTypeDefault = 1, kImplTypeSource = 2, kImplTypeRestricted = 4 };
+// TYPEFLAG_FCONTROL: a coclass that its library declares a control.
+enum : std::uint16_t { kTypeFlagControl = 0x20 };
 
 struct TypeAttr {
   Guid guid;
@@ -90,6 +92,7 @@ struct TypeAttr {
   std::uint16_t cFuncs = 0;
   std::uint16_t cVars = 0;
   std::uint16_t cImplTypes = 0;
+  std::uint16_t wTypeFlags = 0;
   TypeDesc tdescAlias;
 };
 
@@ -195,6 +198,9 @@ class ControlFactoryPort {
   // first NUL. Fails with kRegDbEClassNotReg (no class key) or
   // kRegDbEInvalidValue (no non-empty name).
   virtual HResult RegisteredUserType(const Guid& clsid, std::string* text) = 0;
+  // True when the class key HKCR\CLSID\{clsid} has a `Control` subkey, as
+  // every control the catalogue lists has.
+  virtual bool RegisteredAsControl(const Guid& clsid) = 0;
 };
 
 }  // namespace ocx

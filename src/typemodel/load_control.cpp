@@ -111,6 +111,22 @@ const char* ReadClass(const ControlPorts& ports, TypeInfo& classInfo, const Type
   return LoadInterfaces(document, classInfo, classAttr, suggestions, fallback);
 }
 
+// The class's registered library stands in where the control cannot tell,
+// but only for a class that says it is a control (a Control subkey, or a
+// coclass its library declares one): any other class with a library, an XML
+// document say, is no control the host could use. `failure` otherwise.
+const char* ReadRegisteredClass(const ControlPorts& ports, const Guid& clsid, const char* failure,
+                                const NameSuggestions* suggestions, const NameSuggestions* fallback,
+                                Document& document) {
+  TypeInfoPtr registered;
+  if (Failed(ports.controls.RegisteredClassInfo(clsid, &registered)) || !registered) return failure;
+  ScopedTypeAttr classAttr(*registered);
+  if (!classAttr.ok()) return failure;
+  if (!(classAttr->wTypeFlags & kTypeFlagControl) && !ports.controls.RegisteredAsControl(clsid))
+    return failure;
+  return ReadClass(ports, *registered, classAttr.get(), suggestions, fallback, document);
+}
+
 // Everything LoadControl does; every object it obtains is given back when
 // this returns. Returns the message of the failure, or null.
 const char* ReadControl(const ControlPorts& ports, const std::string& clsidText,
@@ -125,19 +141,16 @@ const char* ReadControl(const ControlPorts& ports, const std::string& clsidText,
   if (!GuidFromString(clsidText, &spelled)) component.clsid = GuidToString(clsid);
   // A control that cannot be made here (a licensed one, a server that will
   // not start, an object without IOleObject) is read from its registered
-  // type library instead; its name then comes from the registry.
+  // type library instead; its name then comes from the registry. Where that
+  // cannot stand in either, the load failed as it always has: nothing was
+  // created, whatever else the registry lacks.
   RefPtr<ControlObject> control;
-  TypeInfoPtr registered;
-  bool registeredTried = false;
-  if (Failed(ports.controls.CreateControl(clsid, &control)) || !control) {
-    control.Reset();
-    registeredTried = true;
-    if (Failed(ports.controls.RegisteredClassInfo(clsid, &registered)) || !registered)
-      return kLoadFailed;
-  }
+  const bool created = Succeeded(ports.controls.CreateControl(clsid, &control)) && control;
+  if (!created) control.Reset();
 
   std::string userType;
-  if (!UserTypeOf(ports.controls, clsid, control.get(), &userType)) return kNoName;
+  if (!UserTypeOf(ports.controls, clsid, control.get(), &userType))
+    return created ? kNoName : kLoadFailed;
   component.name = ShortName(userType);
 
   if (control) {
@@ -148,12 +161,8 @@ const char* ReadControl(const ControlPorts& ports, const std::string& clsidText,
         return ReadClass(ports, *own, ownAttr.get(), suggestions, fallback, document);
     }
   }
-  if (!registeredTried &&
-      (Failed(ports.controls.RegisteredClassInfo(clsid, &registered)) || !registered))
-    return kNoClassInfo;
-  ScopedTypeAttr classAttr(*registered);
-  if (!classAttr.ok()) return kNoClassInfo;
-  return ReadClass(ports, *registered, classAttr.get(), suggestions, fallback, document);
+  return ReadRegisteredClass(ports, clsid, created ? kNoClassInfo : kLoadFailed, suggestions,
+                             fallback, document);
 }
 
 }  // namespace

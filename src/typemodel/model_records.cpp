@@ -22,8 +22,18 @@ void InterfaceModel::Clear() {
 }
 
 std::string ShortName(const std::string& text) {
+  return std::string(ShortNameView(text));
+}
+
+std::string_view ShortNameView(const std::string& text) {
   std::size_t dot = gbk::FindLast(text, '.');
-  return dot == std::string::npos ? text : text.substr(dot + 1);
+  std::string_view view(text);
+  return dot == std::string::npos ? view : view.substr(dot + 1);
+}
+
+const char* MemberKindName(MemberKind kind) {
+  static const char* const kNames[kMemberKindCount] = {"常量", "属性", "事件", "方法"};
+  return kNames[static_cast<int>(kind)];
 }
 
 std::string TypeName(TypeInfo& typeInfo) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/type_info_port.h"
@@ -86,6 +87,12 @@ struct ComponentInfo {
 
 // The part after the last '.'; the whole text when it has none.
 std::string ShortName(const std::string& text);
+// The same part as a view into `text`, for callers that keep no copy.
+std::string_view ShortNameView(const std::string& text);
+
+// The kind's Chinese name, as the member-kind box and the console's reports
+// show it.
+const char* MemberKindName(MemberKind kind);
 
 // Name of the type description itself (GetDocumentation with MEMBERID_NIL);
 // empty when the call fails.

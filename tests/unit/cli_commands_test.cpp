@@ -201,6 +201,19 @@ TEST_F(CliCommands, CheckAndUpdateReportExactlyTheMembersAddedAndRemoved) {
   EXPECT_EQ(p.files.Get(updated), text);
 }
 
+// A hand edit that left an old CLSID line above the right one: check reads
+// the control the last line names, as loading and installing do.
+TEST_F(CliCommands, CheckTakesTheLastOfTwoClassIdLines) {
+  GaugeControl gauge(p);
+  std::string text = OldPackage();
+  const std::string line = std::string("@@ CLSID = ") + kGaugeClsid;
+  text.replace(text.find(line), 0, "@@ CLSID = {0D1A1000-0000-4000-8000-00000000FFFF}\r\n\r\n");
+  p.files.Put(kOut, text);
+  EXPECT_EQ(Run({"check", kOut}), kExitStale);
+  EXPECT_EQ(output.out.rfind("组件：GaugeLib  " + std::string(kGaugeClsid) + "\n", 0), 0u);
+  EXPECT_EQ(output.err, "");
+}
+
 TEST_F(CliCommands, LearnTeachesAnotherControlsWrapTheSharedNames) {
   GaugeControl gauge(p);
   DialControl dial(p);

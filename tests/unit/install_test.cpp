@@ -177,6 +177,20 @@ TEST_F(InstallTest, DuplicatesOfTheControlAreAskedAboutOneByOne) {
   EXPECT_FALSE(p.files.Has(std::string(kDir) + "gauge.opk"));
 }
 
+// Of two CLSID lines the installer, like the reader, takes the last, in the
+// chosen file and in those already installed.
+TEST_F(InstallTest, TheLastOfTwoClassIdLinesNamesTheControl) {
+  const std::string other = "{00000000-0000-0000-0000-000000000001}";
+  p.files.Put(kChosen, PackageNaming(other) + "@@ CLSID = " + kGaugeClsid + "\r\n");
+  p.files.Put(std::string(kDir) + "a.opk", PackageNaming(kGaugeClsid) + "@@ CLSID = " + other);
+  p.files.Put(std::string(kDir) + "b.opk", PackageNaming(other) + "@@ CLSID = " + kGaugeClsid);
+  p.ui.QueueAnswer(Answer::No);
+  EXPECT_EQ(Install(), std::vector<std::string>{Duplicate(std::string(kDir) + "b.opk")});
+  std::string clsid;
+  ASSERT_TRUE(ReadPackageClsid(p.files, p.system, kChosen, &clsid));
+  EXPECT_EQ(clsid, kGaugeClsid);
+}
+
 TEST_F(InstallTest, ChosenFileThatNamesNoControlOrCannotBeRead) {
   struct Case {
     const char* what;

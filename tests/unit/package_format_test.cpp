@@ -47,6 +47,8 @@ class PackageScanTest : public ::testing::Test {
   bool loadWorks = true;
   bool resetUnsupported = false;  // the loader judges _DGauge.Reset unusable
 
+  std::vector<std::string> loadedClsids;
+
   LoadedControl LoadGauge() {
     LoadedControl loaded;
     ++loads;
@@ -74,7 +76,10 @@ class PackageScanTest : public ::testing::Test {
     hooks.checkLanguage = [this](std::string& t, int code, std::string* message) {
       return CheckPackageLanguage(registry, modules, t, code, message);
     };
-    hooks.loadControl = [this](const std::string&) { return LoadGauge(); };
+    hooks.loadControl = [this](const std::string& clsid) {
+      loadedClsids.push_back(clsid);
+      return LoadGauge();
+    };
     last = ReadPackageText(std::move(text), hooks);
     return last;
   }
@@ -244,6 +249,41 @@ TEST_F(PackageScanTest, ConversionRewritesTheTextTheScanGoesOnWith) {
   Scan(kHead + std::string("@@ LANG = 3\r\n") + kClsidLine +
        "@@ 属性\r\n##Q _DGauge.Style = 甲\r\n");
   EXPECT_EQ(Name(MemberKind::Property, "_DGauge.Style"), "甲");
+}
+
+// A hand edit left two CLSID lines: the last names the control, the one
+// loaded and the one PackageClassId gives the installer; what stands before
+// it belongs to no control.
+TEST_F(PackageScanTest, OfTwoClassIdLinesTheLastNamesTheControl) {
+  loadWorks = true;
+  const std::string text = kHead +
+                           std::string("@@ CLSID = {00000000-0000-0000-0000-0000000000EE}\r\n") +
+                           "@@ 属性\r\n##1 _DGauge.Style = 甲\r\n\r\n" + kClsidLine +
+                           "@@ 方法\r\n##0 _DGauge.Reset = 乙\r\n";
+  const PackageReadResult& r = Scan(text);
+  ASSERT_TRUE(r.outcome.ok()) << r.outcome.message;
+  EXPECT_EQ(loadedClsids, std::vector<std::string>{kGaugeClsid});
+  EXPECT_EQ(PackageClassId(text), kGaugeClsid);
+  EXPECT_EQ(Name(MemberKind::Property, "_DGauge.Style"), "");
+  EXPECT_EQ(Name(MemberKind::Method, "_DGauge.Reset"), "乙");
+}
+
+TEST(PackageClassIdTest, TheValueOfTheLastClassIdLineAfterTheFirstLine) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string clsid;
+  } cases[] = {
+      {"the writer's one line", ReadTestData("dgauge.opk"), kGaugeClsid},
+      {"two lines, LF only", "@@ x\n@@ CLSID = {A}\n@@ CLSID = {B}\n", "{B}"},
+      {"the last line without a line end", "@@ x\r\n@@ CLSID = {A}\r\n@@ CLSID ={B}", "{B}"},
+      {"only on the first line", "@@ CLSID = {A}\r\n", ""},
+      {"the last has no '='", "@@ x\r\n@@ CLSID = {A}\r\n@@ CLSID {B}\r\n", ""},
+      {"not at a line start", "@@ x\r\n @@ CLSID = {A}\r\n", ""},
+      {"after a NUL", std::string("@@ x\r\n@@ CLSID = {A}\r\n\0\n@@ CLSID = {B}\r\n", 40), "{A}"},
+      {"none", "@@ x\r\n", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PackageClassId(c.text), c.clsid) << c.what;
 }
 
 TEST_F(PackageScanTest, FailedLoadStopsTheScan) {

@@ -86,13 +86,6 @@ TEST(ReadBlockTextTest, ResumeNeverPassesTheEnd) {
   EXPECT_EQ(ReadBlockText("x\nyz", 1).text, "yz");
 }
 
-TEST(WriteTextLineTest, AppendsTheTextAndCrLf) {
-  std::string out;
-  WriteTextLine(out, "");
-  WriteTextLine(out, "标题");
-  EXPECT_EQ(out, "\r\n标题\r\n");
-}
-
 TEST(FileExistsTest, AsksTheFileSystem) {
   HeadlessFiles files;
   files.Put("C:\\a\\b.opk", "x");

@@ -186,15 +186,20 @@ TEST_F(LoadControlTest, FallsBackToTheRegistryWhereTheControlCannotTell) {
        "Gauge", nullptr},
       {"class attributes", kOk, kOk, true, TypeCall::kGetTypeAttr, 1, kFail, nullptr, true, "Gauge",
        nullptr},
-      // Where the registry does not know either, today's messages.
+      // Where the registry does not know either, today's messages: nothing
+      // created is a failed load, whatever else the registry lacks.
       {"licensed, no library", kClassENotLicensed, kOk, true, TypeCall::kCount, 0, kOk, "Gauge",
        false, nullptr, kLoadFailed},
       {"licensed, library gives nothing", kClassENotLicensed, kOk, true,
        TypeCall::kRegisteredClassInfo, 1, kOk, "Gauge", true, nullptr, kLoadFailed},
       {"licensed, no name", kClassENotLicensed, kOk, true, TypeCall::kCount, 0, kOk, nullptr, true,
-       nullptr, kNoName},
+       nullptr, kLoadFailed},
+      {"licensed, registry name empty", kClassENotLicensed, kOk, true, TypeCall::kCount, 0, kOk, "",
+       true, nullptr, kLoadFailed},
       {"licensed, class attributes", kClassENotLicensed, kOk, true, TypeCall::kGetTypeAttr, 1,
-       kFail, "Gauge", true, nullptr, kNoClassInfo},
+       kFail, "Gauge", true, nullptr, kLoadFailed},
+      {"created nothing, no name", kOk, kOk, true, TypeCall::kCreateControl, 1, kOk, nullptr, true,
+       nullptr, kLoadFailed},
       {"no user type anywhere", kOk, kNotImpl, true, TypeCall::kCount, 0, kOk, nullptr, true,
        nullptr, kNoName},
       {"registry name empty", kOk, kOleSUseReg, true, TypeCall::kCount, 0, kOk, "", true, nullptr,
@@ -241,6 +246,54 @@ TEST_F(LoadControlTest, FallsBackToTheRegistryWhereTheControlCannotTell) {
     for (MemberKind kind : kAllMemberKinds) EXPECT_EQ(Keys(kind), plain[k++]);
     doc.Clear();
     EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
+  }
+}
+
+// The registry stands in only for a class that says it is a control: by a
+// Control subkey, or by its library declaring the coclass one. Any other
+// class with a registered library (an XML document) fails as it always did.
+TEST_F(LoadControlTest, OnlyAClassThatSaysItIsAControlIsReadFromTheRegistry) {
+  enum class Made { kNothing, kWithoutClassInfo, kWithClassInfo };
+  struct Case {
+    const char* what;
+    Made made;
+    bool controlKey;
+    bool declaredControl;
+    const char* message;  // null: it loads
+  } cases[] = {
+      {"licensed, Control key", Made::kNothing, true, false, nullptr},
+      {"licensed, declared a control", Made::kNothing, false, true, nullptr},
+      {"licensed, neither", Made::kNothing, false, false, kLoadFailed},
+      {"no class information, Control key", Made::kWithoutClassInfo, true, false, nullptr},
+      {"no class information, declared a control", Made::kWithoutClassInfo, false, true, nullptr},
+      {"no class information, neither", Made::kWithoutClassInfo, false, false, kNoClassInfo},
+      // Its own class information needs no registry to vouch for it.
+      {"own class information, neither", Made::kWithClassInfo, false, false, nullptr},
+  };
+  BuildGauge();
+  Guid clsid;
+  GuidFromString(kTestClsid, &clsid);
+  tb.RegisterClassInfo(p.controls, clsid, *control->classInfo);
+  p.controls.SetUserType(clsid, "Gauge");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    control->createResult = c.made == Made::kNothing ? kClassENotLicensed : kOk;
+    control->providesClassInfo = c.made == Made::kWithClassInfo;
+    control->classInfo->TypeFlags(c.declaredControl ? kTypeFlagControl : 0);
+    p.controls.controlKeys.clear();
+    if (c.controlKey) p.controls.controlKeys.insert(GuidToString(clsid));
+    if (c.message) {
+      EXPECT_FALSE(Load());
+      EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+      ExpectForgotten();
+      continue;
+    }
+    ASSERT_TRUE(Load()) << Messages().front();
+    EXPECT_EQ(doc.component.name, "Gauge");
+    EXPECT_EQ(Keys(MemberKind::Property),
+              (std::vector<std::string>{"_DGauge.Style", "_DGauge.Value"}));
+    doc.Clear();
   }
 }
 

@@ -253,6 +253,34 @@ TEST_F(ControlFallbackAdapters, RegisteredUserTypeConvertsAndCutsTheText) {
   RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
 }
 
+// The XML document class: registered with a library, but no control.
+const char kXmlDocument[] = "{2933BF90-7B36-11D2-B20E-00C04F983E60}";
+
+TEST_F(ControlFallbackAdapters, ControlsSayTheyAreControlsAndTheXmlDocumentDoesNot) {
+  for (const fixture::FallbackFixture* control : fixture::kOcxFallbackClasses) {
+    SCOPED_TRACE(control->name);
+    EXPECT_TRUE(controls.RegisteredAsControl(ClassId(control->clsid)));
+    TypeInfoPtr info;
+    if (control->typeLib != fixture::TypeLibValue::kOwn) continue;
+    ASSERT_EQ(controls.RegisteredClassInfo(ClassId(control->clsid), &info), S_OK);
+    TypeAttr attr;
+    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+    info->ReleaseTypeAttr();
+    EXPECT_NE(attr.wTypeFlags & kTypeFlagControl, 0);
+  }
+  EXPECT_FALSE(controls.RegisteredAsControl(ClassId("{0E1D2C3B-4A59-4687-9A0B-C1D2E3F40516}")));
+
+  const Guid document = ClassId(kXmlDocument);
+  EXPECT_FALSE(controls.RegisteredAsControl(document));
+  TypeInfoPtr info;
+  ASSERT_EQ(controls.RegisteredClassInfo(document, &info), S_OK);
+  TypeAttr attr;
+  ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+  info->ReleaseTypeAttr();
+  EXPECT_EQ(attr.typekind, TKIND_COCLASS);
+  EXPECT_EQ(attr.wTypeFlags & kTypeFlagControl, 0);
+}
+
 bool KeyExists(const std::wstring& path) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)

@@ -61,7 +61,7 @@ class RefusingControls : public Win32Controls {
 };
 
 // The real control, but one without IProvideClassInfo.
-class ShyControl : public ControlObject {
+class ShyControl final : public ControlObject {
  public:
   explicit ShyControl(RefPtr<ControlObject> inner) : inner_(std::move(inner)) {}
   void AddRef() override { ++refs_; }
@@ -192,6 +192,67 @@ TEST_F(RealControls, WhereTheRegistryCannotStandInTodaysMessagesRemain) {
       EXPECT_TRUE(noClassInfo.outcome.ok()) << noClassInfo.outcome.message;
     else
       EXPECT_EQ(noClassInfo.outcome.message, kNoClassInfo);
+  }
+}
+
+// The XML document classes this Wine registers: each has a registered
+// library, but none is a control, however it is read.
+TEST_F(RealControls, AnXmlDocumentIsNoControlHoweverItIsRead) {
+  const char* const documents[] = {
+      "{2933BF90-7B36-11D2-B20E-00C04F983E60}", "{2933BF91-7B36-11D2-B20E-00C04F983E60}",
+      "{F5078F1B-C551-11D3-89B9-0000F81FE221}", "{F5078F32-C551-11D3-89B9-0000F81FE221}",
+      "{88D969C0-F192-11D4-A65F-0040963251E5}", "{88D96A05-F192-11D4-A65F-0040963251E5}"};
+  RefusingControls refusing;
+  ShyControls shy;
+  int withLibrary = 0;
+  for (const char* clsid : documents) {
+    SCOPED_TRACE(clsid);
+    Guid id;
+    ASSERT_TRUE(GuidFromString(clsid, &id));
+    TypeInfoPtr info;
+    if (Succeeded(controls.RegisteredClassInfo(id, &info))) ++withLibrary;
+    EXPECT_EQ(Load(controls, clsid).outcome.message, kLoadFailed);
+    EXPECT_EQ(Load(refusing, clsid).outcome.message, kLoadFailed);
+    // Without IOleObject it is not made at all, so the message stays the same.
+    EXPECT_EQ(Load(shy, clsid).outcome.message, kLoadFailed);
+  }
+  // The registry could have stood in for some of them: it was asked not to.
+  EXPECT_GT(withLibrary, 0);
+
+  // Given a Control subkey, the registry's library is read for it like any control's.
+  const std::wstring control = L"CLSID\\" + Widen(documents[0]) + L"\\Control";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, control.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  LoadedControl loaded = Load(refusing, documents[0]);
+  RegDeleteKeyW(HKEY_CLASSES_ROOT, control.c_str());
+  ASSERT_TRUE(loaded.outcome.ok()) << loaded.outcome.message;
+  EXPECT_GT(loaded.document.table[MemberKind::Method].RowCount(), 0);
+}
+
+// A class whose library declares it a control needs no Control subkey,
+// whether nothing could be made (licensed) or it gives no class information.
+TEST_F(RealControls, ALibraryThatDeclaresTheClassAControlNeedsNoControlKey) {
+  RefusingControls refusing;
+  ShyControls shy;
+  const struct {
+    const fixture::FallbackFixture* fixture;
+    ControlFactoryPort* controls;
+  } cases[] = {{&fixture::kLicensed, &refusing}, {&fixture::kUseReg, &shy}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture->name);
+    const std::wstring control = L"CLSID\\" + Widen(c.fixture->clsid) + L"\\Control";
+    ASSERT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, control.c_str()), ERROR_SUCCESS);
+    LoadedControl loaded = Load(*c.controls, c.fixture->clsid);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, control.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    ASSERT_TRUE(loaded.outcome.ok()) << loaded.outcome.message;
+    EXPECT_EQ(KeysOf(loaded.document, MemberKind::Method), DeclaredKeys(c.fixture->name)[3]);
   }
 }
 

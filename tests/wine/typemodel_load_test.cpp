@@ -16,6 +16,7 @@
 #include "platform/win32/file_win.h"
 #include "platform/win32/text_win.h"
 #include "platform/win32/type_info_win.h"
+#include "platform/win32/win_handles.h"
 #include "typemodel/load_control.h"
 
 namespace ocx {
@@ -256,12 +257,11 @@ TEST_F(TypeModelUnderWine, WebBrowserControlLoadsAndMatchesItsOwnTypeLibrary) {
   ASSERT_EQ(CLSIDFromString(Widen(kWebBrowserClsid).c_str(), &clsid), S_OK);
   RefPtr<IOleObject> object;
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, 7, IID_IOleObject, object.put_void()), S_OK);
-  LPOLESTR userType = nullptr;
-  ASSERT_EQ(object->GetUserType(USERCLASSTYPE_SHORT, &userType), S_OK);
-  const std::string shortType = Narrow(userType);
-  CoTaskMemFree(userType);
-  RefPtr<IProvideClassInfo> provider;
-  ASSERT_EQ(object->QueryInterface(IID_IProvideClassInfo, provider.put_void()), S_OK);
+  UniqueTaskString userType;
+  ASSERT_EQ(object->GetUserType(USERCLASSTYPE_SHORT, userType.put()), S_OK);
+  const std::string shortType = Narrow(userType.get());
+  RefPtr<IProvideClassInfo> provider = object.query<IProvideClassInfo>();
+  ASSERT_TRUE(provider);
   RefPtr<ITypeInfo> cls;
   ASSERT_EQ(provider->GetClassInfoW(cls.put()), S_OK);
   RefPtr<ITypeLib> lib;
@@ -326,9 +326,8 @@ TEST_F(TypeModelUnderWine, MediaPlayerControlWithoutAUserTypeWrapsWithTheRegistr
   RefPtr<IOleObject> object;
   if (FAILED(CoCreateInstance(clsid, nullptr, 7, IID_IOleObject, object.put_void())))
     GTEST_SKIP() << "this Wine registers no media player control";
-  LPOLESTR userType = nullptr;
-  HRESULT hr = object->GetUserType(USERCLASSTYPE_SHORT, &userType);
-  CoTaskMemFree(userType);
+  UniqueTaskString userType;
+  HRESULT hr = object->GetUserType(USERCLASSTYPE_SHORT, userType.put());
   object.Reset();
   RecordProperty("GetUserType", static_cast<int>(hr));
   EXPECT_TRUE(Load(kMediaPlayerClsid)) << message();

@@ -211,14 +211,16 @@ class HeadlessHostWindow : public HostWindowPort {
 
 // Controls as data: a CLSID maps to a function that creates the instance,
 // and, apart from it, to what the registry holds for the class: its type
-// information from the registered library and its registered name. A class
-// with nothing registered answers kRegDbEClassNotReg everywhere.
+// information from the registered library, its registered name and whether
+// its key has a Control subkey. A class with nothing registered answers
+// kRegDbEClassNotReg everywhere.
 class HeadlessControls : public ControlFactoryPort {
  public:
   // All by GuidToString.
   std::map<std::string, std::function<HResult(RefPtr<ControlObject>*)>> factories;
   std::map<std::string, std::function<HResult(TypeInfoPtr*)>> registeredClassInfo;
   std::map<std::string, std::pair<HResult, std::string>> registeredUserTypes;
+  std::set<std::string> controlKeys;
   // ProgIDs that ClsidFromString knows, as CLSIDFromString reads them from the registry.
   std::map<std::string, Guid> progIds;
   void Add(const Guid& clsid, std::function<HResult(RefPtr<ControlObject>*)> factory) {
@@ -242,6 +244,9 @@ class HeadlessControls : public ControlFactoryPort {
   HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) override;
   HResult RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* classInfo) override;
   HResult RegisteredUserType(const Guid& clsid, std::string* text) override;
+  bool RegisteredAsControl(const Guid& clsid) override {
+    return controlKeys.count(GuidToString(clsid)) > 0;
+  }
 };
 
 }  // namespace ocx

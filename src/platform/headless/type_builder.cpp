@@ -521,6 +521,7 @@ ControlNode& TypeBuilder::RegisterControl(HeadlessControls& controls, const Guid
   ControlNode* control = core_->controls.back().get();
   control->userType = userType;
   control->classInfo = &coclass;
+  controls.controlKeys.insert(GuidToString(clsid));
   std::weak_ptr<BuilderCore> weak = core_;
   controls.Add(clsid, [weak, control](RefPtr<ControlObject>* out) -> HResult {
     std::shared_ptr<BuilderCore> core = weak.lock();

@@ -118,6 +118,11 @@ class TypeNode : public TypeInfo {
   }
   // A coclass entry.
   TypeNode& Implements(const TypeNode& iface, int implFlags);
+  // The type's TYPEFLAG_* bits (kTypeFlagControl for a coclass declared a control).
+  TypeNode& TypeFlags(std::uint16_t flags) {
+    attr_.wTypeFlags = flags;
+    return *this;
+  }
 
   // TypeInfo
   void AddRef() override;
@@ -231,7 +236,8 @@ class TypeBuilder {
   TypeNode& PictureDisp();
   TypeNode& OleColor();
 
-  // A control that HeadlessControls creates for `clsid`.
+  // A control that HeadlessControls creates for `clsid`, its class key with
+  // the Control subkey a registered control has (HeadlessControls::controlKeys).
   ControlNode& RegisterControl(HeadlessControls& controls, const Guid& clsid,
                                const std::string& userType, TypeNode& coclass);
   ControlNode& RegisterControl(HeadlessControls& controls, const std::string& clsid,

@@ -7,6 +7,7 @@
 #include <string>
 #include "platform/win32/text_win.h"
 #include "platform/win32/type_info_win.h"
+#include "platform/win32/win_handles.h"
 
 namespace ocx {
 
@@ -23,25 +24,22 @@ class Win32Control final : public ControlObject {
   HResult GetShortUserType(std::string* text, bool* hasText) override {
     text->clear();
     *hasText = false;
-    LPOLESTR raw = nullptr;
-    HRESULT hr = object_->GetUserType(USERCLASSTYPE_SHORT, &raw);
+    UniqueTaskString raw;
+    HRESULT hr = object_->GetUserType(USERCLASSTYPE_SHORT, raw.put());
     // OLE_S_USEREG succeeds but means "ask the registry": any text that came
     // with it is not the name.
     if (SUCCEEDED(hr) && hr != OLE_S_USEREG && raw) {
-      *text = Narrow(raw);
+      *text = Narrow(raw.get());
       *hasText = true;
     }
-    CoTaskMemFree(raw);
     return hr;
   }
 
   HResult ProvideClassInfo(TypeInfoPtr* classInfo) override {
-    RefPtr<IProvideClassInfo> provider;
-    HRESULT hr = object_->QueryInterface(IID_IProvideClassInfo, provider.put_void());
-    if (FAILED(hr)) return hr;
+    RefPtr<IProvideClassInfo> provider = object_.query<IProvideClassInfo>();
     if (!provider) return E_NOINTERFACE;
     RefPtr<ITypeInfo> info;
-    hr = provider->GetClassInfoW(info.put());
+    HRESULT hr = provider->GetClassInfoW(info.put());
     if (FAILED(hr)) return hr;
     *classInfo = WrapTypeInfo(info.Detach());
     return hr;
@@ -53,24 +51,7 @@ class Win32Control final : public ControlObject {
   long refs_ = 0;
 };
 
-// Closes a key opened here on every way out.
-class Key {
- public:
-  Key() = default;
-  ~Key() {
-    if (key_) RegCloseKey(key_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY* put() { return &key_; }
-  HKEY get() const { return key_; }
-  explicit operator bool() const { return key_ != nullptr; }
-
- private:
-  HKEY key_ = nullptr;
-};
-
-bool Open(HKEY from, const std::wstring& path, Key* key) {
+bool Open(HKEY from, const std::wstring& path, UniqueHkey* key) {
   return RegOpenKeyExW(from, path.c_str(), 0, KEY_READ, key->put()) == ERROR_SUCCESS;
 }
 
@@ -136,7 +117,7 @@ bool ParseLcid(const std::wstring& name, LCID* lcid) {
 }
 
 HRESULT LoadRegisteredLibrary(const GUID& libid, ITypeLib** library) {
-  Key versions;
+  UniqueHkey versions;
   if (!Open(HKEY_CLASSES_ROOT, L"TypeLib\\" + Widen(GuidToString(FromWinGuid(libid))), &versions))
     return TYPE_E_LIBNOTREGISTERED;
   bool found = false;
@@ -154,7 +135,7 @@ HRESULT LoadRegisteredLibrary(const GUID& libid, ITypeLib** library) {
       best = name;
     }
   }
-  Key version;
+  UniqueHkey version;
   if (!found || !Open(versions.get(), best, &version)) return TYPE_E_LIBNOTREGISTERED;
   HRESULT first = TYPE_E_LIBNOTREGISTERED;
   bool tried = false;
@@ -196,9 +177,9 @@ HResult Win32Controls::CreateControl(const Guid& clsid, RefPtr<ControlObject>* c
 }
 
 HResult Win32Controls::RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* classInfo) {
-  Key classKey;
+  UniqueHkey classKey;
   if (!Open(HKEY_CLASSES_ROOT, ClassKeyPath(clsid), &classKey)) return REGDB_E_CLASSNOTREG;
-  Key typeLibKey;
+  UniqueHkey typeLibKey;
   std::wstring libText;
   CLSID libid;
   if (!Open(classKey.get(), L"TypeLib", &typeLibKey) ||
@@ -218,17 +199,21 @@ HResult Win32Controls::RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* class
 
 HResult Win32Controls::RegisteredUserType(const Guid& clsid, std::string* text) {
   text->clear();
-  Key classKey;
+  UniqueHkey classKey;
   if (!Open(HKEY_CLASSES_ROOT, ClassKeyPath(clsid), &classKey)) return REGDB_E_CLASSNOTREG;
-  LPOLESTR raw = nullptr;
-  HRESULT hr = OleRegGetUserType(ToWinGuid(clsid), USERCLASSTYPE_SHORT, &raw);
+  UniqueTaskString raw;
+  HRESULT hr = OleRegGetUserType(ToWinGuid(clsid), USERCLASSTYPE_SHORT, raw.put());
   std::wstring name;
-  if (SUCCEEDED(hr) && raw) name = raw;
-  CoTaskMemFree(raw);
+  if (SUCCEEDED(hr) && raw) name = raw.get();
   if (name.empty() && !ReadText(classKey.get(), nullptr, &name)) name.clear();
   if (name.empty()) return REGDB_E_INVALIDVALUE;
   *text = Narrow(name);
   return S_OK;
+}
+
+bool Win32Controls::RegisteredAsControl(const Guid& clsid) {
+  UniqueHkey control;
+  return Open(HKEY_CLASSES_ROOT, ClassKeyPath(clsid) + L"\\Control", &control);
 }
 
 }  // namespace ocx

@@ -14,6 +14,7 @@ class Win32Controls : public ControlFactoryPort {
   HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) override;
   HResult RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* classInfo) override;
   HResult RegisteredUserType(const Guid& clsid, std::string* text) override;
+  bool RegisteredAsControl(const Guid& clsid) override;
 };
 
 }  // namespace ocx

@@ -5,13 +5,14 @@
 
 #include <windows.h>
 
+#include "platform/win32/win_handles.h"
+
 namespace ocx {
 
 // The system's DPI, which is that of the main screen (Windows 7 and later).
 inline int SystemDpi() {
-  HDC screen = GetDC(nullptr);
-  int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  UniqueWindowDc screen = GetDcHeld(nullptr);
+  int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
   return dpi > 0 ? dpi : 96;
 }
 

@@ -178,6 +178,7 @@ class Win32TypeInfo final : public TypeInfo {
     attr->cFuncs = raw->cFuncs;
     attr->cVars = raw->cVars;
     attr->cImplTypes = raw->cImplTypes;
+    attr->wTypeFlags = raw->wTypeFlags;
     attr->tdescAlias = raw->typekind == ::TKIND_ALIAS ? CopyTypeDesc(raw->tdescAlias) : TypeDesc();
     info_->ReleaseTypeAttr(raw);
     return hr;
@@ -235,14 +236,14 @@ class Win32TypeInfo final : public TypeInfo {
       onHeap.assign(maxNames, nullptr);
       raw = onHeap.data();
     }
+    // Whatever comes back is freed on every way out, on failure too.
+    UniqueBstrArray held(raw, {maxNames});
     UINT count = 0;
     HRESULT hr = info_->GetNames(memid, raw, maxNames, &count);
     if (SUCCEEDED(hr)) {
       for (UINT i = 0; i < count && i < maxNames; ++i)
         if (raw[i]) (*names)[i] = Narrow(raw[i], static_cast<int>(SysStringLen(raw[i])));
     }
-    // Whatever came back is freed, on failure too.
-    for (unsigned i = 0; i < maxNames; ++i) SysFreeString(raw[i]);
     return hr;
   }
 
@@ -306,6 +307,7 @@ Variant CopyVariant(const VARIANT& value) {
   VARIANT copy;
   VariantInit(&copy);
   if (FAILED(VariantCopyInd(&copy, const_cast<VARIANT*>(&value)))) return out;
+  UniqueVariant cleared(&copy);
   out.vt = V_VT(&copy);
   switch (V_VT(&copy)) {
     case VT_I1:
@@ -363,7 +365,6 @@ Variant CopyVariant(const VARIANT& value) {
     default:
       break;
   }
-  VariantClear(&copy);
   return out;
 }
 

@@ -106,13 +106,13 @@ bool CommandEvent(HWND control, int code, UiEvent* event) {
 // Owner-drawn list items are as high as the dialog font's text, and never
 // lower than a check box; both grow with the DPI.
 void MeasureListItem(HWND dialog, MEASUREITEMSTRUCT* measure) {
-  HDC dc = GetDC(dialog);
+  UniqueWindowDc dc = GetDcHeld(dialog);
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
-  HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+  HGDIOBJ old = font != nullptr ? SelectObject(dc.get(), font) : nullptr;
   TEXTMETRICW metrics = {};
-  GetTextMetricsW(dc, &metrics);
-  if (old != nullptr) SelectObject(dc, old);
-  ReleaseDC(dialog, dc);
+  GetTextMetricsW(dc.get(), &metrics);
+  if (old != nullptr) SelectObject(dc.get(), old);
+  dc.reset();
   int dpi = WindowDpi(dialog);
   int box = ScaleToDpi(13, dpi);
   int height = metrics.tmHeight > box ? metrics.tmHeight : box;

@@ -1,11 +1,13 @@
-// Holders for the Win32 handles the adapters open, each with the function
-// that closes it. Functions that report failure with INVALID_HANDLE_VALUE
-// (CreateFile, FindFirstFile) go through NullIfInvalid first, so every
-// holder here has null as "no handle".
+// Holders for the Win32 handles and COM memory the adapters take, each with
+// the function that gives it back, and the interface ids RefPtr::query uses.
+// Functions that report failure with INVALID_HANDLE_VALUE (CreateFile,
+// FindFirstFile) go through NullIfInvalid first, so every holder here has
+// null as "no handle".
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+#include <objbase.h>
+#include <oleauto.h>
 
 #include <string>
 
@@ -13,47 +15,46 @@
 
 namespace ocx {
 
-struct HkeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-struct HmoduleCloser {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-struct HdcDeleter {
-  void operator()(HDC dc) const { DeleteDC(dc); }
-};
-template <class Gdi>
-struct GdiDeleter {
-  void operator()(Gdi object) const { DeleteObject(object); }
+// A closer that hands the value to one function of the platform.
+template <auto kClose>
+struct CloseWith {
+  template <class Handle>
+  void operator()(Handle handle) const {
+    kClose(handle);
+  }
 };
 struct WindowDcReleaser {
   HWND window = nullptr;
   void operator()(HDC dc) const { ReleaseDC(window, dc); }
 };
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-struct FindCloser {
-  void operator()(HANDLE find) const { FindClose(find); }
-};
-struct HglobalFreer {
-  void operator()(HGLOBAL memory) const { GlobalFree(memory); }
-};
-struct BstrFreer {
-  void operator()(BSTR text) const { SysFreeString(text); }
+struct BstrArrayFreer {
+  unsigned count = 0;
+  void operator()(BSTR* texts) const {
+    for (unsigned i = 0; i < count; ++i) SysFreeString(texts[i]);
+  }
 };
 
-using UniqueHkey = UniqueAny<HKEY, HkeyCloser>;
-using UniqueHmodule = UniqueAny<HMODULE, HmoduleCloser>;
-using UniqueHdc = UniqueAny<HDC, HdcDeleter>;
+using UniqueHkey = UniqueAny<HKEY, CloseWith<&RegCloseKey>>;
+using UniqueHdc = UniqueAny<HDC, CloseWith<&DeleteDC>>;
 using UniqueWindowDc = UniqueAny<HDC, WindowDcReleaser>;  // from GetDC
-using UniqueGdiObject = UniqueAny<HGDIOBJ, GdiDeleter<HGDIOBJ>>;
-using UniqueHbitmap = UniqueAny<HBITMAP, GdiDeleter<HBITMAP>>;
-using UniqueHbrush = UniqueAny<HBRUSH, GdiDeleter<HBRUSH>>;
-using UniqueHandle = UniqueAny<HANDLE, HandleCloser>;
-using UniqueFind = UniqueAny<HANDLE, FindCloser>;
-using UniqueHglobal = UniqueAny<HGLOBAL, HglobalFreer>;
-using UniqueBstr = UniqueAny<BSTR, BstrFreer>;
+using UniqueHbitmap = UniqueAny<HBITMAP, CloseWith<&DeleteObject>>;
+using UniqueHbrush = UniqueAny<HBRUSH, CloseWith<&DeleteObject>>;
+using UniqueHandle = UniqueAny<HANDLE, CloseWith<&CloseHandle>>;
+using UniqueFind = UniqueAny<HANDLE, CloseWith<&FindClose>>;
+using UniqueBstr = UniqueAny<BSTR, CloseWith<&SysFreeString>>;
+// The strings of an array a callee filled (ITypeInfo::GetNames), all freed.
+using UniqueBstrArray = UniqueAny<BSTR*, BstrArrayFreer>;
+// A string the callee allocated with the task allocator (GetUserType).
+using UniqueTaskString = UniqueAny<LPOLESTR, CloseWith<&CoTaskMemFree>>;
+// Clears the VARIANT it points to (one the caller declared and initialised)
+// on every way out, giving back any string or object it came to hold.
+using UniqueVariant = UniqueAny<VARIANT*, CloseWith<&VariantClear>>;
+
+// How RefPtr::query finds an interface's id: the one its declaration carries.
+template <class Interface>
+struct InterfaceIdOf {
+  static const IID& Get() { return __uuidof(Interface); }
+};
 
 // GetDC whose result releases itself (null window: the screen).
 inline UniqueWindowDc GetDcHeld(HWND window) {
