@@ -98,6 +98,32 @@ class NamingByKeyboard : public ::testing::Test {
     return nullptr;
   }
 
+  // Typing a member's own name in the list selects it, ★ members too; the
+  // list's own search would only look at the first character of the drawn
+  // text.
+  static void FindByTyping(Session& s, int kind) {
+    const std::vector<std::wstring> texts = s.MemberTexts();
+    std::wstring own = kind == 2 ? L"Navigate2" : L"";
+    for (std::size_t i = 0; own.empty() && i < texts.size(); ++i)
+      if (texts[i].compare(0, 1, L"★") == 0) own = OwnName(texts[i]).substr(1);
+    if (own.empty()) return;
+    int expected = -1;
+    for (std::size_t i = 0; expected < 0 && i < texts.size(); ++i) {
+      std::wstring name = OwnName(texts[i]);
+      if (name.compare(0, 1, L"★") == 0) name = name.substr(1);
+      if (lstrcmpiW(name.substr(0, own.size()).c_str(), own.c_str()) == 0)
+        expected = static_cast<int>(i);
+    }
+    SCOPED_TRACE(U8(own));
+    // Sent, not posted: the names typed next must not overtake these.
+    for (wchar_t c : own) SendMessageW(s.Control(IDC_MEMBER_LIST), WM_CHAR, c, 1);
+    EXPECT_TRUE(drive::WaitFor(
+        [&] { return drive::ListSelection(s.Wizard(), IDC_MEMBER_LIST) == expected; }, 10000))
+        << drive::ListSelection(s.Wizard(), IDC_MEMBER_LIST) << " instead of " << expected;
+    EXPECT_TRUE(drive::WaitFor([&] { return s.TextOf(IDC_MEMBER_NAME) == own; }, 10000))
+        << U8(s.TextOf(IDC_MEMBER_NAME));
+  }
+
   std::wstring shots_;
 };
 
@@ -183,6 +209,7 @@ TEST_F(NamingByKeyboard, EveryUnnamedItemTakesOneKeyAndTheFileIsTheOneMadeByHand
     HWND wizard = s.Wizard();
     for (int kind = 0; kind < 3; ++kind) {
       drive::SelectComboItem(wizard, IDC_MEMBER_KIND, kind);
+      ASSERT_NO_FATAL_FAILURE(FindByTyping(s, kind));
       for (std::size_t t = 0; t < typed.size(); ++t) {
         const TypedName& n = typed[t];
         if (n.kind != kind) continue;
