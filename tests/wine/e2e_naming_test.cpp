@@ -187,7 +187,13 @@ TEST_F(NamingByKeyboard, EveryUnnamedItemTakesOneKeyAndTheFileIsTheOneMadeByHand
       typed.push_back(TypedName{kind, member, item, name});
       (item < 0 ? members : items) += 1;
       if (typed.size() == 3) s.Shot(L"step3-naming");
-      drive::PressCtrlEnter(edit);
+      // The first time on the real keyboard, the rest as the line feed the
+      // dialog loop makes of the keys (the same path from there on).
+      if (typed.size() == 1) {
+        EXPECT_TRUE(drive::PressCtrlEnterOnKeyboard(wizard));
+      } else {
+        drive::PressCtrlEnter(edit);
+      }
       ++keys;
     }
     EXPECT_EQ(s.TextOf(IDC_MEMBER_PROGRESS).find(L"已命名："), 0u);

@@ -211,6 +211,20 @@ void PressCtrlEnter(HWND edit) {
   PostMessageW(edit, WM_CHAR, L'\n', 1 | (MapVirtualKeyW(VK_RETURN, 0) << 16));
 }
 
+bool PressCtrlEnterOnKeyboard(HWND window) {
+  SetForegroundWindow(window);
+  if (!WaitFor([&] { return GetForegroundWindow() == window; }, 5000)) return false;
+  INPUT keys[4] = {};
+  const WORD order[4] = {VK_CONTROL, VK_RETURN, VK_RETURN, VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = order[i];
+    keys[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(order[i], 0));
+    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  return SendInput(4, keys, sizeof(INPUT)) == 4;
+}
+
 HWND FocusOf(HWND window) {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;

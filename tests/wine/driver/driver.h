@@ -78,6 +78,10 @@ void TypeChars(HWND edit, const std::wstring& text);
 // Ctrl+Enter as it reaches an edit: the line feed character that the
 // dialog's loop makes of the key.
 void PressCtrlEnter(HWND edit);
+// Holds Ctrl and presses Enter on the real keyboard (SendInput), with
+// `window` brought to the front first; the keys then take the whole way a
+// person's keys take, through the program's dialog loop.
+bool PressCtrlEnterOnKeyboard(HWND window);
 // The window with the keyboard focus in the thread that owns `window`.
 HWND FocusOf(HWND window);
 // True when the whole text of an edit is selected (typing replaces it).
