@@ -104,8 +104,10 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
       if (listens && wParam == VK_RETURN && CtrlDown()) return 0;
       break;
     case WM_CHAR:
-      // Ctrl+Enter types a line feed, plain Enter a carriage return.
-      if (listens && wParam == L'\n') {
+      // Ctrl+Enter types a line feed, plain Enter a carriage return; the
+      // scan code tells it from Ctrl+J, which types a line feed as well.
+      if (listens && wParam == L'\n' &&
+          ((lParam >> 16) & 0xFF) == static_cast<LPARAM>(MapVirtualKeyW(VK_RETURN, 0))) {
         dialog.HandleEvent(id, UiEvent::CtrlEnter);
         return 0;
       }
