@@ -50,6 +50,17 @@ WizardDialog::WizardDialog(Platform& platform)
      [this] { Edited(page_.OnComponentNameChange(Window())); });
   On(IDC_COMPONENT_DESCRIPTION, UiEvent::TextChange,
      [this] { Edited(page_.OnComponentDescriptionChange(Window())); });
+  // The page shows its own figures here: "nothing left" must stay on them.
+  auto nextUnnamed = [this] {
+    if (page_.GoToNextUnnamed(Window(), platform_.ui)) modified_ = true;
+  };
+  On(IDC_NEXT_UNNAMED, UiEvent::Clicked, nextUnnamed);
+  On(IDC_MEMBER_NAME, UiEvent::CtrlEnter, nextUnnamed);
+  On(IDC_MEMBER_DESCRIPTION, UiEvent::CtrlEnter, nextUnnamed);
+  On(IDC_MEMBER_LIST, UiEvent::CharTyped, [this] {
+    const UiInput input = EventInput();  // the handler's own writes raise events too
+    page_.OnListTyped(Window(), input);
+  });
   On(IDC_SELECT_ALL, UiEvent::Clicked, [this] { Edited(page_.SetAllStates(Window(), kOn)); });
   On(IDC_SELECT_NONE, UiEvent::Clicked, [this] { Edited(page_.SetAllStates(Window(), kOff)); });
 }

@@ -78,7 +78,12 @@ class WizardDialog : public Dialog {
   const CatalogueEntry* SelectedEntry() const;
   // Forgets the loaded control and what belongs to it.
   void ForgetDocument();
-  void Edited(bool changed) { modified_ = modified_ || changed; }
+  // Every handler that can change the document ends here; the naming
+  // figures follow at once.
+  void Edited(bool changed) {
+    modified_ = modified_ || changed;
+    page_.ShowProgress(Window());
+  }
 
   void ShowWarning(const std::string& text);
   // A question titled "询问": Yes/No, question icon, the given default button.

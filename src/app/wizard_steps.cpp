@@ -12,15 +12,16 @@ namespace ocx {
 namespace {
 
 const int kChooseControlIds[] = {IDC_CATALOGUE, IDC_SERVER_PATH};
-const int kDescribeComponentIds[] = {IDC_COMPONENT_NAME, IDC_LABEL_COMPONENT_NAME,
-                                     IDC_LABEL_COMPONENT_DESCRIPTION, IDC_COMPONENT_DESCRIPTION,
-                                     IDC_UNSUPPORTED_NOTICE};
+const int kDescribeComponentIds[] = {
+    IDC_COMPONENT_NAME,        IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION,
+    IDC_COMPONENT_DESCRIPTION, IDC_UNSUPPORTED_NOTICE,   IDC_COMPONENT_PROGRESS};
 const int kDescribeMembersIds[] = {IDC_MEMBER_KIND,         IDC_LABEL_MEMBER_KIND,
                                    IDC_MEMBER_LIST_HEADING, IDC_MEMBER_LIST,
                                    IDC_ITEM_INFO,           IDC_LABEL_MEMBER_NAME,
                                    IDC_MEMBER_NAME,         IDC_LABEL_MEMBER_DESCRIPTION,
                                    IDC_MEMBER_DESCRIPTION,  IDC_SELECT_ALL,
-                                   IDC_SELECT_NONE};
+                                   IDC_SELECT_NONE,         IDC_MEMBER_PROGRESS,
+                                   IDC_NEXT_UNNAMED};
 
 template <std::size_t N>
 void ShowAll(DialogWindow& window, const int (&ids)[N], bool show) {
@@ -62,6 +63,7 @@ void WizardDialog::ShowStep() {
                        "- 所选择类型成员列表（不选中即可将其屏蔽，★表示暂时不支持）：");
       }
       window.SetText(IDC_HELP_OR_REGISTER, "组件帮助(&H)");
+      page_.ShowProgress(window);
       caption = "第二步：请提供包装支持库的中文名称和解释信息";
       focus = IDC_COMPONENT_NAME;
       break;

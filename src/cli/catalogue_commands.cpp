@@ -156,6 +156,7 @@ int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output) 
   memory.Save();
   output.Out("已写出组件包装支持库 " + path + "（" + document.component.name + "  " +
              document.component.clsid + "：" + CountsText(document.table) + "）\n");
+  PrintNamingProgress(output, document);
   return kExitDone;
 }
 

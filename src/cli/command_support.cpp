@@ -1,5 +1,6 @@
 #include "cli/command_support.h"
 
+#include "editing/naming_progress.h"
 #include "platform/registry_port.h"
 #include "text/paths.h"
 
@@ -49,6 +50,10 @@ void PrintComparison(CommandOutput& output, const Document& document,
     for (const std::string& key : kind.stale) output.Out("  过期 " + key + "\n");
     for (const std::string& key : kind.missing) output.Out("  缺少 " + key + "\n");
   }
+}
+
+void PrintNamingProgress(CommandOutput& output, const Document& document) {
+  output.Out(ProgressLine(CountNamed(document.table)) + "\n");
 }
 
 }  // namespace ocx::cli

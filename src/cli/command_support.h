@@ -43,4 +43,8 @@ int StopForExistingFile(CommandOutput& output, const std::string& path);
 void PrintComparison(CommandOutput& output, const Document& document,
                      const PackageComparison& comparison);
 
+// The last line of wrap, update and check: how many members that are on and
+// supported have a Chinese name, per kind and in all, as the window shows it.
+void PrintNamingProgress(CommandOutput& output, const Document& document);
+
 }  // namespace ocx::cli

@@ -25,14 +25,16 @@ int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output)
     return kExitFailed;
   }
   PrintComparison(output, compared.read.document, compared.comparison);
-  if (!compared.comparison.StaleOrMissing()) {
+  const bool stale = compared.comparison.StaleOrMissing();
+  if (!stale) {
     output.Out("支持库与已注册的组件一致。\n");
-    return kExitDone;
+  } else {
+    output.Out("有 " + std::to_string(CountOf(compared.comparison, true)) + " 项过期、" +
+               std::to_string(CountOf(compared.comparison, false)) +
+               " 项缺少：可用 ocxwrap update 更新。\n");
   }
-  output.Out("有 " + std::to_string(CountOf(compared.comparison, true)) + " 项过期、" +
-             std::to_string(CountOf(compared.comparison, false)) +
-             " 项缺少：可用 ocxwrap update 更新。\n");
-  return kExitStale;
+  PrintNamingProgress(output, compared.read.document);
+  return stale ? kExitStale : kExitDone;
 }
 
 int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output) {
@@ -60,6 +62,7 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
   output.Out("已写出 " + target + "：删去过期 " +
              std::to_string(CountOf(compared.comparison, true)) + " 项，加入缺少 " +
              std::to_string(CountOf(compared.comparison, false)) + " 项。\n");
+  PrintNamingProgress(output, compared.read.document);
   return compared.comparison.StaleOrMissing() ? kExitStale : kExitDone;
 }
 

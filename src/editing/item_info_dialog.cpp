@@ -1,5 +1,7 @@
 #include "editing/item_info_dialog.h"
 
+#include <utility>
+
 #include "editing/list_text.h"
 #include "editing/update_guard.h"
 #include "resources/resource_ids.h"
@@ -8,24 +10,27 @@
 
 namespace ocx {
 
-ItemInfoDialog::ItemInfoDialog() : Dialog(IDD_ITEM_INFO) {
+ItemInfoDialog::ItemInfoDialog(ItemInfoMode mode, std::vector<InfoItem> items, int startAt)
+    : Dialog(IDD_ITEM_INFO), mode_(mode), items_(std::move(items)), startAt_(startAt) {
   On(IDC_INFO_LIST, UiEvent::SelChange, [this] { OnListSelChange(); });
   On(IDC_INFO_NAME, UiEvent::TextChange, [this] { OnNameChange(); });
   On(IDC_INFO_DESCRIPTION, UiEvent::TextChange, [this] { OnDescriptionChange(); });
+  On(IDC_INFO_NAME, UiEvent::CtrlEnter, [this] { GoToNextUnnamed(); });
+  On(IDC_INFO_DESCRIPTION, UiEvent::CtrlEnter, [this] { GoToNextUnnamed(); });
   On(IDC_INFO_OK, UiEvent::Clicked, [this] { Dialog::OnOK(); });
 }
 
 std::string ItemInfoDialog::DialogItemText(int t) const {
-  std::string text = ShortName(itemKeys[static_cast<std::size_t>(t)]);
-  const std::string& name = itemNames[static_cast<std::size_t>(t)];
-  if (!name.empty()) text += "  中文名: " + name;
+  const InfoItem& item = items_[static_cast<std::size_t>(t)];
+  std::string text = ShortName(item.key);
+  if (!item.name.empty()) text += "  中文名: " + item.name;
   return BoundedItemText(text);
 }
 
 bool ItemInfoDialog::OnInitDialog() {
   Dialog::OnInitDialog();
   DialogWindow& window = Window();
-  if (parameterMode) {
+  if (mode_ == ItemInfoMode::Parameters) {
     window.SetCaption("请提供参数中文信息");
     window.SetText(IDC_INFO_LIST_LABEL, "参数列表:");
     window.SetText(IDC_INFO_NAME_LABEL, "参数中文名称:");
@@ -36,8 +41,12 @@ bool ItemInfoDialog::OnInitDialog() {
     window.ShowControl(IDC_INFO_DESCRIPTION_LABEL, false);
     window.ShowControl(IDC_INFO_DESCRIPTION, false);
   }
-  const int count = static_cast<int>(itemKeys.size());
+  const int count = static_cast<int>(items_.size());
   for (int t = 0; t < count; ++t) window.ListInsert(IDC_INFO_LIST, -1, DialogItemText(t));
+  if (startAt_ >= 0 && startAt_ < count) {
+    ShowItem(startAt_);
+    return true;
+  }
   if (count > 0) {
     window.ListSelect(IDC_INFO_LIST, 0);
     OnListSelChange();
@@ -46,42 +55,67 @@ bool ItemInfoDialog::OnInitDialog() {
   return true;
 }
 
+int ItemInfoDialog::SelectedItem() const {
+  int i = Window().ListSelection(IDC_INFO_LIST);
+  return i >= 0 && i < static_cast<int>(items_.size()) ? i : -1;
+}
+
+void ItemInfoDialog::ShowItem(int index) {
+  DialogWindow& window = Window();
+  window.ListSelect(IDC_INFO_LIST, index);
+  OnListSelChange();
+  window.SetFocus(IDC_INFO_NAME);
+  window.SelectAllText(IDC_INFO_NAME);
+}
+
 void ItemInfoDialog::OnListSelChange() {
   if (updateGuard_) return;
   DialogWindow& window = Window();
-  int i = window.ListSelection(IDC_INFO_LIST);
-  if (i < 0 || i >= static_cast<int>(itemKeys.size())) return;
+  const int i = SelectedItem();
+  if (i < 0) return;
   UpdateGuard guard(updateGuard_);
-  std::string name = itemNames[static_cast<std::size_t>(i)];
-  if (name.empty()) name = ShortName(itemKeys[static_cast<std::size_t>(i)]);
-  // Long texts are shown in part, read-only, and kept whole in the lists.
-  nameInPart_ = name.size() > kShownTextLimit;
-  ShowEditText(window, IDC_INFO_NAME, name, false);
-  if (parameterMode) {
-    const std::string& description = itemDescriptions[static_cast<std::size_t>(i)];
-    descriptionInPart_ = description.size() > kShownTextLimit;
-    ShowEditText(window, IDC_INFO_DESCRIPTION, description, true);
-  }
+  const InfoItem& item = items_[static_cast<std::size_t>(i)];
+  const std::string name = item.name.empty() ? ShortName(item.key) : item.name;
+  // Long texts are shown in part, read-only, and kept whole in the items.
+  nameInPart_ = ShowEditText(window, IDC_INFO_NAME, name, EditLines::Single);
+  if (mode_ == ItemInfoMode::Parameters)
+    descriptionInPart_ =
+        ShowEditText(window, IDC_INFO_DESCRIPTION, item.description, EditLines::Multi);
 }
 
 void ItemInfoDialog::OnNameChange() {
   if (updateGuard_ || nameInPart_) return;
   DialogWindow& window = Window();
-  int i = window.ListSelection(IDC_INFO_LIST);
-  if (i < 0 || i >= static_cast<int>(itemKeys.size())) return;
+  const int i = SelectedItem();
+  if (i < 0) return;
   UpdateGuard guard(updateGuard_);
-  itemNames[static_cast<std::size_t>(i)] = gbk::Trim(window.Text(IDC_INFO_NAME));
-  ReplaceItemText(window, IDC_INFO_LIST, i, DialogItemText(i), false);
-  modified = true;
+  items_[static_cast<std::size_t>(i)].name = gbk::Trim(window.Text(IDC_INFO_NAME));
+  ReplaceItemText(window, IDC_INFO_LIST, i, DialogItemText(i), ListKind::Plain);
+  modified_ = true;
 }
 
 void ItemInfoDialog::OnDescriptionChange() {
-  if (updateGuard_ || !parameterMode || descriptionInPart_) return;
-  DialogWindow& window = Window();
-  int i = window.ListSelection(IDC_INFO_LIST);
-  if (i < 0 || i >= static_cast<int>(itemKeys.size())) return;
-  itemDescriptions[static_cast<std::size_t>(i)] = gbk::Trim(window.Text(IDC_INFO_DESCRIPTION));
-  modified = true;
+  if (updateGuard_ || mode_ != ItemInfoMode::Parameters || descriptionInPart_) return;
+  const int i = SelectedItem();
+  if (i < 0) return;
+  items_[static_cast<std::size_t>(i)].description = gbk::Trim(Window().Text(IDC_INFO_DESCRIPTION));
+  modified_ = true;
+}
+
+void ItemInfoDialog::GoToNextUnnamed() {
+  const int count = static_cast<int>(items_.size());
+  const int current = SelectedItem();
+  // After the current item first, then from the top; the current one last,
+  // so that an item left unnamed on purpose is not offered again at once.
+  for (int step = 1; step <= count; ++step) {
+    const int i = ((current < 0 ? -1 : current) + step + count) % count;
+    if (items_[static_cast<std::size_t>(i)].name.empty()) {
+      if (i != current) ShowItem(i);
+      return;
+    }
+  }
+  wentPastLast_ = true;
+  Dialog::OnOK();
 }
 
 }  // namespace ocx

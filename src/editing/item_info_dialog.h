@@ -6,21 +6,32 @@
 #include <string>
 #include <vector>
 
+#include "editing/member_items.h"
 #include "platform/dialog.h"
 
 namespace ocx {
 
+// One item of the dialog's list as the user edits it.
+struct InfoItem {
+  std::string key;
+  std::string name;
+  std::string description;
+};
+
 class ItemInfoDialog : public Dialog {
  public:
-  ItemInfoDialog();
+  // Item t of the list control is item t of `items`; none is added or
+  // removed while the dialog runs. With `startAt` the dialog opens at that
+  // item with the caret in the name edit (the user is going through the
+  // unnamed ones); without it, at the first item with the list focused.
+  ItemInfoDialog(ItemInfoMode mode, std::vector<InfoItem> items, int startAt = -1);
 
-  // Filled by the caller before the dialog runs; item t of the list control
-  // is item t of these lists, and no item is added or removed meanwhile.
-  bool parameterMode = true;  // false: the constants of a property
-  std::vector<std::string> itemKeys;
-  std::vector<std::string> itemNames;
-  std::vector<std::string> itemDescriptions;
-  bool modified = false;  // the user edited a name or description
+  const std::vector<InfoItem>& Items() const { return items_; }
+  // The user edited a name or description.
+  bool Modified() const { return modified_; }
+  // The user went on past the last unnamed item, which closed the dialog as
+  // confirmed: the caller may go on to the next member.
+  bool WentPastLast() const { return wentPastLast_; }
 
   // The short name of item t, with its Chinese name when it has one.
   std::string DialogItemText(int t) const;
@@ -34,7 +45,16 @@ class ItemInfoDialog : public Dialog {
   void OnListSelChange();
   void OnNameChange();
   void OnDescriptionChange();
+  // Ctrl+Enter: the next unnamed item, or closing when none is left.
+  void GoToNextUnnamed();
+  void ShowItem(int index);
+  int SelectedItem() const;
 
+  ItemInfoMode mode_;
+  std::vector<InfoItem> items_;
+  int startAt_;
+  bool modified_ = false;
+  bool wentPastLast_ = false;
   bool updateGuard_ = false;  // set while we write into our own controls
   // The edits show only part of a long text: their changes are ignored.
   bool nameInPart_ = false;

@@ -16,7 +16,8 @@ std::string ShownPart(const std::string& text, std::size_t limit) {
   return text.substr(0, end);
 }
 
-bool ShowEditText(DialogWindow& window, int id, const std::string& text, bool multiLine) {
+bool ShowEditText(DialogWindow& window, int id, const std::string& text, EditLines lines) {
+  const bool multiLine = lines == EditLines::Multi;
   const bool inPart = text.size() > kShownTextLimit;
   window.SetReadOnly(id, inPart);
   if (!inPart) {
@@ -37,7 +38,8 @@ std::string BoundedItemText(const std::string& text) {
 }
 
 void ReplaceItemText(DialogWindow& window, int listId, int index, const std::string& text,
-                     bool withCheck) {
+                     ListKind kind) {
+  const bool withCheck = kind == ListKind::CheckList;
   if (index < 0 || index >= window.ListCount(listId)) return;
   std::intptr_t data = window.ListItemData(listId, index);
   bool checked = withCheck && window.ListChecked(listId, index);

@@ -9,11 +9,12 @@
 namespace ocx {
 
 // Deletes item `index` of list `listId` and inserts `text` at the same place
-// with the old item data (and, with `withCheck`, the old check state), then
+// with the old item data (and, in a check list, the old check state), then
 // selects the old selection again. Raises no selection change, so a rename
 // never rebuilds the list.
+enum class ListKind { Plain, CheckList };
 void ReplaceItemText(DialogWindow& window, int listId, int index, const std::string& text,
-                     bool withCheck);
+                     ListKind kind);
 
 // Texts longer than this are shown only in part, read-only: an edit lays out
 // its whole text on every change, and a description of some hundred
@@ -26,10 +27,11 @@ constexpr std::size_t kShownTextLimit = 8 * 1024;
 std::string ShownPart(const std::string& text, std::size_t limit);
 
 // Shows `text` in edit `id`: whole and writable, or when too long its start
-// with a note (on a line of its own in a `multiLine` edit), read-only.
+// with a note (on a line of its own in a multi-line edit), read-only.
 // Returns true when only a part is shown; the edit's changes must then be
 // ignored.
-bool ShowEditText(DialogWindow& window, int id, const std::string& text, bool multiLine);
+enum class EditLines { Single, Multi };
+bool ShowEditText(DialogWindow& window, int id, const std::string& text, EditLines lines);
 
 // A list item's text, cut to the limit: an item is drawn whole on every paint.
 std::string BoundedItemText(const std::string& text);

@@ -18,7 +18,7 @@ void MemberPage::ShowText(DialogWindow& window, int id, const std::string& text)
   shownInPart_.erase(id);
   const bool description = id == IDC_COMPONENT_DESCRIPTION || id == IDC_MEMBER_DESCRIPTION;
   if (text.size() > kShownTextLimit) shownInPart_.insert(id);
-  ShowEditText(window, id, text, description);
+  ShowEditText(window, id, text, description ? EditLines::Multi : EditLines::Single);
 }
 
 bool SelectedMemberKind(const DialogWindow& window, MemberKind* kind) {
@@ -120,6 +120,7 @@ void MemberPage::FillList(DialogWindow& window) {
     }
     window.SetFocus(IDC_MEMBER_LIST);
   }
+  ShowProgress(window);
 }
 
 void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
@@ -162,7 +163,7 @@ bool MemberPage::OnMemberNameChange(DialogWindow& window) {
   std::string text;
   if (MemberItemText(kind, row, &text) >= 0) {
     UpdateGuard guard(updating_);
-    ReplaceItemText(window, IDC_MEMBER_LIST, index, text, true);
+    ReplaceItemText(window, IDC_MEMBER_LIST, index, text, ListKind::CheckList);
   }
   return true;
 }

@@ -38,12 +38,28 @@ class MemberPage {
   // member in their own dialog, run through `ui`.
   bool EditItemInfo(DialogWindow& window, UiServices& ui);
 
+  // The naming figures of step two and step three, after every change.
+  void ShowProgress(DialogWindow& window);
+  // The next member, parameter or constant without a Chinese name: the
+  // member selected with the caret in its name edit, or the information
+  // dialog opened at the item. Going on past the dialog's last item goes on
+  // to the next member. When nothing is left the step-three figure says so.
+  bool GoToNextUnnamed(DialogWindow& window, UiServices& ui);
+  // A character typed in the member list: selects the first member whose
+  // own name begins with what was typed in one go.
+  void OnListTyped(DialogWindow& window, const UiInput& input);
+
   // The list text of row `row`; returns -1 when the row is no list item,
   // else the number of parameter rows after it.
   int MemberItemText(MemberKind kind, int row, std::string* text) const;
 
  private:
   void ShowMember(DialogWindow& window, int listIndex);
+  // Shows member row `row` of `kind`, choosing its kind first when needed.
+  void SelectMember(DialogWindow& window, MemberKind kind, int row);
+  // The information dialog of member row `row`, opened at `startAt` (-1:
+  // from the information button); true when it changed the table.
+  bool RunItemInfo(UiServices& ui, MemberKind kind, int row, int startAt, bool* wentPastLast);
   // Shows `text` in edit `id`, in part and read-only when it is too long.
   void ShowText(DialogWindow& window, int id, const std::string& text);
   // True when edit `id` shows only part of its text, so it changes nothing.
@@ -52,6 +68,8 @@ class MemberPage {
   Document& document_;
   bool updating_ = false;      // set while we write into our own controls
   std::set<int> shownInPart_;  // the edits that show only part of their text
+  std::string typed_;          // what was typed into the list in one go
+  unsigned typedAt_ = 0;       // when its last character came
 };
 
 // The member kind chosen in the kind selector (its entry index plus one);

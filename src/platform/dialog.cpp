@@ -2,7 +2,8 @@
 
 namespace ocx {
 
-void Dialog::HandleEvent(int controlId, UiEvent event) {
+void Dialog::HandleEvent(int controlId, UiEvent event, const UiInput& input) {
+  input_ = input;
   if (event == UiEvent::Clicked && controlId == kIdOk) {
     OnOK();
     return;
@@ -33,6 +34,12 @@ void Dialog::HandleEvent(int controlId, UiEvent event) {
       return;
     }
   }
+}
+
+bool Dialog::Handles(int controlId, UiEvent event) const {
+  for (const Entry& entry : messageMap_)
+    if (entry.controlId == controlId && entry.event == event) return true;
+  return false;
 }
 
 bool Dialog::IsCheckList(int controlId) const {

@@ -53,7 +53,10 @@ class Dialog {
   // Routes a control's event: the OK and Cancel commands to OnOK and
   // OnCancel, check-list events to the bound CheckListBox, the rest through
   // the message map.
-  void HandleEvent(int controlId, UiEvent event);
+  void HandleEvent(int controlId, UiEvent event, const UiInput& input = UiInput());
+  // True when the message map has a handler for the event: the window layer
+  // leaves a key to the control's own handling otherwise.
+  bool Handles(int controlId, UiEvent event) const;
   // The window is being destroyed; the dialog detaches afterwards.
   void HandleDestroy() {
     OnDestroy();
@@ -76,6 +79,8 @@ class Dialog {
   void On(int controlId, UiEvent event, std::function<void()> handler) {
     messageMap_.push_back({controlId, event, std::move(handler)});
   }
+  // The input of the event being handled.
+  const UiInput& EventInput() const { return input_; }
   void BindCheckList(int controlId, CheckListBox& list) {
     list.controlId_ = controlId;
     checkLists_[controlId] = &list;
@@ -89,6 +94,7 @@ class Dialog {
   };
   int templateId_;
   DialogWindow* window_ = nullptr;
+  UiInput input_;
   std::vector<Entry> messageMap_;
   std::map<int, CheckListBox*> checkLists_;
 };

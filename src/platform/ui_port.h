@@ -21,6 +21,15 @@ enum class UiEvent {
   LButtonDown,     // check list: after its own handling of the press
   LButtonDblClk,   // check list: after its own handling of the double click
   KeyDown,         // check list: after its own handling of the key
+  CtrlEnter,       // edit: Ctrl+Enter, which the edit then ignores
+  CharTyped,       // list: a character typed, which the list does not search for itself
+};
+
+// What came with an event: the character typed (GBK) and when, in
+// milliseconds of the system's message clock.
+struct UiInput {
+  std::string text;
+  unsigned time = 0;
 };
 
 // Command ids of the dialog itself.
@@ -53,6 +62,8 @@ class DialogWindow {
   virtual void SetText(int id, const std::string& text) = 0;
   virtual std::string Text(int id) const = 0;
   virtual void SetFocus(int id) = 0;
+  // Selects the whole text of an edit, so that typing replaces it.
+  virtual void SelectAllText(int id) = 0;
   virtual int FocusedControl() const = 0;  // 0 when none
 
   // List boxes, plain and check list. No call here raises an event.

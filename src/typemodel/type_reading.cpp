@@ -88,7 +88,7 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
       if (!present(AccessorKey(desc->memid, INVOKE_PROPERTYGET))) {
         MemberInfo* member = Append(model);
         if (!member) return kOutOfMemory;
-        HResult hr = ReadVariable(*member, typeInfo, desc.get(), true);
+        HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Getter);
         if (Failed(hr)) return hr;
         variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYGET));
       }
@@ -96,7 +96,7 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
           !present(AccessorKey(desc->memid, INVOKE_PROPERTYPUT))) {
         MemberInfo* member = Append(model);
         if (!member) return kOutOfMemory;
-        HResult hr = ReadVariable(*member, typeInfo, desc.get(), false);
+        HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Setter);
         if (Failed(hr)) return hr;
         variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYPUT));
       }
@@ -215,7 +215,8 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
   return kOk;
 }
 
-HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc, bool asGetter) {
+HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc,
+                     VariableAccessor accessor) {
   member.Clear();
   member.typeInfo = TypeInfoPtr::Share(&typeInfo);
   member.optionalCount = 0;
@@ -227,7 +228,7 @@ HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc
   member.name = names.empty() ? std::string() : std::move(names[0]);
 
   member.returnType.Reset();
-  if (asGetter) {
+  if (accessor == VariableAccessor::Getter) {
     member.invokeKind = INVOKE_PROPERTYGET;
     ResolveType(typeInfo, desc.elemdescVar.tdesc, member.returnType);
   } else {

@@ -16,7 +16,11 @@ namespace ocx {
 HResult ReadInterface(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* propertyModel);
 
 HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc);
-HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc, bool asGetter);
+// A dispatch variable is read twice: once as its getter, once as its setter.
+enum class VariableAccessor { Getter, Setter };
+
+HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc,
+                     VariableAccessor accessor);
 void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string name, const ElemDesc& element);
 
 // "get_", "put_" or "putref_" by invokeKind; methods keep their name.

@@ -170,7 +170,8 @@ bool IsMemberSupported(const MemberInfo& member) {
   return true;
 }
 
-bool IsSupportedEventType(const TypeSpec& spec, bool isReturnValue) {
+bool IsSupportedEventType(const TypeSpec& spec, EventValueRole role) {
+  const bool isReturnValue = role == EventValueRole::ReturnValue;
   if (spec.pointerDepth > (isReturnValue ? 0 : 1)) return false;
   if (InList(kEventTypes, spec.vt)) return true;
   return !isReturnValue && spec.vt == VT_BSTR && spec.pointerDepth == 0;
@@ -178,10 +179,11 @@ bool IsSupportedEventType(const TypeSpec& spec, bool isReturnValue) {
 
 bool IsEventSupported(const MemberInfo& member) {
   if (member.optionalCount < 0) return false;
-  if (member.returnType.vt != VT_VOID && !IsSupportedEventType(member.returnType, true))
+  if (member.returnType.vt != VT_VOID &&
+      !IsSupportedEventType(member.returnType, EventValueRole::ReturnValue))
     return false;
   for (const ParamInfo& param : member.params)
-    if (!IsSupportedEventType(param.type, false)) return false;
+    if (!IsSupportedEventType(param.type, EventValueRole::Parameter)) return false;
   return true;
 }
 

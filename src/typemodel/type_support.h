@@ -15,7 +15,9 @@ void ResolveType(TypeInfo& typeInfo, const TypeDesc& typeDesc, TypeSpec& spec);
 
 bool IsSupportedValueType(const TypeSpec& spec);
 bool IsMemberSupported(const MemberInfo& member);  // properties and methods
-bool IsSupportedEventType(const TypeSpec& spec, bool isReturnValue);
+// An event's return value is held to a stricter rule than its parameters.
+enum class EventValueRole { Parameter, ReturnValue };
+bool IsSupportedEventType(const TypeSpec& spec, EventValueRole role);
 bool IsEventSupported(const MemberInfo& member);
 
 // The Chinese name of a stock dispatch identifier; false (name unchanged)

@@ -126,7 +126,8 @@ TEST_F(CliCommands, WrapWritesWhatTheWindowsSaveWritesAndFeedsTheMemory) {
     EXPECT_EQ(Run(arguments), kExitDone) << output.err;
     EXPECT_EQ(p.files.Get(kOut), expected);
     EXPECT_EQ(output.out, "已写出组件包装支持库 " + kOut + "（GaugeLib  " + kGaugeClsid +
-                              "：常量 1 项，属性 1 项，事件 2 项，方法 1 项）\n");
+                              "：常量 1 项，属性 1 项，事件 2 项，方法 1 项）\n"
+                              "已命名：属性 1/1，事件 0/1，方法 1/1，共 2/3\n");
   }
   // The memory was written back, with what the save taught it.
   EXPECT_NE(p.files.Get(kMemory).find("##Style = 外观"), std::string::npos);
@@ -176,7 +177,8 @@ TEST_F(CliCommands, CheckAndUpdateReportExactlyTheMembersAddedAndRemoved) {
                              "  过期 _DGauge.Blink\n"
                              "  缺少 _DGauge.Reset\n";
   EXPECT_EQ(Run({"check", kOut}), kExitStale);
-  EXPECT_EQ(output.out, report + "有 2 项过期、1 项缺少：可用 ocxwrap update 更新。\n");
+  EXPECT_EQ(output.out, report + "有 2 项过期、1 项缺少：可用 ocxwrap update 更新。\n" +
+                            "已命名：属性 1/1，事件 1/1，方法 0/1，共 2/3\n");
   EXPECT_EQ(output.err, "");
 
   // update: the new member takes what the memory knows, the stale ones go,
@@ -187,7 +189,8 @@ TEST_F(CliCommands, CheckAndUpdateReportExactlyTheMembersAddedAndRemoved) {
   EXPECT_EQ(output.out, std::string(report).replace(report.find("缺少 1 项，无中文名 1"),
                                                     std::string("缺少 1 项，无中文名 1").size(),
                                                     "缺少 1 项，无中文名 0") +
-                            "已写出 " + updated + "：删去过期 2 项，加入缺少 1 项。\n");
+                            "已写出 " + updated + "：删去过期 2 项，加入缺少 1 项。\n" +
+                            "已命名：属性 1/1，事件 1/1，方法 1/1，共 3/3\n");
   const std::string text = p.files.Get(updated);
   EXPECT_NE(text.find("##1 _DGauge.Reset = 复位"), std::string::npos);
   EXPECT_NE(text.find("##1 _DGauge.Style = 旧Style"), std::string::npos);

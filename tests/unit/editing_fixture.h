@@ -34,6 +34,15 @@ class PageHost : public Dialog {
     On(IDC_ITEM_INFO, UiEvent::Clicked, [this] { Edited(page.EditItemInfo(Window(), ui_)); });
     On(IDC_SELECT_ALL, UiEvent::Clicked, [this] { Edited(page.SetAllStates(Window(), kOn)); });
     On(IDC_SELECT_NONE, UiEvent::Clicked, [this] { Edited(page.SetAllStates(Window(), kOff)); });
+    // As in the wizard: the page shows its own figures after this one.
+    auto next = [this] { modified = page.GoToNextUnnamed(Window(), ui_) || modified; };
+    On(IDC_NEXT_UNNAMED, UiEvent::Clicked, next);
+    On(IDC_MEMBER_NAME, UiEvent::CtrlEnter, next);
+    On(IDC_MEMBER_DESCRIPTION, UiEvent::CtrlEnter, next);
+    On(IDC_MEMBER_LIST, UiEvent::CharTyped, [this] {
+      const UiInput input = EventInput();
+      page.OnListTyped(Window(), input);
+    });
   }
 
   Document doc;
@@ -57,7 +66,10 @@ class PageHost : public Dialog {
     PageHost& host_;
   };
   void Sync() { Edited(page.SyncChecks(Window())); }
-  void Edited(bool changed) { modified = modified || changed; }
+  void Edited(bool changed) {
+    modified = modified || changed;
+    page.ShowProgress(Window());
+  }
 
   UiServices& ui_;
   Checks checks_{*this};

@@ -43,8 +43,11 @@ TEST(EditingThroughWizard, LoadedControlIsEditedOnTheMemberPage) {
   ASSERT_EQ(dlg.Step(), WizardStep::DescribeComponent)
       << ::testing::PrintToString(p.ui.MessageTexts());
   EXPECT_EQ(w->Text(IDC_COMPONENT_NAME), "Gauge");
+  // Style (Total is starred), Changed and Move, none named yet.
+  EXPECT_EQ(w->Text(IDC_COMPONENT_PROGRESS), "已命名：属性 0/1，事件 0/1，方法 0/1，共 0/3");
   w->Click(IDC_NEXT);
   ASSERT_EQ(dlg.Step(), WizardStep::DescribeMembers);
+  EXPECT_EQ(w->Text(IDC_MEMBER_PROGRESS), "已命名：属性 0/1，共 0/3");
 
   // Properties come first; the unsupported one is starred and unchecked.
   std::vector<std::string> properties = w->ListTexts(IDC_MEMBER_LIST);
@@ -71,6 +74,23 @@ TEST(EditingThroughWizard, LoadedControlIsEditedOnTheMemberPage) {
             (std::vector<std::string>{"_DGauge.Move", "_DGauge.Move.x", "_DGauge.Move.y"}));
   EXPECT_EQ(methods.Row(2).name, "纵坐标");
   EXPECT_TRUE(dlg.Modified());
+
+  // The wizard's own key: Move itself has no name yet; a name and Ctrl+Enter
+  // go on to its unnamed parameter x, and from there round to Style.
+  w->Click(IDC_NEXT_UNNAMED);
+  EXPECT_EQ(w->FocusedControl(), IDC_MEMBER_NAME);
+  w->Type(IDC_MEMBER_NAME, "移动");
+  EXPECT_EQ(w->Text(IDC_MEMBER_PROGRESS), "已命名：方法 1/1，共 1/3");
+  p.ui.QueueModal([](HeadlessWindow& d) {
+    EXPECT_EQ(d.ListSelection(IDC_INFO_LIST), 0);
+    d.Type(IDC_INFO_NAME, "横坐标");
+    d.PressCtrlEnter();
+  });
+  w->PressCtrlEnter();
+  EXPECT_EQ(methods.Row(1).name, "横坐标");
+  EXPECT_EQ(w->ComboSelection(IDC_MEMBER_KIND), 0);
+  EXPECT_EQ(w->ListText(IDC_MEMBER_LIST, w->ListSelection(IDC_MEMBER_LIST)),
+            "Style  使用常量数: 2");
 }
 
 }  // namespace

@@ -155,9 +155,9 @@ TEST(TypeSupport, JudgesMethodsAndEventsByTheirValueTypes) {
 }
 
 TEST(TypeSupport, ReturnValuesOfEventsTakeNoPointer) {
-  EXPECT_TRUE(IsSupportedEventType(Spec(VT_I4, 1), false));
-  EXPECT_FALSE(IsSupportedEventType(Spec(VT_I4, 1), true));
-  EXPECT_FALSE(IsSupportedEventType(Spec(VT_BSTR), true));
+  EXPECT_TRUE(IsSupportedEventType(Spec(VT_I4, 1), EventValueRole::Parameter));
+  EXPECT_FALSE(IsSupportedEventType(Spec(VT_I4, 1), EventValueRole::ReturnValue));
+  EXPECT_FALSE(IsSupportedEventType(Spec(VT_BSTR), EventValueRole::ReturnValue));
   EXPECT_TRUE(IsSupportedValueType(Spec(VT_DISPATCH, 1, kTypeFont)));
   EXPECT_FALSE(IsSupportedValueType(Spec(VT_DISPATCH, 2, kTypeFont)));
 }

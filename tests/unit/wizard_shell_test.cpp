@@ -83,7 +83,10 @@ class WizardShellTest : public ::testing::Test {
                                 IDC_LABEL_MEMBER_DESCRIPTION,
                                 IDC_MEMBER_DESCRIPTION,
                                 IDC_SELECT_ALL,
-                                IDC_SELECT_NONE};
+                                IDC_SELECT_NONE,
+                                IDC_COMPONENT_PROGRESS,
+                                IDC_MEMBER_PROGRESS,
+                                IDC_NEXT_UNNAMED};
     for (int id : stepControls) {
       bool expected = std::find(ids.begin(), ids.end(), id) != ids.end();
       EXPECT_EQ(window->IsControlVisible(id), expected) << "control " << id;
@@ -140,7 +143,8 @@ TEST_F(WizardShellTest, NextWithoutSelectionWarns) {
 TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
   EnterLoadedComponent();
   ExpectOnlyVisible({IDC_COMPONENT_NAME, IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION,
-                     IDC_COMPONENT_DESCRIPTION});  // no unsupported member: no notice
+                     IDC_COMPONENT_DESCRIPTION,
+                     IDC_COMPONENT_PROGRESS});  // no unsupported member: no notice
   EXPECT_EQ(window->Caption(), "第二步：请提供包装支持库的中文名称和解释信息");
   EXPECT_EQ(window->Text(IDC_HELP_OR_REGISTER), "组件帮助(&H)");
   EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "上一步(&P)");
@@ -153,7 +157,7 @@ TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
   ExpectOnlyVisible({IDC_MEMBER_KIND, IDC_LABEL_MEMBER_KIND, IDC_MEMBER_LIST_HEADING,
                      IDC_MEMBER_LIST, IDC_ITEM_INFO, IDC_LABEL_MEMBER_NAME, IDC_MEMBER_NAME,
                      IDC_LABEL_MEMBER_DESCRIPTION, IDC_MEMBER_DESCRIPTION, IDC_SELECT_ALL,
-                     IDC_SELECT_NONE});
+                     IDC_SELECT_NONE, IDC_MEMBER_PROGRESS, IDC_NEXT_UNNAMED});
   EXPECT_EQ(window->Caption(), "第三步：请提供组件成员的中文名称和解释信息");
   EXPECT_EQ(window->Text(IDC_NEXT), "保存(&S)");
   EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "上一步(&P)");

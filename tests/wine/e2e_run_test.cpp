@@ -62,25 +62,6 @@ class Host {
   PROCESS_INFORMATION info_ = {};
 };
 
-// A folder of its own inside the build tree with a copy of the program,
-// emptied first so each run starts without a memory file.
-std::wstring FreshProgramFolder() {
-  std::wstring folder = drive::OwnDirectory() + L"e2e-run\\";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        DeleteFileW((folder + data.cFileName).c_str());
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-  }
-  CopyFileW((drive::OwnDirectory() + L"ocxwrap.exe").c_str(), (folder + L"ocxwrap.exe").c_str(),
-            FALSE);
-  return folder;
-}
-
 // What the user types, as the package and the memory must keep it.
 const std::wstring kComponentName = L"仪表盘";
 const std::wstring kComponentDescription = L"显示一个数值的仪表盘。\r\n第二行说明。";
@@ -138,7 +119,7 @@ class EndToEnd : public ::testing::Test {
     fixture::UnregisterFixture(fixture::FixturePath(fixture::kOcxTestModule));
     shots_ = drive::OwnDirectory() + L"screenshots\\";
     CreateDirectoryW(shots_.c_str(), nullptr);
-    folder_ = FreshProgramFolder();
+    folder_ = e2e::FreshProgramFolder(L"e2e-run");
     exe_ = folder_ + L"ocxwrap.exe";
     ASSERT_NE(GetFileAttributesW(exe_.c_str()), INVALID_FILE_ATTRIBUTES);
     package_ = folder_ + L"ocxtest.opk";

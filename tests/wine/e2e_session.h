@@ -48,6 +48,25 @@ inline std::string U8(const std::wstring& text) {
   return drive::Utf8(text);
 }
 
+// A folder of its own inside the build tree with a copy of the program,
+// emptied first so each run starts without a memory file.
+inline std::wstring FreshProgramFolder(const std::wstring& name) {
+  std::wstring folder = drive::OwnDirectory() + name + L"\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        DeleteFileW((folder + data.cFileName).c_str());
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  CopyFileW((drive::OwnDirectory() + L"ocxwrap.exe").c_str(), (folder + L"ocxwrap.exe").c_str(),
+            FALSE);
+  return folder;
+}
+
 // What the member page shows of one list item.
 struct ListedMember {
   std::wstring text;

@@ -437,7 +437,9 @@ std::string TypeText(const TypeSpec& spec) {
 std::string Reason(const MemberInfo& member, MemberKind kind) {
   const bool event = kind == MemberKind::Event;
   auto supported = [event](const TypeSpec& spec, bool isReturn) {
-    return event ? IsSupportedEventType(spec, isReturn) : IsSupportedValueType(spec);
+    return event ? IsSupportedEventType(
+                       spec, isReturn ? EventValueRole::ReturnValue : EventValueRole::Parameter)
+                 : IsSupportedValueType(spec);
   };
   if (member.optionalCount < 0) return "variable argument list";
   const char* role = kind == MemberKind::Property ? "property" : "return value";

@@ -274,12 +274,15 @@ TEST_F(ProgramResources, WizardTemplate) {
                      {7003, 59, 8, 58, 88, CBS_DROPDOWNLIST | WS_VSCROLL},
                      {7029, 195, 5, 51, 16, 0},
                      {7030, 251, 5, 51, 16, 0},
-                     {7000, 7, 37, 295, 101,
+                     {7000, 7, 37, 295, 86,
                       LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
                           WS_BORDER | WS_VSCROLL},
+                     // The naming figure and the next-unnamed button under the list.
+                     {7033, 7, 128, 221, 8, SS_NOPREFIX},
                      {7012, 70, 142, 144, 12, ES_AUTOHSCROLL | WS_BORDER},
                      {7018, 218, 140, 84, 15, 0},
                      {7016, 7, 167, 295, 37, kMultiLine},
+                     {7034, 232, 125, 70, 14, 0},
                      {7017, 7, 7, 295, 180, TVS_SHOWSELALWAYS | TVS_FULLROWSELECT | WS_BORDER},
                      {7001, 81, 7, 221, 12, ES_AUTOHSCROLL | WS_BORDER},
                      {7002, 82, 29, 220, 127, kMultiLine},
@@ -291,11 +294,12 @@ TEST_F(ProgramResources, WizardTemplate) {
                      {2, 261, 210, 41, 17, 0},
                      {7025, 7, 88, 295, 16, SS_CENTER | SS_CENTERIMAGE},
                      {7019, 82, 167, 197, 8, 0},
+                     {7032, 82, 179, 220, 8, SS_NOPREFIX},
                      {7031, 7, 195, 295, 8, 0},
                  },
                  true);
   // The tree has neither lines nor buttons.
-  EXPECT_EQ(t.controls[13].style & (TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT), 0u);
+  EXPECT_EQ(t.controls[15].style & (TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT), 0u);
 }
 
 TEST_F(ProgramResources, ItemInfoTemplate) {

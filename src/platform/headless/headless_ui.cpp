@@ -45,9 +45,9 @@ const HeadlessWindow::Node& HeadlessWindow::TreeNode(int id, TreeItem item) cons
   throw std::out_of_range("no tree item");
 }
 
-void HeadlessWindow::Raise(int id, UiEvent event) {
+void HeadlessWindow::Raise(int id, UiEvent event, const UiInput& input) {
   if (destroyed_) return;
-  dialog_.HandleEvent(id, event);
+  dialog_.HandleEvent(id, event, input);
 }
 
 void HeadlessWindow::EndDialog(int result) {
@@ -66,6 +66,7 @@ void HeadlessWindow::DestroyIfEnded() {
 void HeadlessWindow::SetText(int id, const std::string& text) {
   Control& control = At(id);
   control.text = text;
+  control.allSelected = false;
   // Windows sends EN_CHANGE also when the program sets a single-line edit's
   // text (a multi-line edit stays silent on WM_SETTEXT).
   if (control.kind == ControlKind::Edit) Raise(id, UiEvent::TextChange);
@@ -176,6 +177,7 @@ void HeadlessWindow::Click(int id) {
 void HeadlessWindow::Type(int id, const std::string& text) {
   if (At(id).readOnly) return;
   At(id).text = text;
+  At(id).allSelected = false;
   Raise(id, UiEvent::TextChange);
   DestroyIfEnded();
 }
@@ -188,6 +190,20 @@ void HeadlessWindow::PressEnter() {
     Raise(focus_, UiEvent::TextChange);
   } else {
     Raise(kIdOk, UiEvent::Clicked);
+  }
+  DestroyIfEnded();
+}
+
+void HeadlessWindow::PressCtrlEnter() {
+  Raise(focus_, UiEvent::CtrlEnter);
+  DestroyIfEnded();
+}
+
+void HeadlessWindow::TypeInList(int id, const std::string& text, unsigned time) {
+  At(id);
+  for (char c : text) {
+    Raise(id, UiEvent::CharTyped, UiInput{std::string(1, c), time});
+    if (destroyed_) return;
   }
   DestroyIfEnded();
 }

@@ -35,6 +35,7 @@ class HeadlessWindow : public DialogWindow {
   void SetText(int id, const std::string& text) override;
   std::string Text(int id) const override { return At(id).text; }
   void SetFocus(int id) override { focus_ = id; }
+  void SelectAllText(int id) override { At(id).allSelected = true; }
   int FocusedControl() const override { return focus_; }
   void ListClear(int id) override;
   int ListInsert(int id, int index, const std::string& text) override;
@@ -87,12 +88,18 @@ class HeadlessWindow : public DialogWindow {
   void DoubleClickItem(int id, int index);
   void PressSpace(int id);
   void PressOtherKey(int id);
+  // Ctrl+Enter in the focused control.
+  void PressCtrlEnter();
+  // Characters typed one by one into a list at `time` (milliseconds).
+  void TypeInList(int id, const std::string& text, unsigned time);
 
   // --- Inspection ---
   bool IsShown() const { return shown_; }
   bool HasEnded() const { return ended_; }
   bool IsDestroyed() const { return destroyed_; }
   bool IsReadOnly(int id) const { return At(id).readOnly; }
+  // The edit's whole text is selected (typing replaces it).
+  bool IsAllSelected(int id) const { return At(id).allSelected; }
   int Result() const { return result_; }
   int PaintCount() const { return paintCount_; }
   int ItemHeight(int id) const { return At(id).itemHeight; }
@@ -122,6 +129,7 @@ class HeadlessWindow : public DialogWindow {
     bool visible = true;
     bool enabled = true;
     bool readOnly = false;
+    bool allSelected = false;
     std::string text;
     std::vector<ListItem> items;
     int selection = -1;
@@ -135,7 +143,7 @@ class HeadlessWindow : public DialogWindow {
   ListItem& Item(int id, int index);
   const ListItem& Item(int id, int index) const;
   const Node& TreeNode(int id, TreeItem item) const;
-  void Raise(int id, UiEvent event);
+  void Raise(int id, UiEvent event, const UiInput& input = UiInput());
   bool ToggleItem(int id, int index);
 
   Dialog& dialog_;

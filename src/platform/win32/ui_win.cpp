@@ -33,6 +33,17 @@ LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
                           DWORD_PTR refData) {
   auto* window = reinterpret_cast<Win32DialogWindow*>(refData);
   switch (message) {
+    case WM_CHAR: {
+      // The list's own search looks at the first character of the drawn
+      // text only; a dialog that searches itself gets the characters.
+      int id = GetDlgCtrlID(list);
+      Dialog& dialog = window->Owner();
+      if (wParam <= L' ' || !dialog.HasWindow() || !dialog.Handles(id, UiEvent::CharTyped)) break;
+      const wchar_t typed[2] = {static_cast<wchar_t>(wParam), L'\0'};
+      dialog.HandleEvent(id, UiEvent::CharTyped,
+                         UiInput{Narrow(typed), static_cast<unsigned>(GetMessageTime())});
+      return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_KEYDOWN: {
@@ -67,12 +78,57 @@ LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
   return DefSubclassProc(list, message, wParam, lParam);
 }
 
+bool CtrlDown() {
+  return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+// Edits whose dialog listens for Ctrl+Enter: the dialog's own Enter handling
+// must let the key through to the edit, and the line feed it types becomes
+// the event instead of a line break.
+LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                          DWORD_PTR refData) {
+  auto* window = reinterpret_cast<Win32DialogWindow*>(refData);
+  Dialog& dialog = window->Owner();
+  const int id = GetDlgCtrlID(edit);
+  const bool listens = dialog.HasWindow() && dialog.Handles(id, UiEvent::CtrlEnter);
+  switch (message) {
+    case WM_GETDLGCODE: {
+      LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
+      auto* msg = reinterpret_cast<const MSG*>(lParam);
+      if (listens && msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
+          CtrlDown())
+        code |= DLGC_WANTMESSAGE;
+      return code;
+    }
+    case WM_KEYDOWN:
+      if (listens && wParam == VK_RETURN && CtrlDown()) return 0;
+      break;
+    case WM_CHAR:
+      // Ctrl+Enter types a line feed, plain Enter a carriage return; the
+      // scan code tells it from Ctrl+J, which types a line feed as well.
+      if (listens && wParam == L'\n' &&
+          ((lParam >> 16) & 0xFF) == static_cast<LPARAM>(MapVirtualKeyW(VK_RETURN, 0))) {
+        dialog.HandleEvent(id, UiEvent::CtrlEnter);
+        return 0;
+      }
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(edit, EditProc, kListSubclassId);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(edit, message, wParam, lParam);
+}
+
 BOOL CALLBACK SubclassList(HWND child, LPARAM window) {
   wchar_t cls[32] = {};
   GetClassNameW(child, cls, 32);
-  if (lstrcmpiW(cls, L"ListBox") == 0 && GetParent(child) != nullptr) {
+  if (GetParent(child) == nullptr) return TRUE;
+  if (lstrcmpiW(cls, L"ListBox") == 0)
     SetWindowSubclass(child, ListProc, kListSubclassId, static_cast<DWORD_PTR>(window));
-  }
+  if (lstrcmpiW(cls, L"Edit") == 0)
+    SetWindowSubclass(child, EditProc, kListSubclassId, static_cast<DWORD_PTR>(window));
   return TRUE;
 }
 

@@ -45,6 +45,7 @@ class Win32DialogWindow : public DialogWindow {
   void SetText(int id, const std::string& text) override;
   std::string Text(int id) const override;
   void SetFocus(int id) override;
+  void SelectAllText(int id) override;
   int FocusedControl() const override;
 
   void ListClear(int id) override;

@@ -94,6 +94,10 @@ void Win32DialogWindow::SetFocus(int id) {
   if (control != nullptr) ::SetFocus(control);
 }
 
+void Win32DialogWindow::SelectAllText(int id) {
+  SendMessageW(Item(id), EM_SETSEL, 0, -1);
+}
+
 int Win32DialogWindow::FocusedControl() const {
   HWND focus = GetFocus();
   if (focus == nullptr || !IsChild(hwnd_, focus)) return 0;

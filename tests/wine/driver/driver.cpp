@@ -194,6 +194,50 @@ void PressKey(HWND window, UINT virtualKey) {
   PostMessageW(window, WM_KEYUP, virtualKey, 1 | (scan << 16) | (3u << 30));
 }
 
+void PressAltKey(HWND window, wchar_t letter) {
+  // Virtual keys of letters are their capitals.
+  UINT key = letter >= L'a' && letter <= L'z' ? letter - L'a' + L'A' : letter;
+  UINT scan = MapVirtualKeyW(key, 0);
+  const LPARAM alt = 1u << 29;  // the context code: Alt is held
+  PostMessageW(window, WM_SYSKEYDOWN, key, 1 | (scan << 16) | alt);
+  PostMessageW(window, WM_SYSKEYUP, key, 1 | (scan << 16) | alt | (3u << 30));
+}
+
+void TypeChars(HWND edit, const std::wstring& text) {
+  for (wchar_t c : text) PostMessageW(edit, WM_CHAR, c, 1);
+}
+
+void PressCtrlEnter(HWND edit) {
+  PostMessageW(edit, WM_CHAR, L'\n', 1 | (MapVirtualKeyW(VK_RETURN, 0) << 16));
+}
+
+bool PressCtrlEnterOnKeyboard(HWND window) {
+  SetForegroundWindow(window);
+  if (!WaitFor([&] { return GetForegroundWindow() == window; }, 5000)) return false;
+  INPUT keys[4] = {};
+  const WORD order[4] = {VK_CONTROL, VK_RETURN, VK_RETURN, VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = order[i];
+    keys[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(order[i], 0));
+    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  return SendInput(4, keys, sizeof(INPUT)) == 4;
+}
+
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+bool AllTextSelected(HWND edit) {
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return start == 0 && static_cast<LRESULT>(end) == SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+}
+
 void Close(HWND window) {
   PostMessageW(window, WM_CLOSE, 0, 0);
 }

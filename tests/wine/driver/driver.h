@@ -68,6 +68,24 @@ void Click(HWND dialog, int id);
 void SetEditText(HWND dialog, int id, const std::wstring& text);
 // Posts a key press (down and up) to a window of the other process.
 void PressKey(HWND window, UINT virtualKey);
+// Posts Alt and a letter key to the focused window of a dialog, as a
+// button's accelerator is pressed; the dialog's loop turns it into the
+// system character that picks the button.
+void PressAltKey(HWND window, wchar_t letter);
+// Posts characters one by one as a keyboard types them, at the caret (a
+// selection is replaced by the first one).
+void TypeChars(HWND edit, const std::wstring& text);
+// Ctrl+Enter as it reaches an edit: the line feed character that the
+// dialog's loop makes of the key.
+void PressCtrlEnter(HWND edit);
+// Holds Ctrl and presses Enter on the real keyboard (SendInput), with
+// `window` brought to the front first; the keys then take the whole way a
+// person's keys take, through the program's dialog loop.
+bool PressCtrlEnterOnKeyboard(HWND window);
+// The window with the keyboard focus in the thread that owns `window`.
+HWND FocusOf(HWND window);
+// True when the whole text of an edit is selected (typing replaces it).
+bool AllTextSelected(HWND edit);
 // Asks a window to close, as its close box does.
 void Close(HWND window);
 

@@ -1,0 +1,55 @@
+// How much naming is left: the members with a Chinese name out of those
+// that can have one, per kind and in all, and the next member, parameter or
+// constant that still has none.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "typemodel/translation_table.h"
+
+namespace ocx {
+
+struct NamedCount {
+  int named = 0;
+  int total = 0;  // members switched on and supported
+  bool operator==(const NamedCount& other) const {
+    return named == other.named && total == other.total;
+  }
+};
+
+struct NamingProgress {
+  std::array<NamedCount, kMemberKindCount> kinds{};  // Constant stays empty
+  NamedCount all;
+};
+
+NamingProgress CountNamed(const TranslationTable& table);
+
+// "已命名：属性 31/41，共 85/88": the kind shown and the whole component.
+std::string KindProgressText(const NamingProgress& progress, MemberKind shown);
+// "已命名：属性 31/41，事件 …，方法 …，共 85/88": every kind, as the console
+// and step two show it.
+std::string ProgressLine(const NamingProgress& progress);
+// Appended to the kind's figure when the next-unnamed key finds nothing.
+extern const char kNothingLeftNote[];
+
+enum class UnnamedPlace {
+  None,    // everything that can be named has a name
+  Member,  // the member itself has no Chinese name
+  Item,    // the member has one, a parameter or constant of it has none
+};
+
+struct NextUnnamed {
+  UnnamedPlace place = UnnamedPlace::None;
+  MemberKind kind = MemberKind::Property;
+  int row = -1;
+  int item = -1;  // for Item: the index in the information dialog's list
+};
+
+// The first member, from member row `row` of `kind` itself on, in list order
+// and on through the kinds (property, event, method, and round again), that
+// is switched on and supported and either has no Chinese name or has a
+// parameter or constant without one. A row of -1 starts at the kind's first.
+NextUnnamed FindNextUnnamed(const TranslationTable& table, MemberKind kind, int row);
+
+}  // namespace ocx
