@@ -8,7 +8,6 @@ namespace ocx {
 namespace {
 
 const MemberKind kListedKinds[] = {MemberKind::Property, MemberKind::Event, MemberKind::Method};
-const char* const kKindNames[kMemberKindCount] = {"常量", "属性", "事件", "方法"};
 
 // A member row the user is asked to name: on the list, switched on, and
 // usable by the host.
@@ -21,7 +20,7 @@ std::string Figure(const NamedCount& count) {
 }
 
 std::string KindFigure(const NamingProgress& progress, MemberKind kind) {
-  return std::string(kKindNames[static_cast<int>(kind)]) + " " +
+  return std::string(MemberKindName(kind)) + " " +
          Figure(progress.kinds[static_cast<std::size_t>(kind)]);
 }
 
