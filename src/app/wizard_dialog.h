@@ -81,6 +81,7 @@ class WizardDialog : public Dialog {
   void Edited(bool changed) { modified_ = modified_ || changed; }
 
   void ShowWarning(const std::string& text);
+  void ShowNotice(const std::string& text);  // an information box
   // A question titled "询问": Yes/No, question icon, the given default button.
   Answer AskQuestion(const std::string& text, int defaultButton);
   // The box of a registering outcome: information or error.

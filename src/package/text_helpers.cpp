@@ -28,6 +28,10 @@ bool ReadTextFile(FileSystemPort& files, SystemPort& system, const std::string& 
   return true;
 }
 
+std::string UnreadableFileNotice(const std::string& what, const std::string& path) {
+  return "无法读取" + what + " " + path + "（也许正被其他程序独占打开）。";
+}
+
 void WriteTextLine(std::string& out, const std::string& text) {
   out += text;
   out += "\r\n";

@@ -28,6 +28,9 @@ class FileSystemPort {
   virtual std::vector<std::string> List(const std::string& pattern) = 0;
   // Copies a file, replacing an existing target.
   virtual bool Copy(const std::string& from, const std::string& to) = 0;
+  // Gives a file another name in the same folder; false, and nothing done,
+  // when a file of that name exists already.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
   // True when the file exists and carries the read-only attribute.
   virtual bool IsReadOnly(const std::string& path) = 0;
   // True when both paths name the same existing file (also through another

@@ -359,6 +359,50 @@ TEST_F(CliCommandsOnControls, ListWrapCheckUpdateAndLearnOnTheTestControl) {
   EXPECT_EQ(ReadFileBytes(work_.Wide() + L"browser.opk"), browser);
 }
 
+// Names typed without a folder, or with one below the current folder, are
+// files there for every command that writes one, the second time too. (The
+// names are ASCII: this prefix's cmd.exe reads a batch file in another code
+// page than GBK; the adapter's own test has the Chinese ones.)
+TEST_F(CliCommandsOnControls, BareAndRelativeNamesAreFilesInTheCurrentFolder) {
+  const std::wstring sub = work_.Wide() + L"sub folder\\";
+  ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr));
+  struct Case {
+    const char* typed;
+    const wchar_t* file;
+    const char* memoryTyped;
+    const wchar_t* memory;
+  } cases[] = {
+      {"gauge.opk", L"gauge.opk", "team.log", L"team.log"},
+      {".\\dot.opk", L"dot.opk", ".\\dot.log", L"dot.log"},
+      {"\"sub folder\\sub.opk\"", L"sub folder\\sub.opk", "\"sub folder\\team memory.log\"",
+       L"sub folder\\team memory.log"},
+  };
+  const std::string here = Narrow(work_.Wide());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string wrap = std::string("wrap ") + fixture::kGauge.clsid + " -o " + c.typed +
+                             " --memory " + c.memoryTyped;
+    const std::string memory = std::string(" --memory ") + c.memoryTyped;
+    RunResult result = Run(wrap, here);
+    EXPECT_EQ(result.code, "0\r\n") << result.err;
+    const std::string wrapped = ReadFileBytes(work_.Wide() + c.file);
+    EXPECT_NE(wrapped.find(fixture::kGauge.clsid), std::string::npos);
+    for (const std::string& again :
+         {wrap + " --overwrite", "update " + std::string(c.typed) + memory,
+          "learn " + std::string(c.typed) + memory, "learn " + std::string(c.typed) + memory}) {
+      result = Run(again, here);
+      EXPECT_EQ(result.code, "0\r\n") << again << "\n" << result.err;
+      EXPECT_EQ(result.err, "") << again;
+    }
+    EXPECT_EQ(ReadFileBytes(work_.Wide() + c.file), wrapped);
+    EXPECT_NE(ReadFileBytes(work_.Wide() + c.memory).find("##Refresh = "), std::string::npos);
+    EXPECT_NE(ReadFileBytes(work_.Wide() + c.memory + L".bak"), "<missing>");
+  }
+  for (const wchar_t* name : {L"sub.opk", L"team memory.log", L"team memory.log.bak"})
+    DeleteFileW((sub + name).c_str());
+  EXPECT_TRUE(RemoveDirectoryW(sub.c_str()));  // nothing else was left there
+}
+
 TEST_F(CliCommandsOnControls, WrapsAndChecksWinesWebBrowserControl) {
   RunResult result = Run(std::string("wrap ") + kBrowserClsid + " -o " + Q(L"browser.opk") +
                          " --memory " + Q(L"memory.log"));

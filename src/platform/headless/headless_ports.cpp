@@ -517,6 +517,22 @@ bool HeadlessFiles::Copy(const std::string& from, const std::string& to) {
   return ReplaceWith(to, bytes);
 }
 
+bool HeadlessFiles::Rename(const std::string& from, const std::string& to) {
+  const std::string source = Resolve(from), target = Resolve(to);
+  auto it = files.find(source);
+  if (it == files.end() || files.count(target)) return false;
+  std::size_t slash = gbk::FindLast(source, '\\');
+  if (slash == std::string::npos || unwritableFolders.count(source.substr(0, slash + 1)))
+    return false;
+  files[target] = std::move(it->second);
+  files.erase(source);
+  originalNames_[target] = Absolute(to);
+  originalNames_.erase(source);
+  if (readOnly.erase(source)) readOnly.insert(target);
+  if (unreadable.erase(source)) unreadable.insert(target);
+  return true;
+}
+
 // --- controls ---
 
 HResult HeadlessControls::ClsidFromString(const std::string& text, Guid* clsid) {
