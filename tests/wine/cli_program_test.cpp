@@ -403,6 +403,47 @@ TEST_F(CliCommandsOnControls, BareAndRelativeNamesAreFilesInTheCurrentFolder) {
   EXPECT_TRUE(RemoveDirectoryW(sub.c_str()));  // nothing else was left there
 }
 
+// The glossary beside the program, held open by an editor or a virus
+// scanner, still names the members; only a program that lets nobody in
+// keeps it from us, and then the wrap says so.
+TEST_F(CliCommandsOnControls, AGlossaryHeldOpenByAnotherProgramIsStillReadOrSaidUnreadable) {
+  const std::wstring glossary = fixture::BinDirectory() + L"glossary.txt";
+  // Each wrap from an empty memory: what one wrap remembers, the next
+  // would take from the memory instead of the glossary.
+  const std::string wrap = std::string("wrap ") + kBrowserClsid + " -o " + Q(L"held.opk") +
+                           " --overwrite --memory " + Q(L"fresh.log");
+  RunResult result = Run(wrap);
+  ASSERT_EQ(result.code, "0\r\n") << result.err;
+  const std::string named = ReadFileBytes(work_.Wide() + L"held.opk");
+  struct Case {
+    const char* holder;
+    DWORD access, share;
+    bool read;
+  } cases[] = {
+      {"an editor", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+      {"a reader that shares reading only", GENERIC_READ, FILE_SHARE_READ, true},
+      {"a program that shares nothing", GENERIC_READ, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    HANDLE held = CreateFileW(glossary.c_str(), c.access, c.share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    DeleteFileW((work_.Wide() + L"fresh.log").c_str());
+    result = Run(wrap);
+    CloseHandle(held);
+    EXPECT_EQ(result.code, "0\r\n") << result.err;
+    const std::string wrapped = ReadFileBytes(work_.Wide() + L"held.opk");
+    if (c.read) {
+      EXPECT_TRUE(wrapped == named);
+      EXPECT_EQ(result.err, "");
+    } else {
+      EXPECT_TRUE(wrapped != named);  // without the glossary's names
+      EXPECT_EQ(result.err, WindowsLines(UnreadableGlossaryNotice(Narrow(glossary)) + "\n"));
+    }
+  }
+}
+
 TEST_F(CliCommandsOnControls, WrapsAndChecksWinesWebBrowserControl) {
   RunResult result = Run(std::string("wrap ") + kBrowserClsid + " -o " + Q(L"browser.opk") +
                          " --memory " + Q(L"memory.log"));
