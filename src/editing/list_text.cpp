@@ -32,8 +32,8 @@ bool ShowEditText(DialogWindow& window, int id, const std::string& text, bool mu
 }
 
 std::string BoundedItemText(const std::string& text) {
-  if (text.size() <= kShownTextLimit) return text;
-  return ShownPart(text, kShownTextLimit) + "……";
+  if (text.size() <= kShownItemLimit) return text;
+  return ShownPart(text, kShownItemLimit) + "……";
 }
 
 void ReplaceItemText(DialogWindow& window, int listId, int index, const std::string& text,

@@ -73,6 +73,9 @@ BOOL CALLBACK SubclassList(HWND child, LPARAM window) {
   if (lstrcmpiW(cls, L"ListBox") == 0 && GetParent(child) != nullptr) {
     SetWindowSubclass(child, ListProc, kListSubclassId, static_cast<DWORD_PTR>(window));
   }
+  // An edit takes no more than 32767 characters from the keyboard unless
+  // told otherwise: a long description shown whole must stay editable.
+  if (lstrcmpiW(cls, L"Edit") == 0) SendMessageW(child, EM_SETLIMITTEXT, 0, 0);
   return TRUE;
 }
 
