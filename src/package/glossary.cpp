@@ -23,7 +23,7 @@ std::string FoldAsciiCase(const std::string& text) {
 }  // namespace
 
 std::string UnreadableGlossaryNotice(const std::string& path) {
-  return UnreadableFileNotice("词汇表文件", path) + "本次不用它提供中文名称。";
+  return UnreadableFileNotice("术语表文件", path) + "本次不用它提供中文名称。";
 }
 
 bool Glossary::Open(const std::string& path) {
