@@ -101,7 +101,8 @@ void WizardDialog::OnCancel() {
 
 void WizardDialog::OnDestroy() {
   // What this run taught would be lost without a word otherwise.
-  if (!memory_.Save()) ShowWarning("写出翻译记忆文件失败!（" + memory_.Path() + "）");
+  if (!memory_.Save() && memory_.Taught())
+    ShowWarning("写出翻译记忆文件失败!（" + memory_.Path() + "）");
   for (const std::string& notice : memory_.TakeNotices()) ShowNotice(notice);
   help_.Close();
 }

@@ -37,7 +37,7 @@ bool SaveMemory(TranslationMemory& memory, CommandOutput& output) {
 }
 
 void SaveMemoryAfterWork(TranslationMemory& memory, CommandOutput& output) {
-  if (!SaveMemory(memory, output))
+  if (!SaveMemory(memory, output) && memory.Taught())
     ReportFailure(output, "写出翻译记忆文件失败!",
                   "写出 " + memory.Path() + "，本次的翻译没有记住");
 }

@@ -31,7 +31,8 @@ void OpenMemory(TranslationMemory& memory, const MemoryLocation& location, Comma
 // could not be written.
 bool SaveMemory(TranslationMemory& memory, CommandOutput& output);
 // For a command whose own work is done: a memory that could not be written
-// is said, and the command's result stands.
+// although the command taught it something is said, and the command's
+// result stands.
 void SaveMemoryAfterWork(TranslationMemory& memory, CommandOutput& output);
 // Opens the glossary beside the program; one that cannot be read is said.
 void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output);

@@ -138,6 +138,7 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   entries_.Clear();
   fileUnreadable_ = false;
   rememberedThisRun_.clear();
+  taught_ = false;
   std::string source = path_;
   if (!FileExists(files_, source)) source = seedPath;
   if (source.empty() || !FileExists(files_, source)) return;
@@ -192,6 +193,7 @@ void TranslationMemory::Remember(std::string_view key, const std::string& name,
                                  const std::string& description) {
   if (name.empty() && description.empty()) return;
   entries_.Merge(key, name, description);
+  taught_ = true;
   // Kept only while the file's own entries are missing from the list.
   if (fileUnreadable_) rememberedThisRun_.push_back({std::string(key), name, description});
 }

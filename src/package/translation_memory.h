@@ -89,6 +89,8 @@ class TranslationMemory : public NameSuggestions {
   // read at start-up holds; false when nothing could be written. A .bak
   // that cannot be written is a notice, and the save goes on.
   bool Save();
+  // True once this run has remembered something: a failed save then loses it.
+  bool Taught() const { return taught_; }
   // The notices since the last call, in the order they arose.
   std::vector<std::string> TakeNotices() { return std::move(notices_); }
   // What a saved package teaches: the name and description of a short key.
@@ -120,6 +122,7 @@ class TranslationMemory : public NameSuggestions {
   bool fileUnreadable_ = false;
   std::vector<MemoryEntry> rememberedThisRun_;
   std::vector<std::string> notices_;
+  bool taught_ = false;
 };
 
 }  // namespace ocx

@@ -270,6 +270,43 @@ TEST(MemoryFlowTest, AnUnusableMemoryOrGlossaryIsSaidOnceByTheWindowAndTheConsol
             "no entry in here either");
 }
 
+// A memory that cannot be written back loses what the run taught it: that
+// is said, by the window at exit and by the console after its work; a run
+// that taught nothing loses nothing and says nothing.
+TEST(MemoryFlowTest, AMemoryThatCannotBeWrittenBackIsSaidWhenTheRunTaughtIt) {
+  HeadlessPlatform p;
+  GaugeControl gauge(p);
+  p.files.Put("C:\\Program Files\\ocxwrap\\glossary.txt", "##Style = 样式\r\n\r\n\r\n");
+  p.files.Put(kMemory, "##Caption = 标题\r\n\r\n\r\n");
+  p.files.MakeReadOnly(kMemory);
+  const std::string failed = "写出翻译记忆文件失败!";
+  {
+    WizardDialog dlg(p.platform);
+    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
+    window->CloseBox();
+  }
+  EXPECT_TRUE(p.ui.MessageTexts().empty());
+
+  HeadlessOutput output;
+  EXPECT_EQ(cli::RunCommandLine({"wrap", kGaugeClsid, "-o", "C:\\gauge.opk"}, p.platform, output),
+            cli::kExitDone);
+  EXPECT_EQ(output.err, failed + "（写出 " + kMemory + "，本次的翻译没有记住）\n");
+  ASSERT_TRUE(p.files.Has("C:\\gauge.opk"));
+
+  {
+    WizardDialog dlg(p.platform);
+    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
+    p.ui.QueueFile("C:\\gauge.opk");
+    dlg.LoadPackage();
+    p.ui.QueueFile("C:\\saved.opk");
+    ASSERT_TRUE(dlg.SavePackage());
+    p.ui.ClearLog();
+    window->CloseBox();
+  }
+  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{failed + "（" + kMemory + "）"});
+  EXPECT_EQ(p.files.Get(kMemory), "##Caption = 标题\r\n\r\n\r\n");
+}
+
 TEST(MemoryFlowTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPackage) {
   HeadlessPlatform p;
   GaugeControl gauge(p);
