@@ -66,8 +66,8 @@ bool IsPlainFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The folder of a full path, without its last backslash unless that ends a
-// drive or a share's root.
+// The folder of a full path, without its last backslash unless the folder
+// is the root of a drive.
 std::wstring FolderOf(const std::wstring& full) {
   std::size_t slash = full.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return L".";
