@@ -15,6 +15,7 @@
 #include "package/glossary.h"
 #include "package/package_file.h"
 #include "package_support.h"
+#include "wine/locked_folder.h"
 #include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/system_win.h"
@@ -67,10 +68,13 @@ class CliProgram : public ::testing::Test {
   // Types "ocxwrap ARGUMENTS" in cmd.exe in the program's folder (or, given
   // `workFolder`, there with the program's path), output and errors
   // redirected to files, as a build script would.
-  RunResult Run(const std::string& arguments, const std::string& workFolder = std::string()) {
+  // `programFolder` runs the copy there instead.
+  RunResult Run(const std::string& arguments, const std::string& workFolder = std::string(),
+                const std::string& programFolder = std::string()) {
     std::string folder = Narrow(scratch_.Wide());
     std::string program = "ocxwrap";
     if (!workFolder.empty()) program = "\"" + Narrow(fixture::BinDirectory()) + "ocxwrap\"";
+    if (!programFolder.empty()) program = "\"" + programFolder + "ocxwrap\"";
     std::string batch =
         "@echo off\r\n"
         "cd /d \"" +
@@ -442,6 +446,32 @@ TEST_F(CliCommandsOnControls, AGlossaryHeldOpenByAnotherProgramIsStillReadOrSaid
       EXPECT_EQ(result.err, WindowsLines(UnreadableGlossaryNotice(Narrow(glossary)) + "\n"));
     }
   }
+}
+
+// The program in a folder nobody may write (Program Files to a standard
+// user): learn keeps the memory in the user's own folder, says so the first
+// time only, and the window would use the same file.
+TEST_F(CliCommandsOnControls, FromAProgramFolderThatCannotBeWrittenLearnKeepsTheMemoryInAppData) {
+  const std::wstring bin = fixture::BinDirectory();
+  wine_support::ImmutableFolder program(
+      L"ocxwrap-program", {bin + L"ocxwrap.com", bin + L"ocxwrap.exe", bin + L"glossary.txt"});
+  if (!program.Ready()) GTEST_SKIP() << "no folder can be made immutable here";
+  wine_support::AppDataMemoryFolder appData;
+  RunResult result = Run(std::string("wrap ") + fixture::kGauge.clsid + " -o " + Q(L"team.opk") +
+                         " --memory " + Q(L"memory.log"));
+  ASSERT_EQ(result.code, "0\r\n") << result.err;
+  const std::string notice =
+      WindowsLines(MemoryMovedNotice(MemoryLocation{Narrow(appData.Memory()), "", true}) + "\n");
+  for (const char* run : {"first", "second"}) {
+    SCOPED_TRACE(run);
+    result = Run("learn " + Q(L"team.opk"), Narrow(work_.Wide()), program.Gbk());
+    EXPECT_EQ(result.code, "0\r\n") << result.err;
+    EXPECT_EQ(result.err, *run == 'f' ? notice : std::string());
+    EXPECT_NE(result.out.find("翻译记忆 " + Narrow(appData.Memory()) + "："), std::string::npos)
+        << result.out;
+  }
+  EXPECT_NE(ReadFileBytes(appData.Memory()).find("##Count = 数目"), std::string::npos);
+  EXPECT_EQ(program.Names().size(), 3u);  // nothing written beside the program
 }
 
 TEST_F(CliCommandsOnControls, WrapsAndChecksWinesWebBrowserControl) {

@@ -127,6 +127,13 @@ TEST_F(FilesUnderWine, ListsByPatternAndCopiesOverExistingFiles) {
   EXPECT_TRUE(files.Copy(Path("a.opk"), Path("b.OPK")));
   EXPECT_EQ(ReadFileBytes(folder.Wide() + L"b.OPK"), "a");
   EXPECT_FALSE(files.Copy(Path("none.opk"), Path("d.opk")));
+
+  // Renaming never replaces another file.
+  EXPECT_FALSE(files.Rename(Path("a.opk"), Path("c.txt")));
+  EXPECT_EQ(ReadFileBytes(folder.Wide() + L"c.txt"), "c");
+  EXPECT_TRUE(files.Rename(Path("a.opk"), Path("记忆.unreadable.log")));
+  EXPECT_EQ(ReadFileBytes(folder.Wide() + L"记忆.unreadable.log"), "a");
+  EXPECT_FALSE(files.Exists(Path("a.opk")));
 }
 
 }  // namespace
