@@ -83,7 +83,11 @@ bool WizardDialog::OnInitDialog() {
 
   const MemoryLocation memory = LocateMemory(platform_.files, platform_.system);
   memory_.Open(memory);
-  glossary_.Open(FolderOf(platform_.system.ExecutablePath()) + kGlossaryFileName);
+  std::vector<std::string> notices;
+  if (memory.moved) notices.push_back(MemoryMovedNotice(memory));
+  for (std::string& notice : memory_.TakeNotices()) notices.push_back(std::move(notice));
+  const std::string glossary = FolderOf(platform_.system.ExecutablePath()) + kGlossaryFileName;
+  if (!glossary_.Open(glossary)) notices.push_back(UnreadableGlossaryNotice(glossary));
 
   step_ = WizardStep::ChooseControl;
   ShowStep();
@@ -93,14 +97,7 @@ bool WizardDialog::OnInitDialog() {
   window.Show(true);
   window.UpdateNow();
   RefreshCatalogue();
-  if (memory.moved) {
-    MessageRequest request;
-    request.text = MemoryMovedNotice(memory);
-    request.title = TitleOf(platform_.system.ExecutablePath());
-    request.buttons = MessageButtons::Ok;
-    request.icon = MessageIcon::Information;
-    platform_.ui.ShowMessage(request);
-  }
+  for (const std::string& notice : notices) ShowNotice(notice);
   return true;
 }
 
@@ -113,7 +110,10 @@ void WizardDialog::OnCancel() {
 }
 
 void WizardDialog::OnDestroy() {
-  memory_.Save();
+  // What this run taught would be lost without a word otherwise.
+  if (!memory_.Save() && memory_.Taught())
+    ShowWarning("写出翻译记忆文件失败!（" + memory_.Path() + "）");
+  for (const std::string& notice : memory_.TakeNotices()) ShowNotice(notice);
   help_.Close();
 }
 
@@ -147,6 +147,15 @@ void WizardDialog::ShowWarning(const std::string& text) {
   request.title = TitleOf(platform_.system.ExecutablePath());
   request.buttons = MessageButtons::Ok;
   request.icon = MessageIcon::Exclamation;
+  platform_.ui.ShowMessage(request);
+}
+
+void WizardDialog::ShowNotice(const std::string& text) {
+  MessageRequest request;
+  request.text = text;
+  request.title = TitleOf(platform_.system.ExecutablePath());
+  request.buttons = MessageButtons::Ok;
+  request.icon = MessageIcon::Information;
   platform_.ui.ShowMessage(request);
 }
 

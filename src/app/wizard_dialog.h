@@ -33,6 +33,11 @@ class MemberCheckList : public CheckListBox {
   WizardDialog& owner_;
 };
 
+// Why the catalogue is read again: at start-up an unreadable class list
+// leaves the tree empty and says so; after a registration it keeps the
+// list the user had.
+enum class CatalogueRefresh { AtStartUp, AfterRegistration };
+
 class WizardDialog : public Dialog {
  public:
   explicit WizardDialog(Platform& platform);
@@ -41,7 +46,7 @@ class WizardDialog : public Dialog {
   // --- What the buttons and lists start ---
   void GoNext();
   void GoBack();
-  void RefreshCatalogue();
+  void RefreshCatalogue(CatalogueRefresh why = CatalogueRefresh::AtStartUp);
   void RegisterControl();
   void UnregisterControl();
   void ShowComponentHelp();
@@ -74,6 +79,7 @@ class WizardDialog : public Dialog {
  private:
   void ShowStep();
   void ShowCataloguePath();
+  void ReplaceCatalogue(Catalogue fresh);  // the tree filled anew
   // The catalogue entry of the tree's selection, or null.
   const CatalogueEntry* SelectedEntry() const;
   // Forgets the loaded control and what belongs to it.
@@ -86,6 +92,7 @@ class WizardDialog : public Dialog {
   }
 
   void ShowWarning(const std::string& text);
+  void ShowNotice(const std::string& text);  // an information box
   // A question titled "询问": Yes/No, question icon, the given default button.
   Answer AskQuestion(const std::string& text, int defaultButton);
   // The box of a registering outcome: information or error.

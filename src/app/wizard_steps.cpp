@@ -129,7 +129,7 @@ const CatalogueEntry* WizardDialog::SelectedEntry() const {
   return &catalogue_.entries[static_cast<std::size_t>(index)];
 }
 
-void WizardDialog::RefreshCatalogue() {
+void WizardDialog::RefreshCatalogue(CatalogueRefresh why) {
   UiServices& ui = platform_.ui;
   DialogWindow& window = Window();
   ui.SetWaitCursor(true);
@@ -138,10 +138,24 @@ void WizardDialog::RefreshCatalogue() {
   window.ShowControl(IDC_WAITING, true);
   window.UpdateNow();
 
-  // An unreadable class list still gives the tree back, empty: the waiting
-  // text must not stay for good, and the user is told why the tree is bare.
+  // An unreadable class list at start-up still gives the tree back, empty:
+  // the waiting text must not stay for good, and the user is told why the
+  // tree is bare. Later, the list the user had is better than none.
   Catalogue fresh =
       ReadCatalogue(CataloguePorts{platform_.registry, platform_.modules, platform_.images});
+  const bool keep = !fresh.readable && why == CatalogueRefresh::AfterRegistration;
+  if (!keep) ReplaceCatalogue(std::move(fresh));
+  window.ShowControl(IDC_WAITING, false);
+  window.ShowControl(IDC_CATALOGUE, true);
+  window.ShowControl(IDC_SERVER_PATH, true);
+  ShowCataloguePath();
+  window.SetFocus(IDC_CATALOGUE);
+  ui.SetWaitCursor(false);
+  if (!catalogue_.readable) ShowWarning("无法读取系统中已注册的组件列表!");
+}
+
+void WizardDialog::ReplaceCatalogue(Catalogue fresh) {
+  DialogWindow& window = Window();
   window.TreeClear(IDC_CATALOGUE);
   window.TreeSetImageList(IDC_CATALOGUE, fresh.images.get());
   window.TreeSetItemHeight(IDC_CATALOGUE, kCatalogueItemHeight);
@@ -151,14 +165,6 @@ void WizardDialog::RefreshCatalogue() {
     window.TreeInsertSorted(IDC_CATALOGUE, entry.text, entry.image,
                             static_cast<std::intptr_t>(index));
   }
-
-  window.ShowControl(IDC_WAITING, false);
-  window.ShowControl(IDC_CATALOGUE, true);
-  window.ShowControl(IDC_SERVER_PATH, true);
-  ShowCataloguePath();
-  window.SetFocus(IDC_CATALOGUE);
-  ui.SetWaitCursor(false);
-  if (!catalogue_.readable) ShowWarning("无法读取系统中已注册的组件列表!");
 }
 
 void WizardDialog::ShowCataloguePath() {
@@ -174,7 +180,7 @@ void WizardDialog::RegisterControl() {
   Outcome outcome = RegisterServer(platform_.modules, path);
   ShowRegistrationOutcome(outcome);
   if (!outcome.ok()) return;
-  RefreshCatalogue();
+  RefreshCatalogue(CatalogueRefresh::AfterRegistration);
 
   // Select the control just registered.
   DialogWindow& window = Window();
@@ -204,7 +210,7 @@ void WizardDialog::UnregisterControl() {
     return;
   Outcome outcome = UnregisterServer(platform_.modules, path);
   ShowRegistrationOutcome(outcome);
-  if (outcome.ok()) RefreshCatalogue();
+  if (outcome.ok()) RefreshCatalogue(CatalogueRefresh::AfterRegistration);
 }
 
 void WizardDialog::ShowComponentHelp() {

@@ -130,7 +130,7 @@ int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output) 
   OpenMemory(memory, MemoryLocationOf(args, platform), output);
   // The glossary beside the program names what the memory does not, as in the window.
   Glossary glossary(platform.files, platform.system);
-  glossary.Open(FolderOf(platform.system.ExecutablePath()) + kGlossaryFileName);
+  OpenGlossary(glossary, platform, output);
   LoadedControl loaded = LoadControl(ControlPorts{platform.controls, platform.files}, target.clsid,
                                      &memory, &glossary);
   if (!loaded.outcome.ok()) {
@@ -153,7 +153,7 @@ int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output) 
     return kExitFailed;
   }
   // The window writes the memory back at exit; a command's run ends here.
-  memory.Save();
+  SaveMemoryAfterWork(memory, output);
   output.Out("已写出组件包装支持库 " + path + "（" + document.component.name + "  " +
              document.component.clsid + "：" + CountsText(document.table) + "）\n");
   PrintNamingProgress(output, document);

@@ -11,9 +11,35 @@ MemoryLocation MemoryLocationOf(const CommandArgs& args, Platform& platform) {
   return LocateMemory(platform.files, platform.system);
 }
 
+namespace {
+
+void PrintNotices(TranslationMemory& memory, CommandOutput& output) {
+  for (const std::string& notice : memory.TakeNotices()) output.Err(notice + "\n");
+}
+
+}  // namespace
+
 void OpenMemory(TranslationMemory& memory, const MemoryLocation& location, CommandOutput& output) {
   memory.Open(location);
   if (location.moved) output.Err(MemoryMovedNotice(location) + "\n");
+  PrintNotices(memory, output);
+}
+
+bool SaveMemory(TranslationMemory& memory, CommandOutput& output) {
+  const bool saved = memory.Save();
+  PrintNotices(memory, output);
+  return saved;
+}
+
+void SaveMemoryAfterWork(TranslationMemory& memory, CommandOutput& output) {
+  if (!SaveMemory(memory, output) && memory.Taught())
+    ReportFailure(output, "写出翻译记忆文件失败!",
+                  "写出 " + memory.Path() + "，本次的翻译没有记住");
+}
+
+void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output) {
+  const std::string path = FolderOf(platform.system.ExecutablePath()) + kGlossaryFileName;
+  if (!glossary.Open(path)) output.Err(UnreadableGlossaryNotice(path) + "\n");
 }
 
 bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path) {

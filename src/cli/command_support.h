@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "package/glossary.h"
 #include "package/package_compare.h"
 #include "package/package_file.h"
 #include "platform/command_output.h"
@@ -23,8 +24,18 @@ inline PackagePorts PackagePortsOf(Platform& platform) {
 MemoryLocation MemoryLocationOf(const CommandArgs& args, Platform& platform);
 
 // Opens the memory at its location and, the first time it moves to the
-// user's folder, says where it is kept.
+// user's folder, says where it is kept; what else the user should know
+// about it goes to standard error too.
 void OpenMemory(TranslationMemory& memory, const MemoryLocation& location, CommandOutput& output);
+// Writes the memory back, its notices to standard error; false when it
+// could not be written.
+bool SaveMemory(TranslationMemory& memory, CommandOutput& output);
+// For a command whose own work is done: a memory that could not be written
+// although the command taught it something is said, and the command's
+// result stands.
+void SaveMemoryAfterWork(TranslationMemory& memory, CommandOutput& output);
+// Opens the glossary beside the program; one that cannot be read is said.
+void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output);
 
 // The in-process server registered for the class, as its InprocServer32 key
 // names it (quotes around a path with spaces taken off).

@@ -57,7 +57,7 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
     ReportFailure(output, saved.message, "写出 " + target);
     return kExitFailed;
   }
-  memory.Save();
+  SaveMemoryAfterWork(memory, output);
   PrintComparison(output, compared.read.document, compared.comparison);
   output.Out("已写出 " + target + "：删去过期 " +
              std::to_string(CountOf(compared.comparison, true)) + " 项，加入缺少 " +
@@ -102,7 +102,7 @@ int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output)
     }
     output.Out(args.operands[i] + "：" + std::to_string(packages[i].size()) + " 项\n");
   }
-  if (!memory.Save()) {
+  if (!SaveMemory(memory, output)) {
     ReportFailure(output, "写出翻译记忆文件失败!", "写出 " + memoryPath);
     return kExitFailed;
   }

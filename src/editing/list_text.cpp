@@ -33,8 +33,8 @@ bool ShowEditText(DialogWindow& window, int id, const std::string& text, EditLin
 }
 
 std::string BoundedItemText(const std::string& text) {
-  if (text.size() <= kShownTextLimit) return text;
-  return ShownPart(text, kShownTextLimit) + "……";
+  if (text.size() <= kShownItemLimit) return text;
+  return ShownPart(text, kShownItemLimit) + "……";
 }
 
 void ReplaceItemText(DialogWindow& window, int listId, int index, const std::string& text,

@@ -22,15 +22,21 @@ std::string FoldAsciiCase(const std::string& text) {
 
 }  // namespace
 
-void Glossary::Open(const std::string& path) {
+std::string UnreadableGlossaryNotice(const std::string& path) {
+  return UnreadableFileNotice("术语表文件", path) + "本次不用它提供中文名称。";
+}
+
+bool Glossary::Open(const std::string& path) {
   path_ = path;
   entries_.Clear();
   folded_.clear();
   std::string text;
-  if (!FileExists(files_, path_) || !ReadTextFile(files_, system_, path_, &text)) return;
+  if (!FileExists(files_, path_)) return true;
+  if (!ReadTextFile(files_, system_, path_, &text)) return false;
   ParseMemoryText(std::move(text), entries_);
   for (int i = 0; i < entries_.Count(); ++i)
     folded_.emplace(FoldAsciiCase(entries_.Entry(i).key), i);
+  return true;
 }
 
 bool Glossary::Suggest(const std::string& shortKey, std::string* name,

@@ -18,14 +18,17 @@ namespace ocx {
 // The glossary's file name, in the program's folder.
 inline constexpr const char kGlossaryFileName[] = "glossary.txt";
 
+// What the user is told, once, when the glossary exists but cannot be read.
+std::string UnreadableGlossaryNotice(const std::string& path);
+
 class Glossary : public NameSuggestions {
  public:
   Glossary(FileSystemPort& files, SystemPort& system) : files_(files), system_(system) {}
 
   // Reads the file at `path`, in whatever encoding an editor saved it; an
   // absent or unreadable file leaves the glossary empty, and loading then
-  // goes as without one.
-  void Open(const std::string& path);
+  // goes as without one. False when the file exists but cannot be read.
+  bool Open(const std::string& path);
 
   // The entry of exactly this key, else of the key equal to it ignoring
   // ASCII case (the first such entry in the file).

@@ -28,6 +28,10 @@ bool ReadTextFile(FileSystemPort& files, SystemPort& system, const std::string& 
   return true;
 }
 
+std::string UnreadableFileNotice(const std::string& what, const std::string& path) {
+  return "无法读取" + what + " " + path + "（也许正被其他程序独占打开）。";
+}
+
 namespace {
 
 // Spaces from `pos`, then a marker: the line would read as one if it began

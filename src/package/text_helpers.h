@@ -25,6 +25,10 @@ bool FileExists(FileSystemPort& files, const std::string& path);
 // `encoding` (may be null) gets what the file was taken for.
 std::string TextAsGbk(SystemPort& system, std::string bytes, TextEncoding* encoding = nullptr);
 
+// What the user is told about a file that exists but cannot be read: `what`
+// is the kind of file ("翻译记忆文件").
+std::string UnreadableFileNotice(const std::string& what, const std::string& path);
+
 // ReadAll, then TextAsGbk; false when the file cannot be read.
 bool ReadTextFile(FileSystemPort& files, SystemPort& system, const std::string& path,
                   std::string* gbk, TextEncoding* encoding = nullptr);

@@ -99,12 +99,34 @@ std::string MemoryMovedNotice(const MemoryLocation& location) {
   return "程序所在的文件夹不能写入，记忆的翻译将保存在 " + location.path + " 中。";
 }
 
-bool TranslationMemory::ReadEntries(const std::string& path, MemoryEntries& entries) {
+TranslationMemory::FileRead TranslationMemory::ReadEntries(const std::string& path,
+                                                           MemoryEntries& entries) {
   std::string text;
-  if (!ReadTextFile(files_, system_, path, &text)) return false;
+  if (!ReadTextFile(files_, system_, path, &text)) return FileRead::Unreadable;
   const bool holdsText = HoldsText(text);  // stops at the first character that is not space
   ParseMemoryText(std::move(text), entries);
-  return entries.Count() > 0 || !holdsText;
+  return entries.Count() > 0 || !holdsText ? FileRead::Read : FileRead::NoEntry;
+}
+
+bool TranslationMemory::SetAside() {
+  // "vextrin.log" becomes "vextrin.unreadable.log", or "...unreadable-2.log"
+  // and so on where that is taken: the extension stays, so that an editor
+  // still opens it.
+  const std::size_t slash = gbk::FindLast(path_, '\\');
+  const std::size_t dot = gbk::FindLast(path_, '.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string stem = hasExtension ? path_.substr(0, dot) : path_;
+  const std::string extension = hasExtension ? path_.substr(dot) : std::string();
+  for (int n = 1; n <= 100; ++n) {
+    const std::string aside =
+        stem + ".unreadable" + (n == 1 ? std::string() : "-" + std::to_string(n)) + extension;
+    if (FileExists(files_, aside)) continue;
+    if (!files_.Rename(path_, aside)) return false;
+    notices_.push_back("翻译记忆文件 " + path_ + " 中读不出任何翻译，已改名为 " + aside +
+                       " 保留；新记忆的翻译将保存在 " + path_ + " 中。");
+    return true;
+  }
+  return false;
 }
 
 // Out of memory on a huge file leaves the memory as after an unreadable
@@ -114,13 +136,28 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   entries_.Clear();
   fileUnreadable_ = false;
   rememberedThisRun_.clear();
+  taught_ = false;
   std::string source = path_;
   if (!FileExists(files_, source)) source = seedPath;
   if (source.empty() || !FileExists(files_, source)) return;
-  if (!ReadEntries(source, entries_)) {
-    entries_.Clear();
-    fileUnreadable_ = true;
+  const FileRead read = ReadEntries(source, entries_);
+  if (read == FileRead::Read) return;
+  entries_.Clear();
+  if (source != path_) {
+    // The copy beside the program only seeds this one; it stays as it is.
+    notices_.push_back(read == FileRead::Unreadable
+                           ? UnreadableFileNotice("翻译记忆文件", source) + "本次不提供其中的翻译。"
+                           : "翻译记忆文件 " + source + " 中读不出任何翻译。");
+    return;
   }
+  if (read == FileRead::NoEntry && SetAside()) return;
+  fileUnreadable_ = true;
+  notices_.push_back(
+      read == FileRead::Unreadable
+          ? UnreadableFileNotice("翻译记忆文件", path_) +
+                "本次不提供其中的翻译，退出时把新记忆的翻译并入其中。"
+          : "翻译记忆文件 " + path_ +
+                " 中读不出任何翻译，也无法改名保留；为了不覆盖它，本次记忆的翻译不会保存。");
 } catch (const std::bad_alloc&) {
   entries_.Clear();
   fileUnreadable_ = true;
@@ -135,13 +172,16 @@ bool TranslationMemory::Save() try {
     // Our entries lack whatever the file holds: writing them alone would
     // wipe it. Merge this run's entries into the file's instead, or leave
     // a file nothing can be read from as it is.
-    if (!ReadEntries(path_, merged)) return false;
+    if (ReadEntries(path_, merged) != FileRead::Read) return false;
     for (const MemoryEntry& entry : rememberedThisRun_)
       merged.Merge(entry.key, entry.name, entry.description);
     entries = &merged;
   }
-  // The file as it was stays beside the new one.
-  if (exists && !files_.Copy(path_, path_ + ".bak")) return false;
+  // The file as it was stays beside the new one where it can; the new one
+  // replaces it in one step either way, so nothing is lost without it.
+  const std::string backup = path_ + ".bak";
+  if (exists && !files_.Copy(path_, backup))
+    notices_.push_back("无法写出翻译记忆的备份文件 " + backup + "，翻译记忆照常保存。");
   return files_.ReplaceWith(path_, WriteMemoryText(*entries));
 } catch (const std::bad_alloc&) {
   return false;  // the file stays as it was
@@ -151,6 +191,7 @@ void TranslationMemory::Remember(std::string_view key, const std::string& name,
                                  const std::string& description) {
   if (name.empty() && description.empty()) return;
   entries_.Merge(key, name, description);
+  taught_ = true;
   // Kept only while the file's own entries are missing from the list.
   if (fileUnreadable_) rememberedThisRun_.push_back({std::string(key), name, description});
 }

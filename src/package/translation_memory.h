@@ -60,10 +60,12 @@ MemoryLocation LocateMemory(FileSystemPort& files, SystemPort& system);
 // What the user is told, once, when the memory moved away from the program.
 std::string MemoryMovedNotice(const MemoryLocation& location);
 
-// The memory of one run of the program. Failures are silent: the memory is
-// a convenience, never in the user's way. Whatever a file holds is never
-// lost to a write: a file nothing could be read from is left as it is, and
-// the file before each replacement is kept as "<name>.bak".
+// The memory of one run of the program. It never stands in the user's way,
+// and whatever a file holds is never lost to a write: a file that cannot be
+// read is merged into at exit or left as it is, one that yields no entry is
+// kept under another name, and the file before each replacement is kept as
+// "<name>.bak". What the user should know about it is collected as notices,
+// each said once by the window or the console.
 class TranslationMemory : public NameSuggestions {
  public:
   TranslationMemory(FileSystemPort& files, SystemPort& system) : files_(files), system_(system) {}
@@ -73,8 +75,13 @@ class TranslationMemory : public NameSuggestions {
   void Open(const std::string& path, const std::string& seedPath = std::string());
   void Open(const MemoryLocation& location) { Open(location.path, location.seedPath); }
   // Writes the entries back, without wiping what a file that could not be
-  // read at start-up holds; false when nothing could be written.
+  // read at start-up holds; false when nothing could be written. A .bak
+  // that cannot be written is a notice, and the save goes on.
   bool Save();
+  // True once this run has remembered something: a failed save then loses it.
+  bool Taught() const { return taught_; }
+  // The notices since the last call, in the order they arose.
+  std::vector<std::string> TakeNotices() { return std::move(notices_); }
   // What a saved package teaches: the name and description of a short key.
   void Remember(std::string_view key, const std::string& name, const std::string& description);
   void Reserve(std::size_t more) { entries_.Reserve(more); }
@@ -86,9 +93,13 @@ class TranslationMemory : public NameSuggestions {
   const MemoryEntries& Entries() const { return entries_; }
 
  private:
-  // The file's text, or false when there is none or it yields no entry
-  // although it holds something.
-  bool ReadEntries(const std::string& path, MemoryEntries& entries);
+  enum class FileRead { Read, Unreadable, NoEntry };
+  // Reads the file's entries: Unreadable when it cannot be opened or read,
+  // NoEntry when it holds text but no entry.
+  FileRead ReadEntries(const std::string& path, MemoryEntries& entries);
+  // Moves a file that yields no entry out of the way under a free name that
+  // says what it is; false when it has to stay where it is.
+  bool SetAside();
 
   FileSystemPort& files_;
   SystemPort& system_;
@@ -99,6 +110,8 @@ class TranslationMemory : public NameSuggestions {
   // the file be written back at exit without wiping the entries it holds.
   bool fileUnreadable_ = false;
   std::vector<MemoryEntry> rememberedThisRun_;
+  std::vector<std::string> notices_;
+  bool taught_ = false;
 };
 
 }  // namespace ocx

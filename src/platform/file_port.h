@@ -1,4 +1,6 @@
-// Files, read and written whole. Paths and names are GBK.
+// Files, read and written whole. Paths and names are GBK; a path without a
+// drive or a leading backslash (a bare name, ".\\x", "sub\\x") is taken
+// from the current folder, by every operation alike.
 #pragma once
 
 #include <string>
@@ -11,8 +13,8 @@ class FileSystemPort {
   virtual ~FileSystemPort() = default;
   // Existence test that does not keep the file open.
   virtual bool Exists(const std::string& path) = 0;
-  // Reads the whole file, opened with exclusive access; false when it cannot
-  // be opened or read.
+  // Reads the whole file, opened so that others may go on reading, writing
+  // or deleting it; false when it cannot be opened or read.
   virtual bool ReadAll(const std::string& path, std::string* bytes) = 0;
   // Writes `bytes` to a temporary file in the target's folder and replaces
   // the target with it only when everything was written, keeping the old
@@ -26,6 +28,9 @@ class FileSystemPort {
   virtual std::vector<std::string> List(const std::string& pattern) = 0;
   // Copies a file, replacing an existing target.
   virtual bool Copy(const std::string& from, const std::string& to) = 0;
+  // Gives a file another name in the same folder; false, and nothing done,
+  // when a file of that name exists already.
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
   // True when the file exists and carries the read-only attribute.
   virtual bool IsReadOnly(const std::string& path) = 0;
   // True when both paths name the same existing file (also through another
@@ -35,7 +40,7 @@ class FileSystemPort {
   // and the folders on PATH, in that order; a name with a folder where it
   // says. `fullPath` gets the full path of the file found.
   virtual bool SearchFile(const std::string& name, std::string* fullPath) = 0;
-  // True when a new file can be created (and removed again) in `folder`.
+  // True when a new file could be created (and was removed again) in `folder`.
   virtual bool CanWriteIn(const std::string& folder) = 0;
   // Creates a folder and any missing parents; true when it exists after.
   virtual bool MakeFolder(const std::string& folder) = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "catalogue_test_support.h"
 #include "platform/headless/type_builder.h"
 
@@ -160,6 +162,49 @@ TEST_F(CatalogueRegistration, UnregisterFailuresKeepTheCatalogue) {
     EXPECT_EQ(window->TreeItems(IDC_CATALOGUE), items);
   }
   EXPECT_EQ(p.modules.OpenModules(), 0);
+}
+
+// A class list that cannot be opened after a registration or an
+// unregistration keeps the list the user had, selection and all; only at
+// start-up does the tree stay empty with its warning.
+TEST_F(CatalogueRegistration, AClassListUnreadableAfterRegisteringKeepsTheListTheUserHad) {
+  const std::vector<std::string> before = TreeTexts(*window);
+  ASSERT_EQ(before.size(), 2u);
+  window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
+  const std::string path = window->Text(IDC_SERVER_PATH);
+  AddServer("C:\\New\\new.ocx", "C:\\New\\new.ocx");
+  p.modules.Add("C:\\Ctl\\old.ocx").entryPoints["DllUnregisterServer"] = [] { return kOk; };
+  p.registry.SetUnopenable(kCr, "CLSID");
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"register",
+       [&] {
+         p.ui.QueueFile("C:\\New\\new.ocx");
+         window->Click(IDC_HELP_OR_REGISTER);
+       }},
+      {"unregister",
+       [&] {
+         p.ui.QueueAnswer(Answer::Yes);
+         window->Click(IDC_BACK_OR_UNREGISTER);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.ui.ClearLog();
+    c.act();
+    EXPECT_EQ(TreeTexts(*window), before);
+    EXPECT_EQ(dlg.CatalogueEntries().entries.size(), 2u);
+    EXPECT_NE(window->TreeSelection(IDC_CATALOGUE), 0u);
+    EXPECT_EQ(window->Text(IDC_SERVER_PATH), path);
+    EXPECT_TRUE(window->IsControlVisible(IDC_CATALOGUE));
+    EXPECT_FALSE(window->IsControlVisible(IDC_WAITING));
+    EXPECT_FALSE(p.ui.waitCursor);
+    ASSERT_FALSE(p.ui.messages.empty());
+    EXPECT_EQ(p.ui.messages.size(), c.what[0] == 'r' ? 1u : 2u);  // the outcome, nothing more
+    EXPECT_NE(LastMessage().request.text, "无法读取系统中已注册的组件列表!");
+  }
 }
 
 TEST_F(CatalogueRegistration, UnregisterWithoutSelectionWarns) {

@@ -9,6 +9,7 @@
 #include "package/glossary.h"
 #include "package/package_file.h"
 #include "platform/headless/headless_output.h"
+#include "text/paths.h"
 #include "unit/catalogue_test_support.h"
 #include "unit/package_test_support.h"
 
@@ -254,6 +255,47 @@ TEST_F(CliCommands, LearnReadsAPackageSavedAsUtf8) {
   EXPECT_EQ(Run({"learn", "D:\\team\\gbk.opk", "--memory", shared}), kExitDone);
   EXPECT_EQ(fromUtf8, p.files.Get(shared));
   EXPECT_NE(fromUtf8.find("##Style = 旧Style"), std::string::npos);
+}
+
+// A file named as a user types it at the prompt: bare, from the current
+// folder, in a folder below it, or in full; with spaces and Chinese. Every
+// command that writes or reads a file takes it from the same place.
+TEST_F(CliCommands, EveryPathFormNamesTheSameFileForEveryCommand) {
+  GaugeControl gauge(p);
+  p.registry.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", "C:\\Tolvan\\lib");
+  p.files.currentFolder = "D:\\团队 文件\\";
+  struct Case {
+    const char* typed;
+    const char* file;
+  } cases[] = {
+      {"gauge.opk", "D:\\团队 文件\\gauge.opk"},
+      {"仪表 盘.opk", "D:\\团队 文件\\仪表 盘.opk"},
+      {".\\dot.opk", "D:\\团队 文件\\dot.opk"},
+      {"子目录\\sub.opk", "D:\\团队 文件\\子目录\\sub.opk"},
+      {"D:\\full path\\full.opk", "D:\\full path\\full.opk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string typed = c.typed, file = c.file;
+    const std::string memory = typed + ".log", copy = typed + ".copy";
+    EXPECT_EQ(Run({"wrap", kGaugeClsid, "-o", typed, "--memory", memory}), kExitDone) << output.err;
+    const std::string wrapped = p.files.Get(file);
+    ASSERT_NE(wrapped.find(kGaugeClsid), std::string::npos);
+    EXPECT_EQ(Run({"wrap", kGaugeClsid, "-o", typed, "--overwrite", "--memory", memory}), kExitDone)
+        << output.err;
+    EXPECT_EQ(Run({"update", typed, "--memory", memory}), kExitDone) << output.err;
+    EXPECT_EQ(Run({"update", typed, "-o", copy, "--overwrite", "--memory", memory}), kExitDone)
+        << output.err;
+    EXPECT_EQ(p.files.Get(file + ".copy"), wrapped);
+    // Twice: the second replaces the memory the first one wrote.
+    EXPECT_EQ(Run({"learn", typed, "--memory", memory}), kExitDone) << output.err;
+    EXPECT_EQ(Run({"learn", typed, "--memory", memory}), kExitDone) << output.err;
+    EXPECT_TRUE(p.files.Has(file + ".log"));
+    EXPECT_TRUE(p.files.Has(file + ".log.bak"));
+    EXPECT_EQ(Run({"install", typed, "--overwrite"}), kExitDone) << output.err;
+    EXPECT_EQ(p.files.Get(std::string(kHostDir) + FileNameOf(file)), wrapped);
+    p.files.files.erase(HeadlessFiles::Fold(std::string(kHostDir) + FileNameOf(file)));
+  }
 }
 
 TEST_F(CliCommands, InstallStopsAtEachQuestionWithTheOptionNamedAndCopiesNothing) {

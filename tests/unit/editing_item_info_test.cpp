@@ -201,14 +201,14 @@ TEST_F(ItemInfoTest, PropertyWithoutMemberRecordOpensNoDialog) {
 }
 
 TEST_F(ItemInfoTest, LongParameterTextsAreShownInPartAndKeptWhole) {
-  const std::string longText(100000, 'x');
+  const std::string longText(kShownTextLimit + 1, 'x');
   MemberInfo& go = NewMember(K::Method, "Go", 2);
   AddRow(K::Method, "I.Go", kOn, "", "", &go);
   AddRow(K::Method, "I.Go.a", kOn, longText, longText);
   AddRow(K::Method, "I.Go.b", kOn, "", "");
   ShowPage(K::Method);
   OpenInfo([&](HeadlessWindow& w) {
-    EXPECT_LT(w.ListText(IDC_INFO_LIST, 0).size(), kShownTextLimit + 10);
+    EXPECT_LT(w.ListText(IDC_INFO_LIST, 0).size(), kShownItemLimit + 10);
     for (int id : {IDC_INFO_NAME, IDC_INFO_DESCRIPTION}) {
       SCOPED_TRACE(id);
       EXPECT_TRUE(w.IsReadOnly(id));

@@ -271,6 +271,25 @@ TEST_F(EditingTest, UnreadableEnumerationCountsAsNone) {
   EXPECT_FALSE(window->IsControlEnabled(IDC_ITEM_INFO));
 }
 
+// A description of some pages, as a user types it in the wizard, can be
+// edited there again: texts up to the limit are shown whole and writable.
+TEST_F(EditingTest, TextsUpToTheLimitAreShownWholeAndEditable) {
+  std::string pages;  // 4,000 Chinese characters and an ASCII tail up to the limit
+  for (int i = 0; i < 4000; ++i) pages += "说";
+  for (const std::string& text :
+       {pages, pages + std::string(kShownTextLimit - pages.size(), 'x')}) {
+    SCOPED_TRACE(text.size());
+    host.doc.component.description = text;
+    host.modified = false;
+    ShowPage();
+    EXPECT_FALSE(window->IsReadOnly(IDC_COMPONENT_DESCRIPTION));
+    EXPECT_EQ(window->Text(IDC_COMPONENT_DESCRIPTION), text);
+    window->Type(IDC_COMPONENT_DESCRIPTION, text + "再");
+    EXPECT_EQ(host.doc.component.description, text + "再");
+    EXPECT_TRUE(host.modified);
+  }
+}
+
 // A long text in an edit is laid out whole on every change and stops the
 // window answering: the page shows a part of it, read-only, and nothing the
 // user did not edit changes.
@@ -303,7 +322,7 @@ TEST_F(EditingTest, LongTextsAreShownInPartReadOnlyAndKeptWhole) {
     EXPECT_EQ(window->Text(id), shown);
   }
   // The list item is bounded too; the row keeps its texts.
-  EXPECT_LT(window->ListText(IDC_MEMBER_LIST, 0).size(), kShownTextLimit + 10);
+  EXPECT_LT(window->ListText(IDC_MEMBER_LIST, 0).size(), kShownItemLimit + 10);
   EXPECT_FALSE(host.modified);
   EXPECT_EQ(host.doc.component.name, longText);
   EXPECT_EQ(host.doc.component.description, longText);

@@ -2,7 +2,11 @@
 // written back at exit, and its suggestions for the next control.
 #include <gtest/gtest.h>
 
+#include "app/wizard_dialog.h"
+#include "cli/commands.h"
+#include "package/glossary.h"
 #include "package/package_file.h"
+#include "platform/headless/headless_output.h"
 #include "package/translation_memory.h"
 #include "typemodel/load_control.h"
 #include "unit/package_test_support.h"
@@ -106,8 +110,11 @@ TEST_F(MemoryTest, FileUnreadableAtStartIsMergedIntoOrLeftAlone) {
   files.MakeUnreadable(kMemory);
   memory.Open(kMemory);
   EXPECT_EQ(memory.Entries().Count(), 0);
+  const std::vector<std::string> notices = memory.TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);  // said, never silently skipped
+  EXPECT_EQ(notices[0].rfind("无法读取翻译记忆文件 " + std::string(kMemory), 0), 0u) << notices[0];
   memory.Remember("Value", "值", "");
-  memory.Save();
+  EXPECT_FALSE(memory.Save());
   files.unreadable.clear();
   EXPECT_EQ(files.Get(kMemory), old);
 
@@ -124,35 +131,47 @@ TEST_F(MemoryTest, FileUnreadableAtStartIsMergedIntoOrLeftAlone) {
       "##Caption = 标题\r\n说明\r\n\r\n##Index = 序号\r\n新说明\r\n\r\n##Value = 值\r\n\r\n\r\n");
 }
 
-// A file nothing can be read from is never replaced: it may be a user's
-// translations in a form this program does not know.
-TEST_F(MemoryTest, AFileThatYieldsNoEntryIsNeverReplaced) {
+// A file nothing can be read from may be a user's translations in a form
+// this program does not know: it is kept under a free name that says so,
+// never overwritten, and this run's entries start a new memory.
+TEST_F(MemoryTest, AFileThatYieldsNoEntryIsSetAsideAndANewMemoryStarts) {
   static const char kRandom[] = "\x01\x9f garbage \xfe\x00 more";
-  for (const std::string& odd : {std::string(kRandom, sizeof kRandom - 1),
-                                 std::string(5000, '=') + "\r\n" + std::string(5000, '=')}) {
-    files.Put(kMemory, odd);
+  const std::string folder = "C:\\Program Files\\ocxwrap\\";
+  const struct {
+    std::string bytes;
+    std::string aside;
+  } cases[] = {
+      {std::string(kRandom, sizeof kRandom - 1), folder + "vextrin.unreadable.log"},
+      {std::string(5000, '=') + "\r\n" + std::string(5000, '='),
+       folder + "vextrin.unreadable-2.log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.aside);
+    files.Put(kMemory, c.bytes);
     TranslationMemory run(files, system);
     run.Open(kMemory);
     EXPECT_EQ(run.Entries().Count(), 0);
+    EXPECT_EQ(files.Get(c.aside), c.bytes);
+    const std::vector<std::string> notices = run.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(c.aside), std::string::npos) << notices[0];
+    EXPECT_TRUE(run.TakeNotices().empty());  // said once
     run.Remember("Caption", "标题", "");
-    run.Save();
-    EXPECT_EQ(files.Get(kMemory), odd);
+    EXPECT_TRUE(run.Save());
+    EXPECT_EQ(files.Get(kMemory), "##Caption = 标题\r\n\r\n\r\n");
+    EXPECT_FALSE(files.Has(std::string(kMemory) + ".bak"));
   }
-}
+  EXPECT_EQ(files.Get(cases[0].aside), cases[0].bytes);  // the second never took its name
 
-TEST_F(MemoryTest, TheFileBeforeEachReplacementIsKeptAsBak) {
-  const std::string old = "##Caption = 标题\r\n\r\n\r\n";
-  files.Put(kMemory, old);
-  memory.Open(kMemory);
-  memory.Remember("Index", "索引", "");
-  memory.Save();
-  EXPECT_EQ(files.Get(std::string(kMemory) + ".bak"), old);
-  EXPECT_EQ(files.Get(kMemory), old + "##Index = 索引\r\n\r\n\r\n");
-  // A read-only file stays as it is, silently.
-  files.MakeReadOnly(kMemory);
-  memory.Remember("Value", "值", "");
-  memory.Save();
-  EXPECT_EQ(files.Get(kMemory), old + "##Index = 索引\r\n\r\n\r\n");
+  // Where it cannot be renamed it stays as it is, and nothing replaces it.
+  files.Put(kMemory, cases[0].bytes);
+  files.MakeUnwritable(folder);
+  TranslationMemory stuck(files, system);
+  stuck.Open(kMemory);
+  EXPECT_EQ(stuck.TakeNotices().size(), 1u);
+  stuck.Remember("Caption", "标题", "");
+  EXPECT_FALSE(stuck.Save());
+  EXPECT_EQ(files.Get(kMemory), cases[0].bytes);
 }
 
 TEST_F(MemoryTest, AFileSavedAsUnicodeIsReadAndWrittenBackAsGbk) {
@@ -212,6 +231,80 @@ TEST(MemoryFlowTest, TheWizardSaysOnceWhereTheMemoryIsKept) {
     }
     window->CloseBox();
   }
+}
+
+// What the wizard and the console say about files they cannot use: once,
+// the wizard in a box each, the console on standard error.
+TEST(MemoryFlowTest, AnUnusableMemoryOrGlossaryIsSaidOnceByTheWindowAndTheConsole) {
+  const std::string glossary = "C:\\Program Files\\ocxwrap\\glossary.txt";
+  const std::string aside = "C:\\Program Files\\ocxwrap\\vextrin.unreadable.log";
+  HeadlessPlatform p;
+  p.files.Put(glossary, "##Caption = 标题\r\n\r\n\r\n");
+  p.files.MakeUnreadable(glossary);
+  p.files.Put(kMemory, "no entry in here");
+  const std::vector<std::string> expected = {"翻译记忆文件 " + std::string(kMemory) +
+                                                 " 中读不出任何翻译，已改名为 " + aside +
+                                                 " 保留；新记忆的翻译将保存在 " + kMemory + " 中。",
+                                             UnreadableGlossaryNotice(glossary)};
+  {
+    WizardDialog dlg(p.platform);
+    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
+    EXPECT_EQ(p.ui.MessageTexts(), expected);
+    window->CloseBox();
+    EXPECT_EQ(p.ui.MessageTexts(), expected);  // nothing more at exit
+  }
+  EXPECT_EQ(p.files.Get(aside), "no entry in here");
+  EXPECT_EQ(p.files.Get(kMemory), "");  // the new memory, empty so far
+
+  p.files.Put(kMemory, "no entry in here either");
+  GaugeControl gauge(p);
+  HeadlessOutput output;
+  EXPECT_EQ(cli::RunCommandLine({"wrap", kGaugeClsid, "-o", "C:\\gauge.opk"}, p.platform, output),
+            cli::kExitDone);
+  EXPECT_EQ(output.err, "翻译记忆文件 " + std::string(kMemory) +
+                            " 中读不出任何翻译，已改名为 C:\\Program Files\\ocxwrap\\vextrin."
+                            "unreadable-2.log 保留；新记忆的翻译将保存在 " +
+                            kMemory + " 中。\n" + UnreadableGlossaryNotice(glossary) + "\n");
+  EXPECT_TRUE(p.files.Has(kMemory));
+  EXPECT_EQ(p.files.Get("C:\\Program Files\\ocxwrap\\vextrin.unreadable-2.log"),
+            "no entry in here either");
+}
+
+// A memory that cannot be written back loses what the run taught it: that
+// is said, by the window at exit and by the console after its work; a run
+// that taught nothing loses nothing and says nothing.
+TEST(MemoryFlowTest, AMemoryThatCannotBeWrittenBackIsSaidWhenTheRunTaughtIt) {
+  HeadlessPlatform p;
+  GaugeControl gauge(p);
+  p.files.Put("C:\\Program Files\\ocxwrap\\glossary.txt", "##Style = 样式\r\n\r\n\r\n");
+  p.files.Put(kMemory, "##Caption = 标题\r\n\r\n\r\n");
+  p.files.MakeReadOnly(kMemory);
+  const std::string failed = "写出翻译记忆文件失败!";
+  {
+    WizardDialog dlg(p.platform);
+    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
+    window->CloseBox();
+  }
+  EXPECT_TRUE(p.ui.MessageTexts().empty());
+
+  HeadlessOutput output;
+  EXPECT_EQ(cli::RunCommandLine({"wrap", kGaugeClsid, "-o", "C:\\gauge.opk"}, p.platform, output),
+            cli::kExitDone);
+  EXPECT_EQ(output.err, failed + "（写出 " + kMemory + "，本次的翻译没有记住）\n");
+  ASSERT_TRUE(p.files.Has("C:\\gauge.opk"));
+
+  {
+    WizardDialog dlg(p.platform);
+    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
+    p.ui.QueueFile("C:\\gauge.opk");
+    dlg.LoadPackage();
+    p.ui.QueueFile("C:\\saved.opk");
+    ASSERT_TRUE(dlg.SavePackage());
+    p.ui.ClearLog();
+    window->CloseBox();
+  }
+  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{failed + "（" + kMemory + "）"});
+  EXPECT_EQ(p.files.Get(kMemory), "##Caption = 标题\r\n\r\n\r\n");
 }
 
 TEST(MemoryFlowTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPackage) {

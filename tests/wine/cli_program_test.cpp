@@ -15,6 +15,7 @@
 #include "package/glossary.h"
 #include "package/package_file.h"
 #include "package_support.h"
+#include "wine/locked_folder.h"
 #include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/system_win.h"
@@ -67,10 +68,13 @@ class CliProgram : public ::testing::Test {
   // Types "ocxwrap ARGUMENTS" in cmd.exe in the program's folder (or, given
   // `workFolder`, there with the program's path), output and errors
   // redirected to files, as a build script would.
-  RunResult Run(const std::string& arguments, const std::string& workFolder = std::string()) {
+  // `programFolder` runs the copy there instead.
+  RunResult Run(const std::string& arguments, const std::string& workFolder = std::string(),
+                const std::string& programFolder = std::string()) {
     std::string folder = Narrow(scratch_.Wide());
     std::string program = "ocxwrap";
     if (!workFolder.empty()) program = "\"" + Narrow(fixture::BinDirectory()) + "ocxwrap\"";
+    if (!programFolder.empty()) program = "\"" + programFolder + "ocxwrap\"";
     std::string batch =
         "@echo off\r\n"
         "cd /d \"" +
@@ -357,6 +361,117 @@ TEST_F(CliCommandsOnControls, ListWrapCheckUpdateAndLearnOnTheTestControl) {
   EXPECT_EQ(result.code, "1\r\n");
   EXPECT_NE(result.err.find("--overwrite"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(work_.Wide() + L"browser.opk"), browser);
+}
+
+// Names typed without a folder, or with one below the current folder, are
+// files there for every command that writes one, the second time too. (The
+// names are ASCII: this prefix's cmd.exe reads a batch file in another code
+// page than GBK; the adapter's own test has the Chinese ones.)
+TEST_F(CliCommandsOnControls, BareAndRelativeNamesAreFilesInTheCurrentFolder) {
+  const std::wstring sub = work_.Wide() + L"sub folder\\";
+  ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr));
+  struct Case {
+    const char* typed;
+    const wchar_t* file;
+    const char* memoryTyped;
+    const wchar_t* memory;
+  } cases[] = {
+      {"gauge.opk", L"gauge.opk", "team.log", L"team.log"},
+      {".\\dot.opk", L"dot.opk", ".\\dot.log", L"dot.log"},
+      {"\"sub folder\\sub.opk\"", L"sub folder\\sub.opk", "\"sub folder\\team memory.log\"",
+       L"sub folder\\team memory.log"},
+  };
+  const std::string here = Narrow(work_.Wide());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string wrap = std::string("wrap ") + fixture::kGauge.clsid + " -o " + c.typed +
+                             " --memory " + c.memoryTyped;
+    const std::string memory = std::string(" --memory ") + c.memoryTyped;
+    RunResult result = Run(wrap, here);
+    EXPECT_EQ(result.code, "0\r\n") << result.err;
+    const std::string wrapped = ReadFileBytes(work_.Wide() + c.file);
+    EXPECT_NE(wrapped.find(fixture::kGauge.clsid), std::string::npos);
+    for (const std::string& again :
+         {wrap + " --overwrite", "update " + std::string(c.typed) + memory,
+          "learn " + std::string(c.typed) + memory, "learn " + std::string(c.typed) + memory}) {
+      result = Run(again, here);
+      EXPECT_EQ(result.code, "0\r\n") << again << "\n" << result.err;
+      EXPECT_EQ(result.err, "") << again;
+    }
+    EXPECT_EQ(ReadFileBytes(work_.Wide() + c.file), wrapped);
+    EXPECT_NE(ReadFileBytes(work_.Wide() + c.memory).find("##Refresh = "), std::string::npos);
+    EXPECT_NE(ReadFileBytes(work_.Wide() + c.memory + L".bak"), "<missing>");
+  }
+  for (const wchar_t* name : {L"sub.opk", L"team memory.log", L"team memory.log.bak"})
+    DeleteFileW((sub + name).c_str());
+  EXPECT_TRUE(RemoveDirectoryW(sub.c_str()));  // nothing else was left there
+}
+
+// The glossary beside the program, held open by an editor or a virus
+// scanner, still names the members; only a program that lets nobody in
+// keeps it from us, and then the wrap says so.
+TEST_F(CliCommandsOnControls, AGlossaryHeldOpenByAnotherProgramIsStillReadOrSaidUnreadable) {
+  const std::wstring glossary = fixture::BinDirectory() + L"glossary.txt";
+  // Each wrap from an empty memory: what one wrap remembers, the next
+  // would take from the memory instead of the glossary.
+  const std::string wrap = std::string("wrap ") + kBrowserClsid + " -o " + Q(L"held.opk") +
+                           " --overwrite --memory " + Q(L"fresh.log");
+  RunResult result = Run(wrap);
+  ASSERT_EQ(result.code, "0\r\n") << result.err;
+  const std::string named = ReadFileBytes(work_.Wide() + L"held.opk");
+  struct Case {
+    const char* holder;
+    DWORD access, share;
+    bool read;
+  } cases[] = {
+      {"an editor", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+      {"a reader that shares reading only", GENERIC_READ, FILE_SHARE_READ, true},
+      {"a program that shares nothing", GENERIC_READ, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    HANDLE held = CreateFileW(glossary.c_str(), c.access, c.share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    DeleteFileW((work_.Wide() + L"fresh.log").c_str());
+    result = Run(wrap);
+    CloseHandle(held);
+    EXPECT_EQ(result.code, "0\r\n") << result.err;
+    const std::string wrapped = ReadFileBytes(work_.Wide() + L"held.opk");
+    if (c.read) {
+      EXPECT_TRUE(wrapped == named);
+      EXPECT_EQ(result.err, "");
+    } else {
+      EXPECT_TRUE(wrapped != named);  // without the glossary's names
+      EXPECT_EQ(result.err, WindowsLines(UnreadableGlossaryNotice(Narrow(glossary)) + "\n"));
+    }
+  }
+}
+
+// The program in a folder nobody may write (Program Files to a standard
+// user): learn keeps the memory in the user's own folder, says so the first
+// time only, and the window would use the same file.
+TEST_F(CliCommandsOnControls, FromAProgramFolderThatCannotBeWrittenLearnKeepsTheMemoryInAppData) {
+  const std::wstring bin = fixture::BinDirectory();
+  wine_support::ImmutableFolder program(
+      L"ocxwrap-program", {bin + L"ocxwrap.com", bin + L"ocxwrap.exe", bin + L"glossary.txt"});
+  if (!program.Ready()) GTEST_SKIP() << "no folder can be made immutable here";
+  wine_support::AppDataMemoryFolder appData;
+  RunResult result = Run(std::string("wrap ") + fixture::kGauge.clsid + " -o " + Q(L"team.opk") +
+                         " --memory " + Q(L"memory.log"));
+  ASSERT_EQ(result.code, "0\r\n") << result.err;
+  const std::string notice =
+      WindowsLines(MemoryMovedNotice(MemoryLocation{Narrow(appData.Memory()), "", true}) + "\n");
+  for (const char* run : {"first", "second"}) {
+    SCOPED_TRACE(run);
+    result = Run("learn " + Q(L"team.opk"), Narrow(work_.Wide()), program.Gbk());
+    EXPECT_EQ(result.code, "0\r\n") << result.err;
+    EXPECT_EQ(result.err, *run == 'f' ? notice : std::string());
+    EXPECT_NE(result.out.find("翻译记忆 " + Narrow(appData.Memory()) + "："), std::string::npos)
+        << result.out;
+  }
+  EXPECT_NE(ReadFileBytes(appData.Memory()).find("##Count = 数目"), std::string::npos);
+  EXPECT_EQ(program.Names().size(), 3u);  // nothing written beside the program
 }
 
 TEST_F(CliCommandsOnControls, WrapsAndChecksWinesWebBrowserControl) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/driver.h"
+#include "editing/list_text.h"
 #include "fixtures/register.h"
 #include "wine/long_text_package.h"
 #include "wine/package_support.h"
@@ -38,7 +39,7 @@ TEST(LongTextWindow, AnswersAfterLoadingAndSavesTheWholeText) {
   HWND edit = GetDlgItem(wizard, IDC_COMPONENT_DESCRIPTION);
   EXPECT_NE(GetWindowLongW(edit, GWL_STYLE) & ES_READONLY, 0);
   const std::wstring shown = drive::Text(edit);
-  EXPECT_LT(shown.size(), 8192u);
+  EXPECT_LT(long_text::Gbk(shown).size(), kShownTextLimit + 200);
   EXPECT_EQ(long_text::Gbk(shown).compare(0, 4000, description, 0, 4000), 0);
   EXPECT_NE(shown.find(L"完整内容保存在包装文件中"), std::wstring::npos);
   // Text put into it by another program changes nothing in the document.

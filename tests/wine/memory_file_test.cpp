@@ -9,6 +9,7 @@
 #include "app/wizard_dialog.h"
 #include "package/translation_memory.h"
 #include "platform/win32/file_win.h"
+#include "wine/locked_folder.h"
 #include "wine/package_support.h"
 
 namespace ocx {
@@ -58,8 +59,9 @@ TEST_F(MemoryUnderWine, AFileLockedAtStartIsMergedIntoAtExit) {
   wine_support::GaugeControl gauge{p};
   const std::string example = folder.Gbk() + "example.opk";
   ASSERT_TRUE(WriteFileBytes(Widen(example), wine_support::ReadTestData("dgauge.opk")));
-  HANDLE lock = CreateFileW(memoryFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Held by a program that lets nobody else in.
+  HANDLE lock = CreateFileW(memoryFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   Run([&](WizardDialog& dlg) {
     EXPECT_EQ(dlg.Memory().Entries().Count(), 0);  // could not be read
@@ -82,6 +84,34 @@ TEST_F(MemoryUnderWine, AFileLockedAtStartIsMergedIntoAtExit) {
   ASSERT_GE(reset, 0);
   EXPECT_EQ(entries.Entry(reset).name, "复位");
   EXPECT_EQ(entries.Entry(reset).description, "将数值恢复为零。");
+}
+
+// Installed where a standard user cannot write: the memory goes to the
+// user's own folder, starting from the copy beside the program, and the
+// user is told so once.
+TEST_F(MemoryUnderWine, FromAFolderNothingCanBeWrittenInTheMemoryMovesToTheUsersFolder) {
+  const std::string installed = "##Caption = 标题\r\n文本\r\n\r\n";
+  ASSERT_TRUE(WriteFileBytes(memoryFile, installed));
+  wine_support::ImmutableFolder program(L"ocxwrap-program", {memoryFile});
+  if (!program.Ready()) GTEST_SKIP() << "no folder can be made immutable here";
+  wine_support::AppDataMemoryFolder appData;
+  p.system.exePath = program.Gbk() + "ocxwrap.exe";
+  p.system.appDataDirectory = appData.Parent();
+  auto notices = [&] {
+    int n = 0;
+    for (const std::string& text : p.ui.MessageTexts())
+      n += text.find(Narrow(appData.Memory())) != std::string::npos;
+    return n;
+  };
+  Run([&](WizardDialog& dlg) {
+    EXPECT_EQ(dlg.Memory().Path(), Narrow(appData.Memory()));
+    EXPECT_EQ(dlg.Memory().Entries().Find("Caption"), 0);
+  });
+  EXPECT_EQ(notices(), 1);
+  EXPECT_EQ(ReadFileBytes(appData.Memory()), installed);
+  p.ui.ClearLog();
+  Run([](WizardDialog& dlg) { EXPECT_EQ(dlg.Memory().Entries().Find("Caption"), 0); });
+  EXPECT_EQ(notices(), 0);
 }
 
 }  // namespace

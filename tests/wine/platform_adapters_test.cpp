@@ -13,6 +13,7 @@
 #include "platform/win32/registry_win.h"
 #include "platform/win32/system_win.h"
 #include "platform/win32/text_win.h"
+#include "wine/locked_folder.h"
 #include "wine/package_support.h"
 
 namespace ocx {
@@ -110,6 +111,19 @@ TEST_F(Win32FilesTest, FoldersCanBeMadeAndTestedForWriting) {
   EXPECT_TRUE(files.MakeFolder(Narrow(nested)));  // already there
   RemoveDirectoryW(nested.c_str());
   RemoveDirectoryW((folder.Wide() + L"一").c_str());
+}
+
+// A folder where no file can be made (Program Files to a standard user):
+// asking for a unique name there still gives one, so only a file tells.
+TEST_F(Win32FilesTest, AFolderNothingCanBeCreatedInIsNotWritableAndItsFilesAreRewrittenInPlace) {
+  wine_support::ImmutableFolder locked(L"ocxwrap-locked", {target});
+  if (!locked.Ready()) GTEST_SKIP() << "no folder can be made immutable here";
+  EXPECT_FALSE(files.CanWriteIn(locked.Gbk()));
+  const std::string inside = locked.Gbk() + "gauge.opk";
+  EXPECT_TRUE(files.ReplaceWith(inside, "new bytes"));
+  EXPECT_EQ(ReadFileBytes(Widen(inside)), "new bytes");
+  EXPECT_FALSE(files.ReplaceWith(locked.Gbk() + "other.opk", "x"));
+  EXPECT_EQ(locked.Names(), std::vector<std::wstring>{L"gauge.opk"});
 }
 
 TEST_F(Win32FilesTest, SearchFileLooksBesideTheProgramInTheSystemAndOnPath) {

@@ -37,6 +37,13 @@ log="$build/wine-tests.log"
 (cd "$build/bin" && wine "$tests" --gtest_color=no "$@") 2>&1 | tr -d '\r' | tee "$log"
 status=${PIPESTATUS[0]}
 
+# A test that ended early may have left a scratch folder immutable
+# (tests/wine/locked_folder.h): make it deletable again.
+if command -v chattr >/dev/null 2>&1; then
+  find "$build/wineprefix/drive_c" -maxdepth 8 -type d \( -name 'ocxwrap-locked-*' -o \
+    -name 'ocxwrap-program-*' \) -exec chattr -i {} + 2>/dev/null
+fi
+
 for picture in "$build"/bin/screenshots/*.bmp; do
   [ -f "$picture" ] && convert "$picture" "${picture%.bmp}.png" 2>/dev/null && rm -f "$picture"
 done

@@ -348,9 +348,37 @@ std::string HeadlessFiles::Fold(const std::string& path) {
   return FoldPath(path);
 }
 
+std::string HeadlessFiles::Absolute(const std::string& path) const {
+  // Full ("C:\\x", "\\\\server\\x") and drive- or root-relative ("C:x", "\\x")
+  // paths stand as they are; anything else starts in the current folder.
+  if (path.empty() || path[0] == '\\' || path[0] == '/' || (path.size() >= 2 && path[1] == ':'))
+    return path;
+  std::string folder = currentFolder;
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  std::size_t at = 0;
+  for (;;) {
+    if (path.compare(at, 2, ".\\") == 0 || path.compare(at, 2, "./") == 0) {
+      at += 2;
+    } else if (path.compare(at, 3, "..\\") == 0 || path.compare(at, 3, "../") == 0) {
+      at += 3;
+      std::size_t parent = folder.size() > 1
+                               ? gbk::FindLast(folder.substr(0, folder.size() - 1), '\\')
+                               : std::string::npos;
+      if (parent != std::string::npos && parent >= 2) folder.resize(parent + 1);
+    } else {
+      break;
+    }
+  }
+  return folder + path.substr(at);
+}
+
+std::string HeadlessFiles::Key(const std::string& path) const {
+  return Fold(Absolute(path));
+}
+
 void HeadlessFiles::Put(const std::string& path, const std::string& bytes) {
-  files[Fold(path)] = bytes;
-  originalNames_[Fold(path)] = path;
+  files[Key(path)] = bytes;
+  originalNames_[Key(path)] = Absolute(path);
 }
 
 bool HeadlessFiles::Has(const std::string& path) const {
@@ -358,7 +386,7 @@ bool HeadlessFiles::Has(const std::string& path) const {
 }
 
 std::string HeadlessFiles::Get(const std::string& path) const {
-  auto it = files.find(Fold(path));
+  auto it = files.find(Key(path));
   return it == files.end() ? std::string() : it->second;
 }
 
@@ -381,7 +409,7 @@ std::string HeadlessFiles::FolderKey(const std::string& folder) {
 }
 
 std::string HeadlessFiles::Resolve(const std::string& path) const {
-  std::string key = Fold(path);
+  std::string key = Key(path);
   auto link = links.find(key);
   return link == links.end() ? key : link->second;
 }
@@ -391,7 +419,7 @@ bool HeadlessFiles::ReplaceWith(const std::string& path, const std::string& byte
   std::string key = Resolve(path);
   if (exhaustedWrites.count(key)) throw std::bad_alloc();
   std::size_t slash = gbk::FindLast(key, '\\');
-  if (slash == std::string::npos) return false;  // every path here is a full one
+  if (slash == std::string::npos) return false;  // no folder, not even the current one
   if (readOnly.count(key)) return false;
   bool fits = failWriteAfter < 0 || static_cast<long>(bytes.size()) <= failWriteAfter;
   auto it = files.find(key);
@@ -408,7 +436,7 @@ bool HeadlessFiles::ReplaceWith(const std::string& path, const std::string& byte
     lastReplace = LastReplace::InPlace;
   }
   files[key] = bytes;
-  if (!originalNames_.count(key)) originalNames_[key] = path;
+  if (!originalNames_.count(key)) originalNames_[key] = Absolute(path);
   return true;
 }
 
@@ -426,7 +454,7 @@ bool HeadlessFiles::SearchFile(const std::string& name, std::string* fullPath) {
   if (name.empty()) return false;
   if (HasFolder(name)) {
     if (!files.count(Resolve(name))) return false;
-    *fullPath = name;
+    *fullPath = Absolute(name);
     return true;
   }
   for (const std::string& folder : searchFolders) {
@@ -442,11 +470,11 @@ bool HeadlessFiles::SearchFile(const std::string& name, std::string* fullPath) {
 }
 
 bool HeadlessFiles::CanWriteIn(const std::string& folder) {
-  return !unwritableFolders.count(FolderKey(folder));
+  return !unwritableFolders.count(FolderKey(Absolute(folder)));
 }
 
 bool HeadlessFiles::MakeFolder(const std::string& folder) {
-  std::string key = FolderKey(folder);
+  std::string key = FolderKey(Absolute(folder));
   std::size_t parent =
       key.size() > 1 ? gbk::FindLast(key.substr(0, key.size() - 1), '\\') : std::string::npos;
   if (parent != std::string::npos && unwritableFolders.count(key.substr(0, parent + 1)))
@@ -470,7 +498,7 @@ std::vector<std::string> HeadlessFiles::List(const std::string& pattern) {
   std::vector<std::string> names;
   std::size_t slash = gbk::FindLast(pattern, '\\');
   std::string folder =
-      Fold(slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1));
+      Key(slash == std::string::npos ? std::string(".\\") : pattern.substr(0, slash + 1));
   std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   for (const auto& [folded, bytes] : files) {
     if (folded.compare(0, folder.size(), folder) != 0) continue;
@@ -487,6 +515,22 @@ bool HeadlessFiles::Copy(const std::string& from, const std::string& to) {
   std::string bytes;
   if (!ReadAll(from, &bytes)) return false;
   return ReplaceWith(to, bytes);
+}
+
+bool HeadlessFiles::Rename(const std::string& from, const std::string& to) {
+  const std::string source = Resolve(from), target = Resolve(to);
+  auto it = files.find(source);
+  if (it == files.end() || files.count(target)) return false;
+  std::size_t slash = gbk::FindLast(source, '\\');
+  if (slash == std::string::npos || unwritableFolders.count(source.substr(0, slash + 1)))
+    return false;
+  files[target] = std::move(it->second);
+  files.erase(source);
+  originalNames_[target] = Absolute(to);
+  originalNames_.erase(source);
+  if (readOnly.erase(source)) readOnly.insert(target);
+  if (unreadable.erase(source)) unreadable.insert(target);
+  return true;
 }
 
 // --- controls ---

@@ -130,9 +130,11 @@ class HeadlessImages : public ImageListPort {
   ImageListHandle next_ = 1;
 };
 
-// Files in memory. Paths compare without ASCII case; '\\' separates folders.
+// Files in memory. Paths compare without ASCII case; '\\' separates folders;
+// a relative path is taken from `currentFolder`.
 class HeadlessFiles : public FileSystemPort {
  public:
+  std::string currentFolder = "C:\\Users\\user\\Documents\\";
   std::map<std::string, std::string> files;  // key: path folded to lower case
   std::set<std::string> unreadable;          // paths that exist but cannot be read
   // Folded paths whose reading / writing throws std::bad_alloc, as a file of
@@ -154,20 +156,27 @@ class HeadlessFiles : public FileSystemPort {
   // place, or restored after a failed rewrite.
   enum class LastReplace { None, Temporary, InPlace, Restored } lastReplace = LastReplace::None;
   void Put(const std::string& path, const std::string& bytes);
-  void MakeReadOnly(const std::string& path) { readOnly.insert(Fold(path)); }
+  void MakeReadOnly(const std::string& path) { readOnly.insert(Key(path)); }
   // A folder where no file can be created (as one without the right to).
-  void MakeUnwritable(const std::string& folder) { unwritableFolders.insert(FolderKey(folder)); }
+  void MakeUnwritable(const std::string& folder) {
+    unwritableFolders.insert(FolderKey(Absolute(folder)));
+  }
   static std::string FolderKey(const std::string& folder);
   bool Has(const std::string& path) const;
   std::string Get(const std::string& path) const;
-  void MakeUnreadable(const std::string& path) { unreadable.insert(Fold(path)); }
+  void MakeUnreadable(const std::string& path) { unreadable.insert(Key(path)); }
   static std::string Fold(const std::string& path);
+  // The path from the current folder, when it does not start at a drive or
+  // a root; its folded form, the key of `files`.
+  std::string Absolute(const std::string& path) const;
+  std::string Key(const std::string& path) const;
 
   bool Exists(const std::string& path) override;
   bool ReadAll(const std::string& path, std::string* bytes) override;
   bool ReplaceWith(const std::string& path, const std::string& bytes) override;
   std::vector<std::string> List(const std::string& pattern) override;
   bool Copy(const std::string& from, const std::string& to) override;
+  bool Rename(const std::string& from, const std::string& to) override;
   bool IsReadOnly(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   bool SearchFile(const std::string& name, std::string* fullPath) override;

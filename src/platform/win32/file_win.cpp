@@ -8,7 +8,6 @@
 #include "platform/path.h"
 #include "platform/win32/text_win.h"
 #include "platform/win32/win_handles.h"
-#include "text/gbk.h"
 
 namespace ocx {
 
@@ -67,15 +66,25 @@ bool IsPlainFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The folder part of a path (without its last backslash), "." for a bare name.
-std::wstring FolderOf(const std::string& path) {
-  std::size_t slash = gbk::FindLast(path, '\\');
-  std::size_t forward = gbk::FindLast(path, '/');
-  if (slash == std::string::npos || (forward != std::string::npos && forward > slash))
-    slash = forward;
-  if (slash == std::string::npos) return L".";
-  if (slash == 0 || (slash == 2 && path[1] == ':')) return Widen(path.substr(0, slash + 1));
-  return Widen(path.substr(0, slash));
+// The folder of a full path, without its last backslash unless the folder
+// is the root of a drive.
+std::wstring FolderOf(const std::wstring& full) {
+  std::size_t slash = full.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return L".";
+  if (slash == 0 || (slash == 2 && full[1] == L':')) return full.substr(0, slash + 1);
+  return full.substr(0, slash);
+}
+
+// Creates a new empty file with a name of its own in `folder`. Asked to make
+// the name unique, GetTempFileName still hands one back when the file could
+// not be created (a folder without the right to write), so the file itself
+// is what tells.
+bool CreateUniqueFile(const std::wstring& folder, std::wstring* name) {
+  wchar_t buffer[MAX_PATH + 16] = {};
+  if (GetTempFileNameW(folder.c_str(), L"ocx", 0, buffer) == 0) return false;
+  if (!IsPlainFile(buffer)) return false;
+  *name = buffer;
+  return true;
 }
 
 }  // namespace
@@ -86,19 +95,18 @@ bool Win32Files::Exists(const std::string& path) {
 }
 
 bool Win32Files::ReadAll(const std::string& path, std::string* bytes) try {
-  // No sharing: nobody writes the file while we read it.
-  UniqueHandle file(NullIfInvalid(CreateFileW(Widen(path).c_str(), GENERIC_READ, 0, nullptr,
-                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+  // Sharing everything: an editor, a virus scanner or a second copy of the
+  // program may hold the file open, and none of them must keep us out.
+  UniqueHandle file(NullIfInvalid(CreateFileW(
+      Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
   return file && ReadRest(file.get(), bytes);
 } catch (const std::bad_alloc&) {
   return false;  // a file too large for what is left of the address space
 }
 
 bool Win32Files::MakeTemporaryFile(const std::wstring& folder, std::wstring* temp) {
-  wchar_t name[MAX_PATH + 16] = {};
-  if (GetTempFileNameW(folder.c_str(), L"ocx", 0, name) == 0) return false;
-  *temp = name;
-  return true;
+  return CreateUniqueFile(folder, temp);
 }
 
 bool Win32Files::WriteBytes(void* file, const std::string& bytes) {
@@ -114,7 +122,10 @@ bool Win32Files::WriteBytes(void* file, const std::string& bytes) {
 }
 
 bool Win32Files::ReplaceWith(const std::string& path, const std::string& bytes) {
-  std::wstring target = Widen(path);
+  // A bare name is a file in the current folder; its folder, for the
+  // temporary file, and ReplaceFile (Wine's fails on a relative target)
+  // both want the full path.
+  std::wstring target = FullPathOf(Widen(path));
   DWORD attributes = GetFileAttributesW(target.c_str());
   bool existed = attributes != INVALID_FILE_ATTRIBUTES;
   if (existed && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return false;
@@ -127,7 +138,7 @@ bool Win32Files::ReplaceWith(const std::string& path, const std::string& bytes) 
     return false;
   std::wstring temp;
   // Beside the target, so that the final move never crosses volumes.
-  if (!MakeTemporaryFile(FolderOf(path), &temp)) return RewriteInPlace(target, bytes);
+  if (!MakeTemporaryFile(FolderOf(target), &temp)) return RewriteInPlace(target, bytes);
   bool ok = false;
   {
     UniqueHandle file(NullIfInvalid(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr,
@@ -193,6 +204,10 @@ std::vector<std::string> Win32Files::List(const std::string& pattern) {
 
 bool Win32Files::Copy(const std::string& from, const std::string& to) {
   return CopyFileW(Widen(from).c_str(), Widen(to).c_str(), FALSE) != FALSE;
+}
+
+bool Win32Files::Rename(const std::string& from, const std::string& to) {
+  return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
 bool Win32Files::IsReadOnly(const std::string& path) {
@@ -261,14 +276,14 @@ bool Win32Files::SearchFile(const std::string& name, std::string* fullPath) {
 }
 
 bool Win32Files::CanWriteIn(const std::string& folder) {
-  wchar_t name[MAX_PATH + 16] = {};
-  if (GetTempFileNameW(Widen(folder).c_str(), L"ocx", 0, name) == 0) return false;
-  DeleteFileW(name);
+  std::wstring probe;
+  if (!CreateUniqueFile(Widen(folder), &probe)) return false;
+  DeleteFileW(probe.c_str());
   return true;
 }
 
 bool Win32Files::MakeFolder(const std::string& folder) {
-  std::wstring wide = Widen(folder);
+  std::wstring wide = FullPathOf(Widen(folder));
   while (wide.size() > 3 && (wide.back() == L'\\' || wide.back() == L'/')) wide.pop_back();
   // Each missing parent first; the drive and the share of a UNC path exist
   // or not and fail harmlessly here.

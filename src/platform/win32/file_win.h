@@ -15,6 +15,7 @@ class Win32Files : public FileSystemPort {
   bool ReplaceWith(const std::string& path, const std::string& bytes) override;
   std::vector<std::string> List(const std::string& pattern) override;
   bool Copy(const std::string& from, const std::string& to) override;
+  bool Rename(const std::string& from, const std::string& to) override;
   bool IsReadOnly(const std::string& path) override;
   bool SameFile(const std::string& a, const std::string& b) override;
   bool SearchFile(const std::string& name, std::string* fullPath) override;

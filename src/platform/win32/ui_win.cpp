@@ -127,8 +127,12 @@ BOOL CALLBACK SubclassList(HWND child, LPARAM window) {
   if (GetParent(child) == nullptr) return TRUE;
   if (lstrcmpiW(cls, L"ListBox") == 0)
     SetWindowSubclass(child, ListProc, kListSubclassId, static_cast<DWORD_PTR>(window));
-  if (lstrcmpiW(cls, L"Edit") == 0)
+  // An edit takes no more than 32767 characters from the keyboard unless
+  // told otherwise: a long description shown whole must stay editable.
+  if (lstrcmpiW(cls, L"Edit") == 0) {
+    SendMessageW(child, EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(child, EditProc, kListSubclassId, static_cast<DWORD_PTR>(window));
+  }
   return TRUE;
 }
 
