@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_test_support.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/type_builder.h"
 
 namespace ocx::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "cli/commands.h"
 #include "package/glossary.h"
 #include "package/package_file.h"
-#include "platform/headless/headless_output.h"
+#include "fakes/headless_output.h"
 #include "unit/catalogue_test_support.h"
 #include "unit/package_test_support.h"
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "app/wizard_dialog.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/headless_platform.h"
+#include "fakes/type_builder.h"
 #include "resources/resource_ids.h"
 #include "unit/table_views.h"
 

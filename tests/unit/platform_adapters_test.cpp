@@ -3,7 +3,7 @@
 // temporary file, failing writes, hung hosts, search folders.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_ports.h"
+#include "fakes/headless_ports.h"
 #include "platform/path.h"
 #include "text/encoding.h"
 

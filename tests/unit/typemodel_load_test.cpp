@@ -1,4 +1,4 @@
-#include "platform/headless/type_builder.h"
+#include "fakes/type_builder.h"
 #include "resources/resource_ids.h"
 #include "app/wizard_dialog.h"
 #include "typemodel_fixture.h"

@@ -4,8 +4,8 @@
 
 #include "app/wizard_dialog.h"
 #include "app/wrapper_app.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/headless_platform.h"
+#include "fakes/type_builder.h"
 #include "resources/resource_ids.h"
 #include "text/paths.h"
 

@@ -11,7 +11,7 @@
 #include "app/wizard_dialog.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
-#include "platform/headless/headless_platform.h"
+#include "fakes/headless_platform.h"
 #include "platform/win32/image_list_win.h"
 #include "platform/win32/module_win.h"
 #include "platform/win32/registry_win.h"

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_ports.h"
+#include "fakes/headless_ports.h"
 
 // The C library's converter; the Windows build of these adapters (for the
 // tests under Wine) has none and converts nothing.
