@@ -1,0 +1,95 @@
+// One contract per port, run against the in-memory fakes (native tests) and
+// against the Win32 adapters (Wine tests), so that a fake cannot drift from
+// what Windows does. Each side hands in a rig: the port under test and the
+// few ways to arrange the world around it that the contract needs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_port.h"
+#include "platform/host_window_port.h"
+#include "platform/registry_port.h"
+#include "platform/system_port.h"
+
+namespace ocx::contracts {
+
+class FilesRig {
+ public:
+  virtual ~FilesRig() = default;
+  virtual FileSystemPort& Files() = 0;
+  // An empty folder of the test's own, GBK, ending in '\\'.
+  virtual std::string Folder() = 0;
+  virtual void Put(const std::string& path, const std::string& bytes) = 0;
+  virtual void MakeReadOnly(const std::string& path) = 0;
+  // From now on no temporary file can be made in `folder`.
+  virtual void ForbidTemporaryFiles(const std::string& folder) = 0;
+  // While on, writing the bytes of the next ReplaceWith fails part way.
+  virtual void FailWrites(bool fail) = 0;
+  // SearchFile looks for bare names in `folder` too.
+  virtual void AddSearchFolder(const std::string& folder) = 0;
+};
+
+class RegistryRig {
+ public:
+  virtual ~RegistryRig() = default;
+  virtual RegistryPort& Registry() = 0;
+  // A key of the test's own below HKEY_CURRENT_USER (it may not exist yet).
+  virtual std::string Root() = 0;
+  // Creates `path` below the root with `value` as its default value, stored
+  // with `trailingNuls` NULs of its own after the text.
+  virtual void SetDefault(const std::string& path, const std::string& value, int trailingNuls) = 0;
+};
+
+class SystemRig {
+ public:
+  virtual ~SystemRig() = default;
+  virtual SystemPort& System() = 0;
+};
+
+enum class HostBehaviour { Answers, Hangs };
+
+class HostWindowRig {
+ public:
+  virtual ~HostWindowRig() = default;
+  virtual HostWindowPort& HostWindow() = 0;
+  // Starts the host's main window, which answers a request to close or not.
+  virtual void StartHost(HostBehaviour behaviour) = 0;
+  // Ends the host started last, if it still runs.
+  virtual void StopHost() = 0;
+};
+
+// A rig and its name, which ends the name of each case run on it.
+template <typename Rig>
+struct RigMaker {
+  const char* name;
+  std::unique_ptr<Rig> (*make)();
+};
+
+// Each test program defines these: the rigs its contracts run on.
+std::vector<RigMaker<FilesRig>> FilesRigs();
+std::vector<RigMaker<RegistryRig>> RegistryRigs();
+std::vector<RigMaker<SystemRig>> SystemRigs();
+std::vector<RigMaker<HostWindowRig>> HostWindowRigs();
+
+// The fixture of every contract: a fresh rig for each case.
+template <typename Rig>
+class Contract : public testing::TestWithParam<RigMaker<Rig>> {
+ protected:
+  void SetUp() override { rig_ = this->GetParam().make(); }
+  void TearDown() override { rig_.reset(); }
+  Rig& rig() { return *rig_; }
+
+ private:
+  std::unique_ptr<Rig> rig_;
+};
+
+template <typename Rig>
+std::string RigName(const testing::TestParamInfo<RigMaker<Rig>>& info) {
+  return info.param.name;
+}
+
+}  // namespace ocx::contracts
