@@ -1,7 +1,7 @@
 #include "cli/command_support.h"
 
 #include "platform/registry_port.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx::cli {
 

@@ -5,7 +5,7 @@
 #include "package/host_lookup.h"
 #include "package/text_helpers.h"
 #include "text/gbk.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx {
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
-namespace ocx {
+#include "base/text_encoding.h"
 
-enum class TextEncoding { Gbk, Utf8, Utf16Le, Utf16Be };
+namespace ocx {
 
 struct DetectedEncoding {
   TextEncoding encoding = TextEncoding::Gbk;

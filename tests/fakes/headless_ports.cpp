@@ -12,7 +12,7 @@
 #include <new>
 #include <unordered_map>
 
-#include "platform/path.h"
+#include "path/path.h"
 #include "text/gbk.h"
 
 namespace ocx {

@@ -8,7 +8,7 @@
 
 #include "contracts/port_contracts.h"
 #include "fakes/headless_ports.h"
-#include "platform/path.h"
+#include "path/path.h"
 #include "text/encoding.h"
 
 namespace ocx {

@@ -7,7 +7,7 @@
 #include "fakes/headless_platform.h"
 #include "fakes/type_builder.h"
 #include "resources/resource_ids.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx {
 namespace {

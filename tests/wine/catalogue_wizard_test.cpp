@@ -18,7 +18,7 @@
 #include "platform/win32/text_win.h"
 #include "resources/resource_ids.h"
 #include "text/gbk.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx {
 namespace {

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/path.h"
 #include "platform/win32/text_win.h"
 #include "platform/win32/win_handles.h"
-#include "text/gbk.h"
 
 namespace ocx {
 
@@ -67,15 +65,18 @@ bool IsPlainFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The folder part of a path (without its last backslash), "." for a bare name.
-std::wstring FolderOf(const std::string& path) {
-  std::size_t slash = gbk::FindLast(path, '\\');
-  std::size_t forward = gbk::FindLast(path, '/');
-  if (slash == std::string::npos || (forward != std::string::npos && forward > slash))
-    slash = forward;
-  if (slash == std::string::npos) return L".";
-  if (slash == 0 || (slash == 2 && path[1] == ':')) return Widen(path.substr(0, slash + 1));
-  return Widen(path.substr(0, slash));
+// The folder part of a path (without its last separator), "." for a bare
+// name. In UTF-16 no separator can hide inside a double-byte character.
+std::wstring FolderOf(const std::wstring& path) {
+  std::size_t slash = path.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return L".";
+  if (slash == 0 || (slash == 2 && path[1] == L':')) return path.substr(0, slash + 1);
+  return path.substr(0, slash);
+}
+
+// True when the name says a folder or drive as well as a file.
+bool HasFolder(const std::wstring& name) {
+  return name.find_first_of(L"\\/:") != std::wstring::npos;
 }
 
 }  // namespace
@@ -127,7 +128,7 @@ bool Win32Files::ReplaceWith(const std::string& path, const std::string& bytes) 
     return false;
   std::wstring temp;
   // Beside the target, so that the final move never crosses volumes.
-  if (!MakeTemporaryFile(FolderOf(path), &temp)) return RewriteInPlace(target, bytes);
+  if (!MakeTemporaryFile(FolderOf(target), &temp)) return RewriteInPlace(target, bytes);
   bool ok = false;
   {
     UniqueHandle file(NullIfInvalid(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr,
@@ -222,7 +223,7 @@ bool Win32Files::SameFile(const std::string& a, const std::string& b) {
 bool Win32Files::SearchFile(const std::string& name, std::string* fullPath) {
   std::wstring wide = Widen(name);
   if (wide.empty()) return false;
-  if (HasFolder(name)) {
+  if (HasFolder(wide)) {
     if (!IsPlainFile(wide)) return false;
     *fullPath = Narrow(FullPathOf(wide));
     return true;
