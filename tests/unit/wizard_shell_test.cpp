@@ -180,6 +180,7 @@ TEST_F(WizardShellTest, UnsupportedNoticeCountsEveryKind) {
   EnterLoadedComponent(/*unsupported=*/true);
   EXPECT_TRUE(window->IsControlVisible(IDC_UNSUPPORTED_NOTICE));
   EXPECT_EQ(window->Text(IDC_UNSUPPORTED_NOTICE), "★注意：此组件有 3 个成员目前尚不能被支持。");
+  EXPECT_EQ(dlg.PackagePath(), "gauge.opk");  // named after the control's file
   EXPECT_EQ(window->Text(IDC_MEMBER_LIST_HEADING),
             "- 所选择类型成员列表（不选中即可将其屏蔽，★表示暂时不支持）：");
 }
