@@ -118,8 +118,9 @@ TEST_F(PackageWizardTest, CancelledSaveReturnsFalse) {
   EXPECT_TRUE(dlg->Modified());
 }
 
-TEST_F(PackageWizardTest, FailedWriteKeepsThePreviousFile) {
+TEST_F(PackageWizardTest, FailedWriteKeepsThePreviousFileAndTheEdits) {
   LoadAndTranslate();
+  window->Type(IDC_COMPONENT_NAME, "新名");
   p.files.Put(kSaved, "the package saved before");
   p.files.failWriteAfter = 100;
   p.ui.QueueFile(kSaved);
@@ -129,6 +130,7 @@ TEST_F(PackageWizardTest, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(p.files.Get(kSaved), "the package saved before");
   EXPECT_EQ(dlg->PackagePath(), kSaved);
   EXPECT_TRUE(dlg->Modified());
+  EXPECT_EQ(Component().name, "新名");
 }
 
 TEST_F(PackageWizardTest, AfterSavingOffersToInstallIntoTheHost) {
