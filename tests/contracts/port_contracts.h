@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ class RegistryRig {
   // Creates `path` below the root with `value` as its default value, stored
   // with `trailingNuls` NULs of its own after the text.
   virtual void SetDefault(const std::string& path, const std::string& value, int trailingNuls) = 0;
+  // Creates `path` below the root without a default value.
+  virtual void CreateKey(const std::string& path) = 0;
+  // Sets the text value `name` of `path` below the root.
+  virtual void SetValue(const std::string& path, const std::string& name,
+                        const std::string& value) = 0;
 };
 
 class SystemRig {
@@ -68,6 +74,11 @@ struct RigMaker {
   const char* name;
   std::unique_ptr<Rig> (*make)();
 };
+
+template <typename Rig>
+void PrintTo(const RigMaker<Rig>& maker, std::ostream* out) {
+  *out << maker.name;
+}
 
 // Each test program defines these: the rigs its contracts run on.
 std::vector<RigMaker<FilesRig>> FilesRigs();

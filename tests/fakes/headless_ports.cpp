@@ -170,7 +170,9 @@ bool HeadlessRegistry::QueryValue(RegistryKey key, const std::string& name, std:
                                   std::string* value) {
   auto it = open_.find(key);
   if (it == open_.end()) return false;
-  auto v = it->second->values.find(name);
+  // Value names compare without ASCII case, as on the platform.
+  auto v = std::find_if(it->second->values.begin(), it->second->values.end(),
+                        [&](const auto& entry) { return gbk::EqualsNoCase(entry.first, name); });
   if (v == it->second->values.end()) return false;
   if (v->second.size() + 1 > maxBytes) return false;
   std::size_t nul = v->second.find('\0');

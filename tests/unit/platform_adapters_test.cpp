@@ -167,6 +167,13 @@ class FakeRegistryRig : public RegistryRig {
     registry_.SetDefault(RegistryRoot::CurrentUser, Root() + "\\" + path,
                          value + std::string(static_cast<std::size_t>(trailingNuls), '\0'));
   }
+  void CreateKey(const std::string& path) override {
+    registry_.CreateKey(RegistryRoot::CurrentUser, Root() + "\\" + path);
+  }
+  void SetValue(const std::string& path, const std::string& name,
+                const std::string& value) override {
+    registry_.SetValue(RegistryRoot::CurrentUser, Root() + "\\" + path, name, value);
+  }
 
  private:
   HeadlessRegistry registry_;

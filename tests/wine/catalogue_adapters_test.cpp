@@ -45,46 +45,18 @@ class ScratchKey {
   HKEY key_ = nullptr;
 };
 
-TEST(Win32Registry, ReadsNamesAndValuesWholeAndInGbk) {
+// What else the registry adapter reads (long names and values, GBK, keys
+// without a default, lengths) is the registry contract's, which the fake
+// passes too; a value that is not text only the real registry can hold.
+TEST(Win32Registry, AValueThatIsNotTextIsNotRead) {
   ScratchKey scratch;
-  std::wstring longName(120, L'k');
-  std::wstring longValue(700, L'v');
-  scratch.Set(L"short", nullptr, L"\u63a7\u4ef6 Name");  // 控件 Name
-  scratch.Set(longName, nullptr, longValue);
-  scratch.Create(L"nodefault");
-  scratch.Set(L"short", L"Path", L"C:\\\u5b89\u88c5");  // C:\安装
   scratch.Set(L"short", L"Count", L"", REG_DWORD);
-
   Win32Registry registry;
-  RegistryKey key = registry.OpenKey(RegistryRoot::CurrentUser, 0, ScratchKey::kNarrowPath);
+  RegistryKey key = registry.OpenKey(RegistryRoot::CurrentUser, 0,
+                                     std::string(ScratchKey::kNarrowPath) + "\\short");
   ASSERT_NE(key, 0u);
-  std::vector<std::string> names;
-  std::string name;
-  for (std::uint32_t i = 0; registry.EnumKey(key, i, &name); ++i) names.push_back(name);
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{std::string(120, 'k'), "nodefault", "short"}));
-
   std::string value;
-  ASSERT_TRUE(registry.QueryDefaultValue(key, "short", &value));
-  EXPECT_EQ(value, "控件 Name");
-  ASSERT_TRUE(registry.QueryDefaultValue(key, std::string(120, 'k'), &value));
-  EXPECT_EQ(value, std::string(700, 'v'));
-  value = "stale";
-  ASSERT_TRUE(registry.QueryDefaultValue(key, "nodefault", &value));
-  EXPECT_EQ(value, "");
-  EXPECT_FALSE(registry.QueryDefaultValue(key, "missing", &value));
-
-  RegistryKey sub = registry.OpenKey(RegistryRoot::CurrentUser, key, "SHORT");
-  ASSERT_NE(sub, 0u);
-  ASSERT_TRUE(registry.QueryDefaultValue(sub, "", &value));
-  EXPECT_EQ(value, "控件 Name");
-  ASSERT_TRUE(registry.QueryValue(sub, "Path", 260, &value));
-  EXPECT_EQ(value, "C:\\安装");
-  EXPECT_FALSE(registry.QueryValue(sub, "Path", 7, &value));  // 7 bytes of text need 8
-  EXPECT_FALSE(registry.QueryValue(sub, "Count", 260, &value));
-  EXPECT_FALSE(registry.QueryValue(sub, "Missing", 260, &value));
-  registry.CloseKey(sub);
-  EXPECT_EQ(registry.OpenKey(RegistryRoot::CurrentUser, key, "missing"), 0u);
+  EXPECT_FALSE(registry.QueryValue(key, "Count", 260, &value));
   registry.CloseKey(key);
 }
 

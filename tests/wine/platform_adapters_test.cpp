@@ -223,21 +223,31 @@ class Win32RegistryRig : public RegistryRig {
   RegistryPort& Registry() override { return registry_; }
   std::string Root() override { return root_; }
   void SetDefault(const std::string& path, const std::string& value, int trailingNuls) override {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, Widen(root_ + "\\" + path).c_str(), 0, nullptr, 0,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
-      ADD_FAILURE() << "cannot create " << path;
-      return;
-    }
     // The NULs are counted into the value's size, and the string's own after them.
-    std::wstring stored =
-        Widen(value) + std::wstring(static_cast<std::size_t>(trailingNuls), L'\0');
-    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(stored.c_str()),
-                   static_cast<DWORD>((stored.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    Set(path, nullptr, Widen(value) + std::wstring(static_cast<std::size_t>(trailingNuls), L'\0'));
+  }
+  void CreateKey(const std::string& path) override { RegCloseKey(Create(path)); }
+  void SetValue(const std::string& path, const std::string& name,
+                const std::string& value) override {
+    Set(path, Widen(name).c_str(), Widen(value));
   }
 
  private:
+  HKEY Create(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, Widen(root_ + "\\" + path).c_str(), 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+      ADD_FAILURE() << "cannot create " << path;
+    return key;
+  }
+  void Set(const std::string& path, const wchar_t* name, const std::wstring& value) {
+    HKEY key = Create(path);
+    if (!key) return;
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+  }
+
   std::string root_ = "Software\\ocxwrap-test-" + std::to_string(GetCurrentProcessId());
   Win32Registry registry_;
 };
