@@ -13,6 +13,7 @@
 
 #include "platform/file_port.h"
 #include "platform/host_window_port.h"
+#include "platform/module_port.h"
 #include "platform/registry_port.h"
 #include "platform/system_port.h"
 
@@ -50,6 +51,20 @@ class RegistryRig {
                         const std::string& value) = 0;
 };
 
+class ModulesRig {
+ public:
+  virtual ~ModulesRig() = default;
+  virtual ModulePort& Modules() = 0;
+  // Full paths of: a file that is no module; a module without the
+  // self-registration entry points; one whose entry points both return
+  // E_FAIL; a file carrying bitmap resource 7005 (16 by 16), empty when
+  // there is none to hand.
+  virtual std::string NotAModule() = 0;
+  virtual std::string WithoutEntryPoints() = 0;
+  virtual std::string FailingEntryPoints() = 0;
+  virtual std::string Pictured() = 0;
+};
+
 class SystemRig {
  public:
   virtual ~SystemRig() = default;
@@ -83,6 +98,7 @@ void PrintTo(const RigMaker<Rig>& maker, std::ostream* out) {
 // Each test program defines these: the rigs its contracts run on.
 std::vector<RigMaker<FilesRig>> FilesRigs();
 std::vector<RigMaker<RegistryRig>> RegistryRigs();
+std::vector<RigMaker<ModulesRig>> ModulesRigs();
 std::vector<RigMaker<SystemRig>> SystemRigs();
 std::vector<RigMaker<HostWindowRig>> HostWindowRigs();
 

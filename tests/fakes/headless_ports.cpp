@@ -216,17 +216,19 @@ ModuleHandle HeadlessModules::LoadDataFile(const std::string& path) {
   ++dataLoads;
   ModuleHandle handle = next_++;
   loaded_[handle] = module;
+  dataOnly_.insert(handle);
   return handle;
 }
 
 void HeadlessModules::Unload(ModuleHandle module) {
   loaded_.erase(module);
+  dataOnly_.erase(module);
 }
 
 bool HeadlessModules::CallEntryPoint(ModuleHandle module, const std::string& name,
                                      HResult* result) {
   auto it = loaded_.find(module);
-  if (it == loaded_.end()) return false;
+  if (it == loaded_.end() || dataOnly_.count(module)) return false;
   auto entry = it->second->entryPoints.find(name);
   if (entry == it->second->entryPoints.end()) return false;
   *result = entry->second();
@@ -236,7 +238,7 @@ bool HeadlessModules::CallEntryPoint(ModuleHandle module, const std::string& nam
 bool HeadlessModules::CallTextFunction(ModuleHandle module, const std::string& name, char* text,
                                        int number, int* result) {
   auto it = loaded_.find(module);
-  if (it == loaded_.end()) return false;
+  if (it == loaded_.end() || dataOnly_.count(module)) return false;
   auto entry = it->second->textFunctions.find(name);
   if (entry == it->second->textFunctions.end()) return false;
   *result = entry->second(text, number);

@@ -8,6 +8,7 @@
 
 #include "contracts/port_contracts.h"
 #include "fakes/headless_ports.h"
+#include "resources/resource_ids.h"
 #include "path/path.h"
 #include "text/encoding.h"
 
@@ -179,6 +180,26 @@ class FakeRegistryRig : public RegistryRig {
   HeadlessRegistry registry_;
 };
 
+class FakeModulesRig : public ModulesRig {
+ public:
+  FakeModulesRig() {
+    modules_.Add(WithoutEntryPoints());
+    HeadlessModules::Module& failing = modules_.Add(FailingEntryPoints());
+    for (const char* entry : {"DllRegisterServer", "DllUnregisterServer"})
+      failing.entryPoints[entry] = [] { return static_cast<HResult>(0x80004005u); };
+    modules_.Add(Pictured()).bitmaps[IDB_OCX] = {};
+  }
+  ~FakeModulesRig() override { EXPECT_EQ(modules_.OpenModules(), 0); }
+  ModulePort& Modules() override { return modules_; }
+  std::string NotAModule() override { return "C:\\fixtures\\notamodule.ocx"; }
+  std::string WithoutEntryPoints() override { return "C:\\fixtures\\noregister.dll"; }
+  std::string FailingEntryPoints() override { return "C:\\fixtures\\failregister.dll"; }
+  std::string Pictured() override { return "C:\\Program Files\\ocxwrap\\ocxwrap.exe"; }
+
+ private:
+  HeadlessModules modules_;
+};
+
 class FakeSystemRig : public SystemRig {
  public:
   SystemPort& System() override { return system_; }
@@ -212,6 +233,9 @@ std::vector<RigMaker<FilesRig>> FilesRigs() {
 }
 std::vector<RigMaker<RegistryRig>> RegistryRigs() {
   return Fakes<RegistryRig, FakeRegistryRig>();
+}
+std::vector<RigMaker<ModulesRig>> ModulesRigs() {
+  return Fakes<ModulesRig, FakeModulesRig>();
 }
 std::vector<RigMaker<SystemRig>> SystemRigs() {
   return Fakes<SystemRig, FakeSystemRig>();

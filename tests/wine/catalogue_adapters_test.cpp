@@ -71,20 +71,10 @@ TEST(Win32Registry, SeesTheClassesOfTheSystem) {
   registry.CloseKey(clsid);
 }
 
-TEST(Win32Modules, EntryPointsAndBitmaps) {
+// Loading, entry points, data files and bitmaps are the module contract's
+// (tests/contracts); here, the size of the picture the program carries.
+TEST(Win32Modules, TheProgramsBuiltInPictureIs16By16) {
   Win32Modules modules;
-  EXPECT_EQ(modules.LoadModule("C:\\no\\such\\module.dll"), 0u);
-  EXPECT_EQ(modules.LoadDataFile("C:\\no\\such\\module.dll"), 0u);
-
-  ModuleHandle kernel = modules.LoadModule("kernel32.dll");
-  ASSERT_NE(kernel, 0u);
-  HResult result = 0;
-  EXPECT_FALSE(modules.CallEntryPoint(kernel, "DllRegisterServer", &result));
-  int number = 0;
-  char text[] = "x";
-  EXPECT_FALSE(modules.CallTextFunction(kernel, "HzSwap", text, 5, &number));
-  modules.Unload(kernel);
-
   // Our own program, mapped as data, carries the built-in picture.
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);

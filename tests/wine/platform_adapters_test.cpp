@@ -13,6 +13,7 @@
 #include "fixtures/register.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/host_window_win.h"
+#include "platform/win32/module_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/system_win.h"
 #include "platform/win32/text_win.h"
@@ -252,6 +253,23 @@ class Win32RegistryRig : public RegistryRig {
   Win32Registry registry_;
 };
 
+class Win32ModulesRig : public ModulesRig {
+ public:
+  ModulePort& Modules() override { return modules_; }
+  std::string NotAModule() override { return Fixture(fixture::kNotAModule); }
+  std::string WithoutEntryPoints() override { return Fixture(fixture::kNoRegisterModule); }
+  std::string FailingEntryPoints() override { return Fixture(fixture::kFailRegisterModule); }
+  // The program itself carries the built-in picture.
+  std::string Pictured() override {
+    std::wstring exe = fixture::FixturePath("ocxwrap.exe");
+    return GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES ? std::string() : Narrow(exe);
+  }
+
+ private:
+  static std::string Fixture(const char* name) { return Narrow(fixture::FixturePath(name)); }
+  Win32Modules modules_;
+};
+
 class Win32SystemRig : public SystemRig {
  public:
   SystemPort& System() override { return system_; }
@@ -290,6 +308,9 @@ std::vector<RigMaker<FilesRig>> FilesRigs() {
 }
 std::vector<RigMaker<RegistryRig>> RegistryRigs() {
   return Win32<RegistryRig, Win32RegistryRig>();
+}
+std::vector<RigMaker<ModulesRig>> ModulesRigs() {
+  return Win32<ModulesRig, Win32ModulesRig>();
 }
 std::vector<RigMaker<SystemRig>> SystemRigs() {
   return Win32<SystemRig, Win32SystemRig>();
