@@ -13,6 +13,7 @@
 
 #include "platform/file_port.h"
 #include "platform/host_window_port.h"
+#include "platform/image_list_port.h"
 #include "platform/module_port.h"
 #include "platform/registry_port.h"
 #include "platform/system_port.h"
@@ -49,6 +50,17 @@ class RegistryRig {
   // Sets the text value `name` of `path` below the root.
   virtual void SetValue(const std::string& path, const std::string& name,
                         const std::string& value) = 0;
+};
+
+class ImageListsRig {
+ public:
+  virtual ~ImageListsRig() = default;
+  // False when the program's own pictures are not to hand.
+  virtual bool Ready() = 0;
+  virtual ImageListPort& Images() = 0;
+  // A bitmap of that size, and freeing it once it has been appended.
+  virtual BitmapHandle MakeBitmap(int width, int height) = 0;
+  virtual void FreeBitmap(BitmapHandle bitmap) = 0;
 };
 
 class ModulesRig {
@@ -98,6 +110,7 @@ void PrintTo(const RigMaker<Rig>& maker, std::ostream* out) {
 // Each test program defines these: the rigs its contracts run on.
 std::vector<RigMaker<FilesRig>> FilesRigs();
 std::vector<RigMaker<RegistryRig>> RegistryRigs();
+std::vector<RigMaker<ImageListsRig>> ImageListsRigs();
 std::vector<RigMaker<ModulesRig>> ModulesRigs();
 std::vector<RigMaker<SystemRig>> SystemRigs();
 std::vector<RigMaker<HostWindowRig>> HostWindowRigs();

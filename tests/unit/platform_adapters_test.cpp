@@ -180,6 +180,19 @@ class FakeRegistryRig : public RegistryRig {
   HeadlessRegistry registry_;
 };
 
+class FakeImageListsRig : public ImageListsRig {
+ public:
+  ~FakeImageListsRig() override { EXPECT_EQ(images_.LiveLists(), 0); }
+  bool Ready() override { return true; }
+  ImageListPort& Images() override { return images_; }
+  BitmapHandle MakeBitmap(int, int) override { return ++bitmaps_; }
+  void FreeBitmap(BitmapHandle) override {}
+
+ private:
+  HeadlessImages images_;
+  BitmapHandle bitmaps_ = 0;
+};
+
 class FakeModulesRig : public ModulesRig {
  public:
   FakeModulesRig() {
@@ -233,6 +246,9 @@ std::vector<RigMaker<FilesRig>> FilesRigs() {
 }
 std::vector<RigMaker<RegistryRig>> RegistryRigs() {
   return Fakes<RegistryRig, FakeRegistryRig>();
+}
+std::vector<RigMaker<ImageListsRig>> ImageListsRigs() {
+  return Fakes<ImageListsRig, FakeImageListsRig>();
 }
 std::vector<RigMaker<ModulesRig>> ModulesRigs() {
   return Fakes<ModulesRig, FakeModulesRig>();

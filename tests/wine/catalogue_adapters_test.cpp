@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "contracts/port_contracts.h"
+#include "fixtures/register.h"
 #include "platform/win32/image_list_win.h"
 #include "platform/win32/module_win.h"
 #include "platform/win32/registry_win.h"
@@ -223,4 +225,39 @@ TEST_F(Win32ImageListTest, PicturesOfEverySizeBecomeOneImage) {
 }
 
 }  // namespace
+
+namespace contracts {
+namespace {
+
+// The image-list contract's rig, beside the pictures it is made of.
+class Win32ImageListsRig : public ImageListsRig {
+ public:
+  Win32ImageListsRig() {
+    std::wstring exe = fixture::FixturePath("ocxwrap.exe");
+    resources_ = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (resources_) images_ = std::make_unique<Win32ImageLists>(resources_);
+  }
+  ~Win32ImageListsRig() override {
+    images_.reset();
+    if (resources_) FreeLibrary(resources_);
+  }
+  bool Ready() override { return images_ != nullptr; }
+  ImageListPort& Images() override { return *images_; }
+  BitmapHandle MakeBitmap(int width, int height) override {
+    return reinterpret_cast<BitmapHandle>(MakePicture(width, height, RECT{0, 0, width, height}));
+  }
+  void FreeBitmap(BitmapHandle bitmap) override { DeleteObject(reinterpret_cast<HBITMAP>(bitmap)); }
+
+ private:
+  HMODULE resources_ = nullptr;
+  std::unique_ptr<Win32ImageLists> images_;
+};
+
+}  // namespace
+
+std::vector<RigMaker<ImageListsRig>> ImageListsRigs() {
+  return {{"Win32", [] { return std::unique_ptr<ImageListsRig>(new Win32ImageListsRig); }}};
+}
+
+}  // namespace contracts
 }  // namespace ocx
