@@ -16,9 +16,17 @@
 #include "platform/image_list_port.h"
 #include "platform/module_port.h"
 #include "platform/registry_port.h"
+#include "platform/type_info_port.h"
 #include "platform/system_port.h"
 
 namespace ocx::contracts {
+
+class ControlsRig {
+ public:
+  virtual ~ControlsRig() = default;
+  // A control factory ready to create (OLE started where it needs to be).
+  virtual ControlFactoryPort& Controls() = 0;
+};
 
 class FilesRig {
  public:
@@ -108,6 +116,7 @@ void PrintTo(const RigMaker<Rig>& maker, std::ostream* out) {
 }
 
 // Each test program defines these: the rigs its contracts run on.
+std::vector<RigMaker<ControlsRig>> ControlsRigs();
 std::vector<RigMaker<FilesRig>> FilesRigs();
 std::vector<RigMaker<RegistryRig>> RegistryRigs();
 std::vector<RigMaker<ImageListsRig>> ImageListsRigs();

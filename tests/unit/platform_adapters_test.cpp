@@ -144,6 +144,14 @@ TEST_F(HeadlessFilesTest, SameFileFollowsOtherSpellings) {
 namespace contracts {
 namespace {
 
+class FakeControlsRig : public ControlsRig {
+ public:
+  ControlFactoryPort& Controls() override { return controls_; }
+
+ private:
+  HeadlessControls controls_;
+};
+
 class FakeFilesRig : public FilesRig {
  public:
   FileSystemPort& Files() override { return files_; }
@@ -241,6 +249,9 @@ std::vector<RigMaker<Rig>> Fakes() {
 
 }  // namespace
 
+std::vector<RigMaker<ControlsRig>> ControlsRigs() {
+  return Fakes<ControlsRig, FakeControlsRig>();
+}
 std::vector<RigMaker<FilesRig>> FilesRigs() {
   return Fakes<FilesRig, FakeFilesRig>();
 }

@@ -3,6 +3,7 @@
 // Windows shows: attributes kept, spellings through "..", search order.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <ole2.h>
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "contracts/port_contracts.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
+#include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/host_window_win.h"
 #include "platform/win32/module_win.h"
@@ -184,6 +186,19 @@ class Host {
 namespace contracts {
 namespace {
 
+class Win32ControlsRig : public ControlsRig {
+ public:
+  Win32ControlsRig() : oleStarted_(SUCCEEDED(OleInitialize(nullptr))) {}
+  ~Win32ControlsRig() override {
+    if (oleStarted_) OleUninitialize();
+  }
+  ControlFactoryPort& Controls() override { return controls_; }
+
+ private:
+  bool oleStarted_;
+  Win32Controls controls_;
+};
+
 class Win32FilesRig : public FilesRig {
  public:
   ~Win32FilesRig() override {
@@ -303,6 +318,9 @@ std::vector<RigMaker<Rig>> Win32() {
 
 }  // namespace
 
+std::vector<RigMaker<ControlsRig>> ControlsRigs() {
+  return Win32<ControlsRig, Win32ControlsRig>();
+}
 std::vector<RigMaker<FilesRig>> FilesRigs() {
   return Win32<FilesRig, Win32FilesRig>();
 }
