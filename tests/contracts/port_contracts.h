@@ -16,8 +16,8 @@
 #include "platform/image_list_port.h"
 #include "platform/module_port.h"
 #include "platform/registry_port.h"
-#include "platform/type_info_port.h"
 #include "platform/system_port.h"
+#include "platform/type_info_port.h"
 
 namespace ocx::contracts {
 

@@ -8,8 +8,8 @@
 
 #include "contracts/port_contracts.h"
 #include "fakes/headless_ports.h"
-#include "resources/resource_ids.h"
 #include "path/path.h"
+#include "resources/resource_ids.h"
 #include "text/encoding.h"
 
 namespace ocx {
