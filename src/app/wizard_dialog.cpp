@@ -1,7 +1,7 @@
 #include "app/wizard_dialog.h"
 
 #include "resources/resource_ids.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx {
 

@@ -4,7 +4,7 @@
 #include "app/wizard_dialog.h"
 #include "resources/resource_ids.h"
 #include "text/gbk.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 #include "typemodel/load_control.h"
 
 namespace ocx {

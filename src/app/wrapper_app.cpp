@@ -1,7 +1,7 @@
 #include "app/wrapper_app.h"
 
 #include "app/wizard_dialog.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx {
 

@@ -7,7 +7,7 @@
 #include "catalogue/toolbox_value.h"
 #include "resources/resource_ids.h"
 #include "text/gbk.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx {
 

@@ -10,7 +10,7 @@
 #include "platform/module_port.h"
 #include "platform/registry_port.h"
 #include "platform/shell_port.h"
-#include "text/outcome.h"
+#include "base/outcome.h"
 
 namespace ocx {
 

@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "package/glossary.h"
 #include "text/gbk.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx::cli {
 

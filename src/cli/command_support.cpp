@@ -2,7 +2,7 @@
 
 #include "editing/naming_progress.h"
 #include "platform/registry_port.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx::cli {
 

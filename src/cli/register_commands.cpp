@@ -5,7 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "cli/command_support.h"
 #include "cli/commands.h"
-#include "platform/path.h"
+#include "path/path.h"
 
 namespace ocx::cli {
 

@@ -1,6 +1,6 @@
 #include "package/host_lookup.h"
 
-#include "platform/path.h"
+#include "path/path.h"
 #include "text/gbk.h"
 
 namespace ocx {

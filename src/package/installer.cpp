@@ -6,7 +6,7 @@
 #include "package/package_format.h"
 #include "package/text_helpers.h"
 #include "text/gbk.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx {
 

@@ -9,7 +9,7 @@
 #include "platform/host_window_port.h"
 #include "platform/registry_port.h"
 #include "platform/system_port.h"
-#include "text/outcome.h"
+#include "base/outcome.h"
 
 namespace ocx {
 

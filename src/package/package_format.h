@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/com_types.h"
-#include "text/outcome.h"
+#include "base/outcome.h"
 #include "typemodel/load_control.h"
 #include "typemodel/translation_table.h"
 

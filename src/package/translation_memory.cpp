@@ -4,7 +4,7 @@
 
 #include "package/text_helpers.h"
 #include "text/gbk.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx {
 

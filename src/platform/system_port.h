@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "text/encoding.h"
+#include "base/text_encoding.h"
 
 namespace ocx {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-namespace ocx {
+#include "base/text_encoding.h"
 
-enum class TextEncoding { Gbk, Utf8, Utf16Le, Utf16Be };
+namespace ocx {
 
 // Why a reading other than GBK was chosen.
 enum class EncodingEvidence { None, ByteOrderMark, Pattern };

@@ -2,7 +2,7 @@
 // and event interfaces into a document.
 #include "typemodel/load_control.h"
 
-#include "platform/path.h"
+#include "path/path.h"
 #include "text/gbk.h"
 #include "typemodel/type_reading.h"
 #include "typemodel/type_scopes.h"

@@ -6,7 +6,7 @@
 
 #include "platform/file_port.h"
 #include "platform/type_info_port.h"
-#include "text/outcome.h"
+#include "base/outcome.h"
 #include "typemodel/translation_table.h"
 
 namespace ocx {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/wizard_dialog.h"
-#include "platform/headless/headless_platform.h"
+#include "fakes/headless_platform.h"
 #include "resources/resource_ids.h"
 
 #ifdef _WIN32

@@ -12,8 +12,8 @@
 
 #include "bench/bench_timing.h"
 #include "package/translation_memory.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/headless_platform.h"
+#include "fakes/type_builder.h"
 #include "typemodel/load_control.h"
 #include "typemodel/type_scopes.h"
 

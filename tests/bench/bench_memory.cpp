@@ -11,7 +11,7 @@
 
 #include "bench/bench_timing.h"
 #include "package/translation_memory.h"
-#include "platform/headless/headless_platform.h"
+#include "fakes/headless_platform.h"
 
 namespace {
 

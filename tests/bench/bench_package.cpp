@@ -13,7 +13,7 @@
 #include "package/package_file.h"
 #include "package/package_format.h"
 #include "package/translation_memory.h"
-#include "platform/headless/headless_platform.h"
+#include "fakes/headless_platform.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "package/installer.h"
-#include "platform/headless/headless_platform.h"
+#include "fakes/headless_platform.h"
 
 namespace {
 

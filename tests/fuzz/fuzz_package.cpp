@@ -10,8 +10,8 @@
 #include "app/wizard_dialog.h"
 #include "package/host_lookup.h"
 #include "package/package_format.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/headless_platform.h"
+#include "fakes/type_builder.h"
 #include "typemodel/load_control.h"
 
 namespace {

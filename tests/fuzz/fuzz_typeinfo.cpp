@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/wizard_dialog.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/headless_platform.h"
+#include "fakes/type_builder.h"
 #include "resources/resource_ids.h"
 
 namespace {

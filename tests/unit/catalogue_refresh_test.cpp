@@ -1,3 +1,6 @@
+// The catalogue: which registry entries are controls and what their
+// entries and pictures are (through ReadCatalogue), and how the wizard's
+// tree shows them, refreshes and waits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,8 +27,9 @@ class CatalogueRefresh : public ::testing::Test {
   std::unique_ptr<HeadlessWindow> window;
 };
 
-TEST_F(CatalogueRefresh, ListsOnlyRegisteredControlsWithTheirServerFile) {
-  HeadlessRegistry& r = p.registry;
+// The registry entries of the first test: which of them are controls, and
+// what each one's entry says.
+void AddMixedClasses(HeadlessRegistry& r) {
   AddControl(r, "{00000000-0000-0000-0000-00000000000A}", "Grid Control", "C:\\Ctl\\grid.ocx");
   // An ordinary COM class: server and name, but no Control key.
   r.SetDefault(kCr, "CLSID\\{00000000-0000-0000-0000-00000000000B}", "Plain Class");
@@ -55,21 +59,52 @@ TEST_F(CatalogueRefresh, ListsOnlyRegisteredControlsWithTheirServerFile) {
   std::string longKey = "{00000000-0000-0000-0000-000000000013}" + std::string(60, 'x');
   AddControl(r, longKey, longName, "C:\\Ctl\\long.ocx");
   AddControl(r, "{00000000-0000-0000-0000-000000000014}", "After Long", "C:\\Ctl\\after.ocx");
+}
 
-  window = Open();
-
-  EXPECT_EQ(TreeTexts(*window),
-            (std::vector<std::string>{"After Long  (after.ocx)", "Folder Server",
-                                      "Grid Control  (grid.ocx)", "Handler Control",
-                                      "Local Control", longName + "  (long.ocx)"}));
+TEST(ReadCatalogueTest, ListsOnlyRegisteredControlsWithTheirServerFile) {
+  HeadlessPlatform p;
+  AddMixedClasses(p.registry);
+  Catalogue catalogue = ReadCatalogue(CataloguePorts{p.registry, p.modules, p.images});
+  ASSERT_TRUE(catalogue.readable);
+  std::vector<std::string> texts;
+  for (const CatalogueEntry& entry : catalogue.entries) texts.push_back(entry.text);
+  std::sort(texts.begin(), texts.end());
+  const std::string longName(100, 'W');
+  EXPECT_EQ(texts, (std::vector<std::string>{"After Long  (after.ocx)", "Folder Server",
+                                             "Grid Control  (grid.ocx)", "Handler Control",
+                                             "Local Control", longName + "  (long.ocx)"}));
+  auto entry = [&](const std::string& text) {
+    for (const CatalogueEntry& e : catalogue.entries)
+      if (e.text == text) return std::make_pair(e.clsid, e.serverPath);
+    return std::make_pair(std::string("<none>"), std::string());
+  };
   using Entry = std::pair<std::string, std::string>;
-  EXPECT_EQ(EntryOf(FindItem(*window, "Grid Control  (grid.ocx)")),
+  EXPECT_EQ(entry("Grid Control  (grid.ocx)"),
             Entry("{00000000-0000-0000-0000-00000000000A}", "C:\\Ctl\\grid.ocx"));
-  EXPECT_EQ(EntryOf(FindItem(*window, "Local Control")),
-            Entry("{00000000-0000-0000-0000-00000000000C}", ""));
-  EXPECT_EQ(EntryOf(FindItem(*window, "Folder Server")),
-            Entry("{00000000-0000-0000-0000-000000000012}", "C:\\Ctl\\"));
-  EXPECT_EQ(EntryOf(FindItem(*window, longName + "  (long.ocx)")).first, longKey);
+  EXPECT_EQ(entry("Local Control"), Entry("{00000000-0000-0000-0000-00000000000C}", ""));
+  EXPECT_EQ(entry("Folder Server"), Entry("{00000000-0000-0000-0000-000000000012}", "C:\\Ctl\\"));
+  EXPECT_EQ(entry(longName + "  (long.ocx)").first,
+            "{00000000-0000-0000-0000-000000000013}" + std::string(60, 'x'));
+  EXPECT_EQ(p.registry.OpenKeyCount(), 0);
+}
+
+// The tree shows every entry of the catalogue, with its picture, and the
+// server path of the one selected.
+TEST_F(CatalogueRefresh, TheTreeShowsEachEntryAndTheSelectedOnesServer) {
+  AddMixedClasses(p.registry);
+  window = Open();
+  std::vector<std::string> shown = TreeTexts(*window), listed;
+  for (const CatalogueEntry& entry : dlg.CatalogueEntries().entries) listed.push_back(entry.text);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(shown, listed);
+  for (TreeItem item : window->TreeItems(IDC_CATALOGUE)) {
+    auto index = static_cast<std::size_t>(window->TreeItemData(IDC_CATALOGUE, item));
+    ASSERT_LT(index, dlg.CatalogueEntries().entries.size());
+    EXPECT_EQ(window->TreeItemImage(IDC_CATALOGUE, item),
+              dlg.CatalogueEntries().entries[index].image);
+  }
+  EXPECT_EQ(EntryOf(FindItem(*window, "Grid Control  (grid.ocx)")).first,
+            "{00000000-0000-0000-0000-00000000000A}");
 
   window->SelectTreeItem(IDC_CATALOGUE, FindItem(*window, "Grid Control  (grid.ocx)"));
   EXPECT_EQ(window->Text(IDC_SERVER_PATH), "C:\\Ctl\\grid.ocx");
@@ -200,12 +235,10 @@ TEST_P(CatalogueToolbox, PicksTheImage) {
   p.modules.Add("C:\\Ctl\\a b.ocx").bitmaps[3] = {};
   p.modules.Add("C:\\Ctl\\one.ocx").bitmaps[1] = {};
 
-  WizardDialog dlg(p.platform);
-  auto window = p.ui.Open(dlg);
-  TreeItem item = window->TreeFirstRoot(IDC_CATALOGUE);
-  ASSERT_NE(item, 0u);
-  int image = window->TreeItemImage(IDC_CATALOGUE, item);
-  const HeadlessImages::List& list = p.images.lists.at(dlg.CatalogueEntries().images.get());
+  Catalogue catalogue = ReadCatalogue(CataloguePorts{p.registry, p.modules, p.images});
+  ASSERT_EQ(catalogue.entries.size(), 1u);
+  int image = catalogue.entries[0].image;
+  const HeadlessImages::List& list = p.images.lists.at(catalogue.images.get());
   if (c.ownImage) {
     ASSERT_EQ(image, 1);
     ASSERT_EQ(list.images.size(), 2u);
@@ -272,10 +305,10 @@ TEST(CatalogueToolboxFailure, BitmapThatCannotBeAppendedGetsTheBuiltInPicture) {
                         "C:\\p.ocx,1");
   p.modules.Add("C:\\p.ocx").bitmaps[1] = {};
   p.images.failAdds = true;
-  WizardDialog dlg(p.platform);
-  auto window = p.ui.Open(dlg);
+  Catalogue catalogue = ReadCatalogue(CataloguePorts{p.registry, p.modules, p.images});
+  ASSERT_EQ(catalogue.entries.size(), 1u);
   // Never -1: the tree would take it as "ask the window", and nothing answers.
-  EXPECT_EQ(window->TreeItemImage(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE)), 0);
+  EXPECT_EQ(catalogue.entries[0].image, 0);
   EXPECT_EQ(p.modules.LiveBitmaps(), 0);
 }
 

@@ -1,9 +1,13 @@
+// Registering and unregistering servers: what running their entry points
+// gives (RegisterServer, UnregisterServer), and how the wizard asks, tells
+// and rebuilds its tree; the component's help file.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "catalogue/catalogue.h"
 #include "catalogue_test_support.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/type_builder.h"
 
 namespace ocx::testing {
 namespace {
@@ -78,28 +82,25 @@ TEST_F(CatalogueRegistration, ServerRegisteredUnderAnotherPathIsListedButNotSele
   EXPECT_EQ(window->Text(IDC_SERVER_PATH), "");
 }
 
+// Each way a registration fails is RegisterServerTest's; the wizard shows
+// any of them alike.
 TEST_F(CatalogueRegistration, FailedRegistrationLeavesTheCatalogueUntouched) {
-  p.modules.Add("C:\\Bad\\noexport.dll");
   p.modules.Add("C:\\Bad\\fails.dll").entryPoints["DllRegisterServer"] = [] { return kFail; };
-  for (const char* path :
-       {"C:\\Bad\\notamodule.txt", "C:\\Bad\\noexport.dll", "C:\\Bad\\fails.dll"}) {
-    SCOPED_TRACE(path);
-    window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
-    std::vector<TreeItem> items = window->TreeItems(IDC_CATALOGUE);
-    ImageListHandle images = dlg.CatalogueEntries().images.get();
-    p.ui.ClearLog();
-    p.ui.QueueFile(std::string(path));
-    window->Click(IDC_HELP_OR_REGISTER);
+  window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
+  std::vector<TreeItem> items = window->TreeItems(IDC_CATALOGUE);
+  ImageListHandle images = dlg.CatalogueEntries().images.get();
+  p.ui.ClearLog();
+  p.ui.QueueFile(std::string("C:\\Bad\\fails.dll"));
+  window->Click(IDC_HELP_OR_REGISTER);
 
-    ASSERT_EQ(p.ui.messages.size(), 1u);
-    EXPECT_EQ(LastMessage().request.text, "指定文件不是OCX组件或注册失败！");
-    EXPECT_EQ(LastMessage().request.title, "错误");
-    EXPECT_EQ(LastMessage().request.icon, MessageIcon::Error);
-    EXPECT_EQ(window->TreeItems(IDC_CATALOGUE), items);
-    EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), items[0]);
-    EXPECT_EQ(dlg.CatalogueEntries().images.get(), images);
-    EXPECT_EQ(p.modules.OpenModules(), 0);
-  }
+  ASSERT_EQ(p.ui.messages.size(), 1u);
+  EXPECT_EQ(LastMessage().request.text, "指定文件不是OCX组件或注册失败！");
+  EXPECT_EQ(LastMessage().request.title, "错误");
+  EXPECT_EQ(LastMessage().request.icon, MessageIcon::Error);
+  EXPECT_EQ(window->TreeItems(IDC_CATALOGUE), items);
+  EXPECT_EQ(window->TreeSelection(IDC_CATALOGUE), items[0]);
+  EXPECT_EQ(dlg.CatalogueEntries().images.get(), images);
+  EXPECT_EQ(p.modules.OpenModules(), 0);
 }
 
 TEST_F(CatalogueRegistration, CancellingTheFileDialogDoesNothing) {
@@ -213,6 +214,63 @@ TEST_F(CatalogueRegistration, UnregisterWithoutSelectionWarns) {
   EXPECT_EQ(LastMessage().request.text, "请选择欲取消注册的OCX组件！");
   EXPECT_EQ(LastMessage().request.title, "ocxwrap");
   EXPECT_EQ(LastMessage().request.icon, MessageIcon::Exclamation);
+}
+
+// --- running a server's entry points, without the window ---
+
+TEST(RegisterServerTest, EachFailureSaysWhereItStopped) {
+  HeadlessModules modules;
+  modules.Add("C:\\Bad\\noexport.dll");
+  modules.Add("C:\\Bad\\fails.dll").entryPoints["DllRegisterServer"] = [] { return kFail; };
+  using Step = ServerCallDetail::Step;
+  struct Case {
+    const char* path;
+    Step failedAt;
+  };
+  for (const Case& c :
+       {Case{"C:\\Bad\\notamodule.txt", Step::Load}, Case{"C:\\Bad\\noexport.dll", Step::Export},
+        Case{"C:\\Bad\\fails.dll", Step::Result}, Case{"", Step::Load}}) {
+    SCOPED_TRACE(c.path);
+    ServerCallDetail detail;
+    Outcome outcome = RegisterServer(modules, c.path, &detail);
+    EXPECT_TRUE(outcome.failed());
+    EXPECT_EQ(outcome.message, "指定文件不是OCX组件或注册失败！");
+    EXPECT_EQ(detail.failedAt, c.failedAt);
+    if (c.failedAt == Step::Result) {
+      EXPECT_EQ(detail.result, kFail);
+    }
+    EXPECT_EQ(modules.OpenModules(), 0);
+  }
+}
+
+TEST(RegisterServerTest, UnregisteringRunsTheOtherEntryPoint) {
+  HeadlessModules modules;
+  std::vector<std::string> called;
+  HeadlessModules::Module& server = modules.Add("C:\\New\\new.ocx");
+  server.entryPoints["DllRegisterServer"] = [&] {
+    called.push_back("register");
+    return kOk;
+  };
+  server.entryPoints["DllUnregisterServer"] = [&] {
+    called.push_back("unregister");
+    return kOk;
+  };
+  Outcome registered = RegisterServer(modules, "C:\\New\\new.ocx");
+  EXPECT_TRUE(registered.ok());
+  EXPECT_EQ(registered.message, "注册指定OCX组件成功。");
+  Outcome unregistered = UnregisterServer(modules, "C:\\New\\new.ocx");
+  EXPECT_TRUE(unregistered.ok());
+  EXPECT_EQ(unregistered.message, "取消指定OCX组件的注册信息成功。");
+  EXPECT_EQ(called, (std::vector<std::string>{"register", "unregister"}));
+
+  // No in-process server, or one whose entry point fails.
+  server.entryPoints["DllUnregisterServer"] = [] { return kFail; };
+  for (const char* path : {"", "C:\\New\\new.ocx"}) {
+    Outcome failed = UnregisterServer(modules, path);
+    EXPECT_TRUE(failed.failed());
+    EXPECT_EQ(failed.message, "取消注册失败！");
+  }
+  EXPECT_EQ(modules.OpenModules(), 0);
 }
 
 // --- component help ---

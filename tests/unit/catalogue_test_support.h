@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/wizard_dialog.h"
-#include "platform/headless/headless_platform.h"
+#include "fakes/headless_platform.h"
 #include "resources/resource_ids.h"
 
 namespace ocx::testing {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "platform/headless/headless_output.h"
-#include "platform/headless/headless_platform.h"
+#include "fakes/headless_output.h"
+#include "fakes/headless_platform.h"
 
 namespace ocx::cli {
 namespace {

@@ -8,8 +8,8 @@
 #include "cli/commands.h"
 #include "package/glossary.h"
 #include "package/package_file.h"
-#include "platform/headless/headless_output.h"
-#include "text/paths.h"
+#include "fakes/headless_output.h"
+#include "path/path_parts.h"
 #include "unit/catalogue_test_support.h"
 #include "unit/package_test_support.h"
 

@@ -10,8 +10,8 @@
 
 #include "editing/member_page.h"
 #include "platform/dialog.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/headless_platform.h"
+#include "fakes/type_builder.h"
 #include "resources/resource_ids.h"
 #include "unit/table_views.h"
 

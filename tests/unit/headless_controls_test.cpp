@@ -2,8 +2,8 @@
 // first step, and its registry side, with references still counted.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_ports.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/headless_ports.h"
+#include "fakes/type_builder.h"
 
 namespace ocx {
 namespace {

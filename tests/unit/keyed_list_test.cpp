@@ -11,7 +11,7 @@
 
 #include "base/keyed_list.h"
 #include "package/translation_memory.h"
-#include "platform/headless/headless_ports.h"
+#include "fakes/headless_ports.h"
 #include "typemodel/translation_table.h"
 
 namespace ocx {

@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "package/glossary.h"
 #include "package/package_file.h"
-#include "platform/headless/headless_output.h"
+#include "fakes/headless_output.h"
 #include "package/translation_memory.h"
 #include "typemodel/load_control.h"
 #include "unit/package_test_support.h"

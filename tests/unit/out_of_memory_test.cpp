@@ -1,12 +1,14 @@
 // Running out of memory on a huge package or memory file: each operation
-// fails with its own message, the wizard is left as after any failed read,
-// and it goes on working. The headless files throw std::bad_alloc where a
-// file of some hundred MiB under a low address-space limit would.
+// fails with its own message, like any failed read or write, and the next
+// one works. The headless files throw std::bad_alloc where a file of some
+// hundred MiB under a low address-space limit would. (What the wizard does
+// after a failed read or write is package_wizard_test's.)
 #include <gtest/gtest.h>
 
 #include <new>
 
 #include "package/installer.h"
+#include "package/package_file.h"
 #include "package/translation_memory.h"
 #include "unit/package_test_support.h"
 
@@ -23,38 +25,31 @@ class OutOfMemoryTest : public ::testing::Test {
  protected:
   HeadlessPlatform p;
   GaugeControl gauge{p};
-  WizardDialog dlg{p.platform};
-  std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
+  PackagePorts ports{p.files, p.registry, p.modules, p.controls, p.system};
 
   void SetUp() override {
     p.files.Put(kGood, ReadTestData("dgauge.opk"));
     p.files.Put(kHuge, ReadTestData("dgauge.opk"));
   }
-  std::vector<std::string> Load(const char* path) {
-    p.ui.QueueFile(path);
-    p.ui.ClearLog();
-    dlg.LoadPackage();
-    return p.ui.MessageTexts();
+  // The message of a read that must fail, and that it gave no document.
+  std::string FailedRead(const char* path) {
+    PackageReadResult read = LoadPackageFile(ports, path);
+    EXPECT_TRUE(read.outcome.failed());
+    EXPECT_FALSE(read.document.Loaded());
+    return read.outcome.message;
   }
-  void ExpectNoComponentOnFirstStep() {
-    EXPECT_FALSE(dlg.CurrentDocument().Loaded());
-    EXPECT_EQ(dlg.CurrentDocument().table.CountState(kOn), 0);
-    EXPECT_EQ(dlg.Step(), WizardStep::ChooseControl);
-    EXPECT_FALSE(dlg.Modified());
-  }
-  // The wizard still loads a good package afterwards.
+  // A good package still loads afterwards.
   void ExpectStillWorking() {
-    EXPECT_EQ(Load(kGood), std::vector<std::string>{});
-    EXPECT_TRUE(dlg.CurrentDocument().Loaded());
-    EXPECT_EQ(dlg.Step(), WizardStep::DescribeComponent);
+    PackageReadResult read = LoadPackageFile(ports, kGood);
+    EXPECT_TRUE(read.outcome.ok()) << read.outcome.message;
+    EXPECT_TRUE(read.document.Loaded());
   }
 };
 
 TEST_F(OutOfMemoryTest, ReadingOrScanningAPackageIsAFailedRead) {
   // Reading the file.
   p.files.exhaustedReads.insert(HeadlessFiles::Fold(kHuge));
-  EXPECT_EQ(Load(kHuge), std::vector<std::string>{"读入组件包装支持库文件失败!"});
-  ExpectNoComponentOnFirstStep();
+  EXPECT_EQ(FailedRead(kHuge), "读入组件包装支持库文件失败!");
   ExpectStillWorking();
 
   // Scanning it: the control it names runs out while its types are read.
@@ -63,29 +58,25 @@ TEST_F(OutOfMemoryTest, ReadingOrScanningAPackageIsAFailedRead) {
   ASSERT_NE(factory, p.controls.factories.end());
   auto real = factory->second;
   factory->second = [](RefPtr<ControlObject>*) -> HResult { throw std::bad_alloc(); };
-  EXPECT_EQ(Load(kHuge), std::vector<std::string>{"读入组件包装支持库文件失败!"});
-  ExpectNoComponentOnFirstStep();
+  EXPECT_EQ(FailedRead(kHuge), "读入组件包装支持库文件失败!");
   factory->second = real;
   ExpectStillWorking();
 }
 
-TEST_F(OutOfMemoryTest, WritingAPackageFailsAndKeepsTheOldFileAndTheEdits) {
-  ExpectStillWorking();
-  window->Type(IDC_COMPONENT_NAME, "新名");
+TEST_F(OutOfMemoryTest, WritingAPackageFailsAndKeepsTheOldFile) {
+  PackageReadResult read = LoadPackageFile(ports, kGood);
+  ASSERT_TRUE(read.outcome.ok());
+  read.document.component.name = "新名";
   p.files.Put(kSaved, "old");
   p.files.exhaustedWrites.insert(HeadlessFiles::Fold(kSaved));
-  p.ui.QueueFile(kSaved);
-  p.ui.ClearLog();
-  EXPECT_FALSE(dlg.SavePackage());
-  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{"写出组件包装支持库文件失败!"});
+  Outcome saved = SavePackageFile(p.files, kSaved, read.document, nullptr);
+  EXPECT_TRUE(saved.failed());
+  EXPECT_EQ(saved.message, "写出组件包装支持库文件失败!");
   EXPECT_EQ(p.files.Get(kSaved), "old");
-  EXPECT_TRUE(dlg.Modified());
-  EXPECT_EQ(dlg.CurrentDocument().component.name, "新名");
 
   p.files.exhaustedWrites.clear();
-  p.ui.QueueFile(kSaved);
-  EXPECT_TRUE(dlg.SavePackage());
-  EXPECT_FALSE(dlg.Modified());
+  EXPECT_TRUE(SavePackageFile(p.files, kSaved, read.document, nullptr).ok());
+  EXPECT_NE(p.files.Get(kSaved).find("新名"), std::string::npos);
 }
 
 TEST_F(OutOfMemoryTest, InstallingAHugePackageIsAFailedRead) {
@@ -98,11 +89,12 @@ TEST_F(OutOfMemoryTest, InstallingAHugePackageIsAFailedRead) {
   } questions;
   p.files.exhaustedReads.insert(HeadlessFiles::Fold(kHuge));
 
-  // Through the wizard's install button, and through the copy after a save
-  // (the class id known, the file read only to be copied).
-  p.ui.QueueFile(kHuge);
-  dlg.InstallPackage();
-  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{"读取指定包装支持库文件失败!"});
+  // As the install button does (the class id read from the file), and as
+  // the copy after a save does (the class id known, the file read only to
+  // be copied).
+  Outcome installed = ocx::InstallPackage(ports, kHuge, questions);
+  EXPECT_TRUE(installed.failed());
+  EXPECT_EQ(installed.message, "读取指定包装支持库文件失败!");
   Outcome copied = InstallPackageFile(ports, kHuge, kGaugeClsid, questions);
   EXPECT_FALSE(copied.ok());
   EXPECT_EQ(copied.message, "读取指定包装支持库文件失败!");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "package/host_lookup.h"
-#include "platform/headless/headless_ports.h"
+#include "fakes/headless_ports.h"
 #include "unit/package_test_support.h"
 
 namespace ocx {

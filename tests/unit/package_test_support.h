@@ -13,8 +13,8 @@
 
 #include "app/wizard_dialog.h"
 #include "package/package_format.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/headless_platform.h"
+#include "fakes/type_builder.h"
 #include "resources/resource_ids.h"
 
 namespace ocx::testing_support {

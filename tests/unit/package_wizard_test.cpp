@@ -1,5 +1,6 @@
-// Saving and loading package files through the wizard, with the gauge
-// control loaded by the real type loader from the headless type builder.
+// Saving and loading package files through the wizard: its file dialogs,
+// questions and messages, and the step and state it is left in. What the
+// files hold is tested through their own interface (package_file_test).
 #include <gtest/gtest.h>
 
 #include "unit/package_test_support.h"
@@ -80,10 +81,7 @@ TEST_F(PackageWizardTest, SaveWritesTheFileAndAsksNothingWithoutAHost) {
   EXPECT_EQ(p.ui.messages.size(), 0u);
   EXPECT_EQ(dlg->PackagePath(), kSaved);
   EXPECT_FALSE(dlg->Modified());
-  // The example file, with the unsupported method and its parameter after it.
-  EXPECT_EQ(p.files.Get(kSaved), ReadTestData("dgauge.opk") +
-                                     "##0 _DGauge.Blob = \r\n\r\n\r\n"
-                                     "##1 _DGauge.Blob.data = \r\n\r\n\r\n");
+  EXPECT_EQ(p.files.Get(kSaved), WritePackageText(Component(), Table()));
 }
 
 TEST_F(PackageWizardTest, RoundTripRestoresEveryRowOnTheSecondStep) {
@@ -91,10 +89,6 @@ TEST_F(PackageWizardTest, RoundTripRestoresEveryRowOnTheSecondStep) {
   p.ui.QueueFile(kSaved);
   ASSERT_TRUE(dlg->SavePackage());
   const std::string saved = p.files.Get(kSaved);
-  // A hand edit switching the unsupported method on changes nothing.
-  std::string bytes = p.files.Get(kSaved);
-  bytes.replace(bytes.find("##0 _DGauge.Blob"), 3, "##1");
-  p.files.Put(kSaved, bytes);
 
   Reopen();
   p.ui.QueueFile(kSaved);
@@ -124,8 +118,9 @@ TEST_F(PackageWizardTest, CancelledSaveReturnsFalse) {
   EXPECT_TRUE(dlg->Modified());
 }
 
-TEST_F(PackageWizardTest, FailedWriteKeepsThePreviousFile) {
+TEST_F(PackageWizardTest, FailedWriteKeepsThePreviousFileAndTheEdits) {
   LoadAndTranslate();
+  window->Type(IDC_COMPONENT_NAME, "新名");
   p.files.Put(kSaved, "the package saved before");
   p.files.failWriteAfter = 100;
   p.ui.QueueFile(kSaved);
@@ -135,6 +130,7 @@ TEST_F(PackageWizardTest, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(p.files.Get(kSaved), "the package saved before");
   EXPECT_EQ(dlg->PackagePath(), kSaved);
   EXPECT_TRUE(dlg->Modified());
+  EXPECT_EQ(Component().name, "新名");
 }
 
 TEST_F(PackageWizardTest, AfterSavingOffersToInstallIntoTheHost) {
@@ -187,61 +183,18 @@ TEST_F(PackageWizardTest, LoadDialogAndCancelChangeNothing) {
   EXPECT_TRUE(dlg->Modified());
 }
 
-TEST_F(PackageWizardTest, EveryLoadFailureLeavesNoComponentOnTheFirstStep) {
-  const std::string head = "@@ TolvanOCX组件包装支持库\r\n";
-  const std::string clsid = std::string("@@ CLSID = ") + kGaugeClsid + "\r\n";
-  struct Case {
-    const char* what;
-    std::string bytes;
-    std::string message;
-  };
-  const Case cases[] = {
-      {"not a package file", "TolvanOCX\r\n" + clsid, "指定文件不是组件包装支持库文件!"},
-      {"LANG after CLSID", head + clsid + "@@ LANG = 1\r\n", "语言指定标记位置错误!"},
-      {"second LANG", head + "@@ LANG = 1\r\n@@ LANG = 2\r\n" + clsid, "语言指定标记位置错误!"},
-      {"language refused", head + "@@ LANG = 4\r\n" + clsid,
-       "指定OPK文件所使用的翻译语言为“未知语言”，而当前系统仅支持“中文(大陆)”语言。"},
-      {"no CLSID line", head + "@@ 组件名 = 名\r\n", "指定包装文件无效!"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    LoadAndTranslate();
-    p.ui.QueueFile(kSaved);
-    ASSERT_TRUE(dlg->SavePackage());  // nothing left to ask about
-    window->Click(IDC_NEXT);          // on to the member page
-    ASSERT_EQ(dlg->Step(), WizardStep::DescribeMembers);
-    EXPECT_EQ(LoadBytes(c.bytes), std::vector<std::string>{c.message});
-    ExpectNoComponentOnFirstStep();
-  }
-}
-
-// Packages saved by today's editors load with their Chinese intact, in each form.
-TEST_F(PackageWizardTest, PackagesSavedAsUtf8OrUtf16AreReadAsWhatTheyAre) {
-  const std::string gbk = ReadTestData("dgauge.opk");
-  for (const std::string& bytes :
-       {FromGbk("UTF-8", gbk), "\xEF\xBB\xBF" + FromGbk("UTF-8", gbk),
-        "\xFF\xFE" + FromGbk("UTF-16LE", gbk), "\xFE\xFF" + FromGbk("UTF-16BE", gbk)}) {
-    EXPECT_EQ(LoadBytes(bytes), std::vector<std::string>{});
-    ASSERT_TRUE(dlg->CurrentDocument().Loaded());
-    EXPECT_EQ(Component().name, "仪表盘");
-    EXPECT_EQ(WritePackageText(Component(), Table()), gbk +
-                                                          "##0 _DGauge.Blob = \r\n\r\n\r\n"
-                                                          "##1 _DGauge.Blob.data = \r\n\r\n\r\n");
-  }
-}
-
-TEST_F(PackageWizardTest, AProgIdInTheClsidLineIsSavedAsTheClassId) {
-  p.controls.progIds["Gauge.Control.1"] = ParseGuid(kGaugeClsid);
-  const std::string bytes = ReadTestData("dgauge.opk");
-  std::string named = bytes;
-  named.replace(named.find(kGaugeClsid), std::string(kGaugeClsid).size(), "Gauge.Control.1");
-  EXPECT_EQ(LoadBytes(named), std::vector<std::string>{});
-  ASSERT_EQ(Component().clsid, kGaugeClsid);
+// Each failure's own message is package_file_test's; here, what the wizard
+// does with one from the member page.
+TEST_F(PackageWizardTest, ALoadFailureLeavesNoComponentOnTheFirstStep) {
+  LoadAndTranslate();
   p.ui.QueueFile(kSaved);
-  ASSERT_TRUE(dlg->SavePackage());
-  EXPECT_EQ(p.files.Get(kSaved).find("Gauge.Control.1"), std::string::npos);
-  EXPECT_NE(p.files.Get(kSaved).find(std::string("@@ CLSID = ") + kGaugeClsid + "\r\n"),
-            std::string::npos);
+  ASSERT_TRUE(dlg->SavePackage());  // nothing left to ask about
+  window->Click(IDC_NEXT);          // on to the member page
+  ASSERT_EQ(dlg->Step(), WizardStep::DescribeMembers);
+  const std::string clsid = std::string("@@ CLSID = ") + kGaugeClsid + "\r\n";
+  EXPECT_EQ(LoadBytes("TolvanOCX\r\n" + clsid),
+            std::vector<std::string>{"指定文件不是组件包装支持库文件!"});
+  ExpectNoComponentOnFirstStep();
 }
 
 TEST_F(PackageWizardTest, UnreadableFileAndUnknownControl) {

@@ -1,10 +1,15 @@
-// The portable path and encoding helpers, and what the in-memory adapters
-// let other tests simulate: read-only targets, folders without room for a
-// temporary file, failing writes, hung hosts, search folders.
+// The portable path and encoding helpers; the in-memory adapters as rigs of
+// the port contracts (tests/contracts), which the Win32 adapters pass too;
+// and the knobs of the fakes that other tests turn: folders without room for
+// a temporary file, search folders, other spellings of one file.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_ports.h"
-#include "platform/path.h"
+#include <memory>
+
+#include "contracts/port_contracts.h"
+#include "fakes/headless_ports.h"
+#include "path/path.h"
+#include "resources/resource_ids.h"
 #include "text/encoding.h"
 
 namespace ocx {
@@ -71,27 +76,6 @@ TEST(IsAbsoluteWindowsPathTest, DriveAndBackslashOrServerAndShare) {
   for (const Case& c : cases) EXPECT_EQ(IsAbsoluteWindowsPath(c.path), c.absolute) << c.path;
 }
 
-TEST(HeadlessSystemTest, ConvertsUnicodeToGbkAndTellsWhatWasLost) {
-  HeadlessSystem system;
-  std::string gbk;
-  EXPECT_TRUE(system.ConvertToGbk(TextEncoding::Utf8, kUtf8, &gbk));
-  EXPECT_EQ(gbk, kGbk);
-  EXPECT_TRUE(system.ConvertToGbk(TextEncoding::Utf16Le, kUtf16Le, &gbk));
-  EXPECT_EQ(gbk, kGbk);
-  EXPECT_TRUE(system.ConvertToGbk(TextEncoding::Utf16Be, kUtf16Be, &gbk));
-  EXPECT_EQ(gbk, kGbk);
-  EXPECT_TRUE(system.ConvertToGbk(TextEncoding::Gbk, kGbk, &gbk));
-  EXPECT_EQ(gbk, kGbk);
-
-  // A character GBK lacks, and malformed input: converted around, reported.
-  EXPECT_FALSE(system.ConvertToGbk(TextEncoding::Utf8, "a\xF0\x9F\x98\x80z", &gbk));
-  EXPECT_EQ(gbk, "a?z");
-  EXPECT_FALSE(system.ConvertToGbk(TextEncoding::Utf8, "a\xFFz", &gbk));
-  EXPECT_EQ(gbk.front(), 'a');
-  EXPECT_EQ(gbk.back(), 'z');
-  EXPECT_FALSE(system.ConvertToGbk(TextEncoding::Utf16Le, std::string("a\0b", 3), &gbk));
-}
-
 class HeadlessFilesTest : public testing::Test {
  protected:
   HeadlessFiles files;
@@ -99,26 +83,14 @@ class HeadlessFilesTest : public testing::Test {
   void SetUp() override { files.Put(target, "old"); }
 };
 
-TEST_F(HeadlessFilesTest, ReadOnlyTargetIsNeverReplaced) {
-  files.MakeReadOnly(target);
-  EXPECT_TRUE(files.IsReadOnly(target));
-  EXPECT_FALSE(files.ReplaceWith(target, "new"));
-  EXPECT_FALSE(files.Copy("C:\\nowhere.opk", target));
-  EXPECT_EQ(files.Get(target), "old");
-  EXPECT_TRUE(files.IsReadOnly(target));
-  EXPECT_FALSE(files.IsReadOnly("C:\\Tolvan\\lib\\missing.opk"));
-}
-
-TEST_F(HeadlessFilesTest, WithoutRoomForATemporaryFileTheTargetIsRewrittenInPlace) {
+// How a replace went, which the contracts cannot see from outside.
+TEST_F(HeadlessFilesTest, AnUnwritableFolderTakesNoNewFileAndRewritesInPlace) {
   files.MakeUnwritable("C:\\Tolvan\\lib");
   EXPECT_FALSE(files.CanWriteIn("C:\\Tolvan\\lib\\"));
   EXPECT_TRUE(files.CanWriteIn("C:\\Tolvan"));
 
   EXPECT_TRUE(files.ReplaceWith(target, "new"));
   EXPECT_EQ(files.lastReplace, HeadlessFiles::LastReplace::InPlace);
-  EXPECT_EQ(files.Get(target), "new");
-
-  // The rewrite fails: the old bytes are put back.
   files.failWriteAfter = 1;
   EXPECT_FALSE(files.ReplaceWith(target, "newer"));
   EXPECT_EQ(files.lastReplace, HeadlessFiles::LastReplace::Restored);
@@ -132,12 +104,11 @@ TEST_F(HeadlessFilesTest, WithoutRoomForATemporaryFileTheTargetIsRewrittenInPlac
   EXPECT_TRUE(files.MakeFolder("C:\\Tolvan\\other"));
 }
 
-TEST_F(HeadlessFilesTest, ATemporaryFileThatCannotBeWrittenLeavesTheTarget) {
+TEST_F(HeadlessFilesTest, AFullDiskCountsTheBytesOfTheTemporaryFile) {
   files.failWriteAfter = 2;
   EXPECT_FALSE(files.ReplaceWith(target, "new"));
   EXPECT_EQ(files.Get(target), "old");
-  files.failWriteAfter = -1;
-  EXPECT_TRUE(files.ReplaceWith(target, "new"));
+  EXPECT_TRUE(files.ReplaceWith(target, "ne"));
   EXPECT_EQ(files.lastReplace, HeadlessFiles::LastReplace::Temporary);
 }
 
@@ -168,27 +139,137 @@ TEST_F(HeadlessFilesTest, SameFileFollowsOtherSpellings) {
   EXPECT_FALSE(files.SameFile("C:\\missing", "C:\\missing"));
 }
 
-TEST(HeadlessHostWindowTest, AHostThatDoesNotCloseIsReported) {
-  HeadlessHostWindow host;
-  host.running = true;
-  host.closes = false;
-  ASSERT_TRUE(host.Find("TolvanNewFrame"));
-  EXPECT_FALSE(host.FlashAndClose());
-  EXPECT_TRUE(host.running);
-  host.closes = true;
-  EXPECT_TRUE(host.FlashAndClose());
-  EXPECT_FALSE(host.Find("TolvanNewFrame"));
-}
+}  // namespace
 
-TEST(HeadlessRegistryTest, DefaultValueEndsAtItsFirstNul) {
-  HeadlessRegistry registry;
-  registry.SetDefault(RegistryRoot::ClassesRoot, "CLSID\\{x}\\InprocServer32",
-                      std::string("C:\\gauge.ocx\0\0", 14));
-  UniqueRegistryKey key = OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID\\{x}");
-  std::string value;
-  ASSERT_TRUE(registry.QueryDefaultValue(key.get(), "InprocServer32", &value));
-  EXPECT_EQ(value, "C:\\gauge.ocx");
+namespace contracts {
+namespace {
+
+class FakeControlsRig : public ControlsRig {
+ public:
+  ControlFactoryPort& Controls() override { return controls_; }
+
+ private:
+  HeadlessControls controls_;
+};
+
+class FakeFilesRig : public FilesRig {
+ public:
+  FileSystemPort& Files() override { return files_; }
+  std::string Folder() override { return "C:\\Tolvan\\lib\\"; }
+  void Put(const std::string& path, const std::string& bytes) override { files_.Put(path, bytes); }
+  void MakeReadOnly(const std::string& path) override { files_.MakeReadOnly(path); }
+  void ForbidTemporaryFiles(const std::string& folder) override { files_.MakeUnwritable(folder); }
+  void FailWrites(bool fail) override { files_.failWriteAfter = fail ? 0 : -1; }
+  void AddSearchFolder(const std::string& folder) override {
+    files_.searchFolders.push_back(folder);
+  }
+
+ private:
+  HeadlessFiles files_;
+};
+
+class FakeRegistryRig : public RegistryRig {
+ public:
+  RegistryPort& Registry() override { return registry_; }
+  std::string Root() override { return "Software\\ocxwrap-test"; }
+  void SetDefault(const std::string& path, const std::string& value, int trailingNuls) override {
+    registry_.SetDefault(RegistryRoot::CurrentUser, Root() + "\\" + path,
+                         value + std::string(static_cast<std::size_t>(trailingNuls), '\0'));
+  }
+  void CreateKey(const std::string& path) override {
+    registry_.CreateKey(RegistryRoot::CurrentUser, Root() + "\\" + path);
+  }
+  void SetValue(const std::string& path, const std::string& name,
+                const std::string& value) override {
+    registry_.SetValue(RegistryRoot::CurrentUser, Root() + "\\" + path, name, value);
+  }
+
+ private:
+  HeadlessRegistry registry_;
+};
+
+class FakeImageListsRig : public ImageListsRig {
+ public:
+  ~FakeImageListsRig() override { EXPECT_EQ(images_.LiveLists(), 0); }
+  bool Ready() override { return true; }
+  ImageListPort& Images() override { return images_; }
+  BitmapHandle MakeBitmap(int, int) override { return ++bitmaps_; }
+  void FreeBitmap(BitmapHandle) override {}
+
+ private:
+  HeadlessImages images_;
+  BitmapHandle bitmaps_ = 0;
+};
+
+class FakeModulesRig : public ModulesRig {
+ public:
+  FakeModulesRig() {
+    modules_.Add(WithoutEntryPoints());
+    HeadlessModules::Module& failing = modules_.Add(FailingEntryPoints());
+    for (const char* entry : {"DllRegisterServer", "DllUnregisterServer"})
+      failing.entryPoints[entry] = [] { return static_cast<HResult>(0x80004005u); };
+    modules_.Add(Pictured()).bitmaps[IDB_OCX] = {};
+  }
+  ~FakeModulesRig() override { EXPECT_EQ(modules_.OpenModules(), 0); }
+  ModulePort& Modules() override { return modules_; }
+  std::string NotAModule() override { return "C:\\fixtures\\notamodule.ocx"; }
+  std::string WithoutEntryPoints() override { return "C:\\fixtures\\noregister.dll"; }
+  std::string FailingEntryPoints() override { return "C:\\fixtures\\failregister.dll"; }
+  std::string Pictured() override { return "C:\\Program Files\\ocxwrap\\ocxwrap.exe"; }
+
+ private:
+  HeadlessModules modules_;
+};
+
+class FakeSystemRig : public SystemRig {
+ public:
+  SystemPort& System() override { return system_; }
+
+ private:
+  HeadlessSystem system_;
+};
+
+class FakeHostWindowRig : public HostWindowRig {
+ public:
+  HostWindowPort& HostWindow() override { return host_; }
+  void StartHost(HostBehaviour behaviour) override {
+    host_.running = true;
+    host_.closes = behaviour == HostBehaviour::Answers;
+  }
+  void StopHost() override { host_.running = false; }
+
+ private:
+  HeadlessHostWindow host_;
+};
+
+template <typename Rig, typename Fake>
+std::vector<RigMaker<Rig>> Fakes() {
+  return {{"Fake", [] { return std::unique_ptr<Rig>(new Fake); }}};
 }
 
 }  // namespace
+
+std::vector<RigMaker<ControlsRig>> ControlsRigs() {
+  return Fakes<ControlsRig, FakeControlsRig>();
+}
+std::vector<RigMaker<FilesRig>> FilesRigs() {
+  return Fakes<FilesRig, FakeFilesRig>();
+}
+std::vector<RigMaker<RegistryRig>> RegistryRigs() {
+  return Fakes<RegistryRig, FakeRegistryRig>();
+}
+std::vector<RigMaker<ImageListsRig>> ImageListsRigs() {
+  return Fakes<ImageListsRig, FakeImageListsRig>();
+}
+std::vector<RigMaker<ModulesRig>> ModulesRigs() {
+  return Fakes<ModulesRig, FakeModulesRig>();
+}
+std::vector<RigMaker<SystemRig>> SystemRigs() {
+  return Fakes<SystemRig, FakeSystemRig>();
+}
+std::vector<RigMaker<HostWindowRig>> HostWindowRigs() {
+  return Fakes<HostWindowRig, FakeHostWindowRig>();
+}
+
+}  // namespace contracts
 }  // namespace ocx

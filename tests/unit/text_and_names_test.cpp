@@ -2,7 +2,7 @@
 // record operations.
 #include <gtest/gtest.h>
 
-#include "text/paths.h"
+#include "path/path_parts.h"
 #include "text/gbk.h"
 #include "typemodel/model_records.h"
 

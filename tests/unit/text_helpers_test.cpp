@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "package/text_helpers.h"
-#include "platform/headless/headless_ports.h"
+#include "fakes/headless_ports.h"
 
 namespace ocx {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "package/translation_memory.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/headless_platform.h"
+#include "fakes/type_builder.h"
 #include "typemodel/load_control.h"
 #include "unit/table_views.h"
 

@@ -1,6 +1,4 @@
-#include "platform/headless/type_builder.h"
-#include "resources/resource_ids.h"
-#include "app/wizard_dialog.h"
+#include "fakes/type_builder.h"
 #include "typemodel_fixture.h"
 
 namespace ocx::testing {
@@ -520,7 +518,7 @@ TEST_F(LoadControlTest, AFailureAtAnyCallLeavesNothingOutstanding) {
   EXPECT_GT(injected, 120);
 }
 
-TEST_F(LoadControlTest, SecondStepCountsTheUnsupportedMembers) {
+TEST_F(LoadControlTest, MembersTheHostCannotUseAreCountedAsUnsupported) {
   TypeNode& d = tb.Dispatch("_DGauge");
   d.Method("Reset", 1)
       .Method("Blob", 2)
@@ -531,22 +529,10 @@ TEST_F(LoadControlTest, SecondStepCountsTheUnsupportedMembers) {
   TypeNode& e = tb.Dispatch("_DGaugeEvents");
   e.Method("Changed", 1).Param("text", PtrTo(VtType(VT_BSTR)));
   Register(d, &e);
-  p.registry.SetDefault(RegistryRoot::ClassesRoot, std::string("CLSID\\") + kTestClsid, "Gauge");
-  p.registry.CreateKey(RegistryRoot::ClassesRoot,
-                       std::string("CLSID\\") + kTestClsid + "\\Control");
-  p.registry.SetDefault(RegistryRoot::ClassesRoot,
-                        std::string("CLSID\\") + kTestClsid + "\\InprocServer32",
-                        "C:\\ocx\\gauge.ocx");
-  WizardDialog wizard(p.platform);
-  auto window = p.ui.Open(wizard);
-  window->SelectTreeItem(IDC_CATALOGUE, window->TreeFirstRoot(IDC_CATALOGUE));
-  window->Click(IDC_NEXT);
-  ASSERT_EQ(wizard.Step(), WizardStep::DescribeComponent);
-  EXPECT_EQ(wizard.PackagePath(), "gauge.opk");
-  EXPECT_TRUE(window->IsControlVisible(IDC_UNSUPPORTED_NOTICE));
-  EXPECT_EQ(window->Text(IDC_UNSUPPORTED_NOTICE), "★注意：此组件有 3 个成员目前尚不能被支持。");
-  const TranslationKind& methods = wizard.CurrentDocument().table[MemberKind::Method];
-  EXPECT_EQ(StatesOf(methods), (std::vector<std::int32_t>{kOn, kUnsupported, kUnsupported, kOn}));
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(StatesOf(doc.table[MemberKind::Method]),
+            (std::vector<std::int32_t>{kOn, kUnsupported, kUnsupported, kOn}));
+  EXPECT_EQ(doc.table.CountState(kUnsupported), 3);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/type_builder.h"
+#include "fakes/type_builder.h"
 #include "typemodel/type_support.h"
 
 namespace ocx {

@@ -4,10 +4,10 @@
 
 #include "app/wizard_dialog.h"
 #include "app/wrapper_app.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/headless_platform.h"
+#include "fakes/type_builder.h"
 #include "resources/resource_ids.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx {
 namespace {
@@ -184,6 +184,7 @@ TEST_F(WizardShellTest, UnsupportedNoticeCountsEveryKind) {
   EnterLoadedComponent(/*unsupported=*/true);
   EXPECT_TRUE(window->IsControlVisible(IDC_UNSUPPORTED_NOTICE));
   EXPECT_EQ(window->Text(IDC_UNSUPPORTED_NOTICE), "★注意：此组件有 3 个成员目前尚不能被支持。");
+  EXPECT_EQ(dlg.PackagePath(), "gauge.opk");  // named after the control's file
   EXPECT_EQ(window->Text(IDC_MEMBER_LIST_HEADING),
             "- 所选择类型成员列表（不选中即可将其屏蔽，★表示暂时不支持）：");
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "contracts/port_contracts.h"
+#include "fixtures/register.h"
 #include "platform/win32/image_list_win.h"
 #include "platform/win32/module_win.h"
 #include "platform/win32/registry_win.h"
@@ -45,46 +47,18 @@ class ScratchKey {
   HKEY key_ = nullptr;
 };
 
-TEST(Win32Registry, ReadsNamesAndValuesWholeAndInGbk) {
+// What else the registry adapter reads (long names and values, GBK, keys
+// without a default, lengths) is the registry contract's, which the fake
+// passes too; a value that is not text only the real registry can hold.
+TEST(Win32Registry, AValueThatIsNotTextIsNotRead) {
   ScratchKey scratch;
-  std::wstring longName(120, L'k');
-  std::wstring longValue(700, L'v');
-  scratch.Set(L"short", nullptr, L"\u63a7\u4ef6 Name");  // 控件 Name
-  scratch.Set(longName, nullptr, longValue);
-  scratch.Create(L"nodefault");
-  scratch.Set(L"short", L"Path", L"C:\\\u5b89\u88c5");  // C:\安装
   scratch.Set(L"short", L"Count", L"", REG_DWORD);
-
   Win32Registry registry;
-  RegistryKey key = registry.OpenKey(RegistryRoot::CurrentUser, 0, ScratchKey::kNarrowPath);
+  RegistryKey key = registry.OpenKey(RegistryRoot::CurrentUser, 0,
+                                     std::string(ScratchKey::kNarrowPath) + "\\short");
   ASSERT_NE(key, 0u);
-  std::vector<std::string> names;
-  std::string name;
-  for (std::uint32_t i = 0; registry.EnumKey(key, i, &name); ++i) names.push_back(name);
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{std::string(120, 'k'), "nodefault", "short"}));
-
   std::string value;
-  ASSERT_TRUE(registry.QueryDefaultValue(key, "short", &value));
-  EXPECT_EQ(value, "控件 Name");
-  ASSERT_TRUE(registry.QueryDefaultValue(key, std::string(120, 'k'), &value));
-  EXPECT_EQ(value, std::string(700, 'v'));
-  value = "stale";
-  ASSERT_TRUE(registry.QueryDefaultValue(key, "nodefault", &value));
-  EXPECT_EQ(value, "");
-  EXPECT_FALSE(registry.QueryDefaultValue(key, "missing", &value));
-
-  RegistryKey sub = registry.OpenKey(RegistryRoot::CurrentUser, key, "SHORT");
-  ASSERT_NE(sub, 0u);
-  ASSERT_TRUE(registry.QueryDefaultValue(sub, "", &value));
-  EXPECT_EQ(value, "控件 Name");
-  ASSERT_TRUE(registry.QueryValue(sub, "Path", 260, &value));
-  EXPECT_EQ(value, "C:\\安装");
-  EXPECT_FALSE(registry.QueryValue(sub, "Path", 7, &value));  // 7 bytes of text need 8
-  EXPECT_FALSE(registry.QueryValue(sub, "Count", 260, &value));
-  EXPECT_FALSE(registry.QueryValue(sub, "Missing", 260, &value));
-  registry.CloseKey(sub);
-  EXPECT_EQ(registry.OpenKey(RegistryRoot::CurrentUser, key, "missing"), 0u);
+  EXPECT_FALSE(registry.QueryValue(key, "Count", 260, &value));
   registry.CloseKey(key);
 }
 
@@ -99,20 +73,10 @@ TEST(Win32Registry, SeesTheClassesOfTheSystem) {
   registry.CloseKey(clsid);
 }
 
-TEST(Win32Modules, EntryPointsAndBitmaps) {
+// Loading, entry points, data files and bitmaps are the module contract's
+// (tests/contracts); here, the size of the picture the program carries.
+TEST(Win32Modules, TheProgramsBuiltInPictureIs16By16) {
   Win32Modules modules;
-  EXPECT_EQ(modules.LoadModule("C:\\no\\such\\module.dll"), 0u);
-  EXPECT_EQ(modules.LoadDataFile("C:\\no\\such\\module.dll"), 0u);
-
-  ModuleHandle kernel = modules.LoadModule("kernel32.dll");
-  ASSERT_NE(kernel, 0u);
-  HResult result = 0;
-  EXPECT_FALSE(modules.CallEntryPoint(kernel, "DllRegisterServer", &result));
-  int number = 0;
-  char text[] = "x";
-  EXPECT_FALSE(modules.CallTextFunction(kernel, "HzSwap", text, 5, &number));
-  modules.Unload(kernel);
-
   // Our own program, mapped as data, carries the built-in picture.
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -261,4 +225,39 @@ TEST_F(Win32ImageListTest, PicturesOfEverySizeBecomeOneImage) {
 }
 
 }  // namespace
+
+namespace contracts {
+namespace {
+
+// The image-list contract's rig, beside the pictures it is made of.
+class Win32ImageListsRig : public ImageListsRig {
+ public:
+  Win32ImageListsRig() {
+    std::wstring exe = fixture::FixturePath("ocxwrap.exe");
+    resources_ = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (resources_) images_ = std::make_unique<Win32ImageLists>(resources_);
+  }
+  ~Win32ImageListsRig() override {
+    images_.reset();
+    if (resources_) FreeLibrary(resources_);
+  }
+  bool Ready() override { return images_ != nullptr; }
+  ImageListPort& Images() override { return *images_; }
+  BitmapHandle MakeBitmap(int width, int height) override {
+    return reinterpret_cast<BitmapHandle>(MakePicture(width, height, RECT{0, 0, width, height}));
+  }
+  void FreeBitmap(BitmapHandle bitmap) override { DeleteObject(reinterpret_cast<HBITMAP>(bitmap)); }
+
+ private:
+  HMODULE resources_ = nullptr;
+  std::unique_ptr<Win32ImageLists> images_;
+};
+
+}  // namespace
+
+std::vector<RigMaker<ImageListsRig>> ImageListsRigs() {
+  return {{"Win32", [] { return std::unique_ptr<ImageListsRig>(new Win32ImageListsRig); }}};
+}
+
+}  // namespace contracts
 }  // namespace ocx

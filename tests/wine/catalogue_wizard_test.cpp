@@ -11,14 +11,14 @@
 #include "app/wizard_dialog.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
-#include "platform/headless/headless_platform.h"
+#include "fakes/headless_platform.h"
 #include "platform/win32/image_list_win.h"
 #include "platform/win32/module_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/text_win.h"
 #include "resources/resource_ids.h"
 #include "text/gbk.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 namespace ocx {
 namespace {

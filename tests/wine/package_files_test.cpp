@@ -6,7 +6,7 @@
 
 #include "platform/win32/file_win.h"
 #include "platform/win32/text_win.h"
-#include "text/paths.h"
+#include "path/path_parts.h"
 #include "wine/package_support.h"
 
 namespace ocx {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/type_builder.h"
+#include "fakes/headless_platform.h"
+#include "fakes/type_builder.h"
 #include "platform/win32/text_win.h"
 #include "typemodel/translation_table.h"
 

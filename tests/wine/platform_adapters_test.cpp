@@ -1,15 +1,21 @@
-// The real file, registry, system and host-window adapters on the cases
-// they must survive: read-only targets, no room for a temporary file,
-// values with trailing NULs, searching for files, hung hosts.
+// The real file, registry, system and host-window adapters as rigs of the
+// port contracts (tests/contracts), which the fakes pass too, and what only
+// Windows shows: attributes kept, spellings through "..", search order.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <ole2.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "contracts/port_contracts.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
+#include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/host_window_win.h"
+#include "platform/win32/module_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/system_win.h"
 #include "platform/win32/text_win.h"
@@ -23,23 +29,54 @@ using wine_support::ReadFileBytes;
 using wine_support::ScratchFolder;
 using wine_support::WriteFileBytes;
 
-// Files whose temporary file cannot be made, and whose writes fail while
-// `failWrites` lasts.
-class CrampedFiles : public Win32Files {
+// Files whose temporary files can be forbidden and whose writes can fail:
+// with `failWrites`, writing the new bytes of each ReplaceWith fails part
+// way (a full disk that still has room for the old bytes).
+class RiggedFiles : public Win32Files {
  public:
-  int failWrites = 0;
+  bool noTemporaryFile = false;
+  bool failWrites = false;
+  bool ReplaceWith(const std::string& path, const std::string& bytes) override {
+    writesToFail_ = failWrites ? 1 : 0;
+    return Win32Files::ReplaceWith(path, bytes);
+  }
 
  protected:
-  bool MakeTemporaryFile(const std::wstring&, std::wstring*) override { return false; }
+  bool MakeTemporaryFile(const std::wstring& folder, std::wstring* temp) override {
+    return !noTemporaryFile && Win32Files::MakeTemporaryFile(folder, temp);
+  }
   bool WriteBytes(void* file, const std::string& bytes) override {
-    if (failWrites > 0) {
-      --failWrites;
+    if (writesToFail_ > 0) {
+      --writesToFail_;
       Win32Files::WriteBytes(file, bytes.substr(0, bytes.size() / 2));  // a partial write
       return false;
     }
     return Win32Files::WriteBytes(file, bytes);
   }
+
+ private:
+  int writesToFail_ = 0;
 };
+
+// Removes everything in `folder` (which ends in a backslash), subfolders too.
+void EmptyFolder(const std::wstring& folder) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    std::wstring path = folder + name;
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      EmptyFolder(path + L"\\");
+      RemoveDirectoryW(path.c_str());
+    } else {
+      DeleteFileW(path.c_str());
+    }
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
 
 class Win32FilesTest : public testing::Test {
  protected:
@@ -51,42 +88,27 @@ class Win32FilesTest : public testing::Test {
   void TearDown() override { SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL); }
 };
 
-TEST_F(Win32FilesTest, ReadOnlyTargetIsLeftAsItWas) {
-  ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_TRUE(files.IsReadOnly(targetGbk));
-  EXPECT_FALSE(files.ReplaceWith(targetGbk, "new"));
-  EXPECT_EQ(ReadFileBytes(target), "old bytes");
-  EXPECT_TRUE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY);
-  EXPECT_EQ(folder.Names().size(), 1u);  // no temporary file left
-}
-
 TEST_F(Win32FilesTest, ReplacingKeepsTheOldFilesAttributes) {
-  EXPECT_FALSE(files.IsReadOnly(targetGbk));
   ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_HIDDEN));
   ASSERT_TRUE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN);
   ASSERT_TRUE(files.ReplaceWith(targetGbk, "new bytes"));
   EXPECT_EQ(ReadFileBytes(target), "new bytes");
   EXPECT_TRUE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_HIDDEN);
-  // A new file is moved into place.
-  ASSERT_TRUE(files.ReplaceWith(folder.Gbk() + "fresh.opk", "fresh"));
-  EXPECT_EQ(ReadFileBytes(folder.Wide() + L"fresh.opk"), "fresh");
-  EXPECT_EQ(folder.Names().size(), 2u);
+  ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(files.ReplaceWith(targetGbk, "newer"));
+  EXPECT_TRUE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY);
 }
 
-TEST_F(Win32FilesTest, WithoutATemporaryFileTheTargetIsRewrittenInPlace) {
-  CrampedFiles cramped;
-  ASSERT_TRUE(cramped.ReplaceWith(targetGbk, "new"));
-  EXPECT_EQ(ReadFileBytes(target), "new");
-
-  cramped.failWrites = 1;
-  EXPECT_FALSE(cramped.ReplaceWith(targetGbk, "much longer new bytes"));
-  EXPECT_EQ(ReadFileBytes(target), "new");  // the old bytes are back, and no more
-
-  // A missing target is made in place, and not left half written.
+// Where no temporary file can be made but the folder takes new files, a
+// missing target is made in place, and not left half written.
+TEST_F(Win32FilesTest, WithoutATemporaryFileAMissingTargetIsMadeInPlace) {
+  RiggedFiles cramped;
+  cramped.noTemporaryFile = true;
   std::wstring other = folder.Wide() + L"other.opk";
-  cramped.failWrites = 1;
+  cramped.failWrites = true;
   EXPECT_FALSE(cramped.ReplaceWith(Narrow(other), "bytes"));
   EXPECT_EQ(GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES);
+  cramped.failWrites = false;
   EXPECT_TRUE(cramped.ReplaceWith(Narrow(other), "bytes"));
   EXPECT_EQ(ReadFileBytes(other), "bytes");
 }
@@ -95,22 +117,13 @@ TEST_F(Win32FilesTest, SameFileSeesThroughSpellings) {
   std::string spelled = folder.Gbk() + "sub\\..\\GAUGE.OPK";
   CreateDirectoryW((folder.Wide() + L"sub").c_str(), nullptr);
   EXPECT_TRUE(files.SameFile(targetGbk, spelled));
-  ASSERT_TRUE(WriteFileBytes(folder.Wide() + L"copy.opk", "old bytes"));
-  EXPECT_FALSE(files.SameFile(targetGbk, folder.Gbk() + "copy.opk"));
-  EXPECT_FALSE(files.SameFile(targetGbk, folder.Gbk() + "missing.opk"));
   RemoveDirectoryW((folder.Wide() + L"sub").c_str());
 }
 
-TEST_F(Win32FilesTest, FoldersCanBeMadeAndTestedForWriting) {
-  EXPECT_TRUE(files.CanWriteIn(folder.Gbk()));
-  EXPECT_EQ(folder.Names().size(), 1u);  // the probe is gone again
-  std::wstring nested = folder.Wide() + L"一\\二";
-  EXPECT_FALSE(files.CanWriteIn(Narrow(nested)));
-  EXPECT_TRUE(files.MakeFolder(Narrow(nested) + "\\"));
-  EXPECT_TRUE(files.CanWriteIn(Narrow(nested)));
-  EXPECT_TRUE(files.MakeFolder(Narrow(nested)));  // already there
-  RemoveDirectoryW(nested.c_str());
-  RemoveDirectoryW((folder.Wide() + L"一").c_str());
+// The fakes take every folder as there (unless made unwritable); Windows
+// says a missing one cannot be written in.
+TEST_F(Win32FilesTest, AMissingFolderCannotBeWrittenIn) {
+  EXPECT_FALSE(files.CanWriteIn(Narrow(folder.Wide() + L"一\\二")));
 }
 
 // A folder where no file can be made (Program Files to a standard user):
@@ -146,52 +159,12 @@ TEST_F(Win32FilesTest, SearchFileLooksBesideTheProgramInTheSystemAndOnPath) {
   EXPECT_EQ(Widen(found), folder.Wide() + longName);
   DeleteFileW((folder.Wide() + longName).c_str());
 
-  EXPECT_TRUE(files.SearchFile(targetGbk, &found));
   EXPECT_FALSE(files.SearchFile(folder.Gbk() + "regedit.exe", &found));
-  EXPECT_FALSE(files.SearchFile("no-such-help-file.hlp", &found));
 }
 
-TEST(Win32RegistryTest, DefaultValueEndsAtItsFirstNul) {
-  std::wstring path = L"Software\\ocxwrap-test-" + std::to_wstring(GetCurrentProcessId());
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (path + L"\\InprocServer32").c_str(), 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  const wchar_t value[] = L"C:\\gauge.ocx\0\0";  // two NULs counted in, and the array's own
-  RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
-  RegCloseKey(key);
-
-  Win32Registry registry;
-  UniqueRegistryKey opened = OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0, Narrow(path));
-  std::string text;
-  EXPECT_TRUE(registry.QueryDefaultValue(opened.get(), "InprocServer32", &text));
-  EXPECT_EQ(text, "C:\\gauge.ocx");
-  opened.reset();
-  RegDeleteTreeW(HKEY_CURRENT_USER, path.c_str());
-  RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
-}
-
-TEST(Win32SystemTest, ConvertsUnicodeToGbkThroughCodePage936) {
+TEST(Win32SystemTest, TheApplicationDataFolderIsThere) {
   Win32System system;
-  const std::string gbk("\xD6\xD0\xCE\xC4 text");
-  std::string out;
-  EXPECT_TRUE(system.ConvertToGbk(TextEncoding::Utf8, "\xE4\xB8\xAD\xE6\x96\x87 text", &out));
-  EXPECT_EQ(out, gbk);
-  EXPECT_TRUE(system.ConvertToGbk(TextEncoding::Utf16Le,
-                                  std::string("\x2D\x4E\x87\x65 \0t\0e\0x\0t\0", 14), &out));
-  EXPECT_EQ(out, gbk);
-  EXPECT_TRUE(system.ConvertToGbk(TextEncoding::Utf16Be,
-                                  std::string("\x4E\x2D\x65\x87\0 \0t\0e\0x\0t", 14), &out));
-  EXPECT_EQ(out, gbk);
-  EXPECT_FALSE(system.ConvertToGbk(TextEncoding::Utf8, "a\xF0\x9F\x98\x80z", &out));
-  EXPECT_EQ(out.front(), 'a');
-  EXPECT_NE(out.find('?'), std::string::npos);
-  EXPECT_FALSE(system.ConvertToGbk(TextEncoding::Utf8, "a\xFFz", &out));
-
-  std::string appData = system.AppDataDirectory();
-  ASSERT_FALSE(appData.empty());
-  EXPECT_EQ(appData.back(), '\\');
-  DWORD attributes = GetFileAttributesW(Widen(appData).c_str());
+  DWORD attributes = GetFileAttributesW(Widen(system.AppDataDirectory()).c_str());
   EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
 }
 
@@ -222,19 +195,161 @@ class Host {
   PROCESS_INFORMATION info_ = {};
 };
 
-TEST(Win32HostWindowTest, AHungHostIsGivenUpOnAndAnAnsweringOneCloses) {
-  Win32HostWindow window;
-  {
-    Host hung(L"/hang");
-    ASSERT_TRUE(window.Find("TolvanNewFrame"));
-    EXPECT_FALSE(window.FlashAndClose());
+}  // namespace
+
+namespace contracts {
+namespace {
+
+class Win32ControlsRig : public ControlsRig {
+ public:
+  Win32ControlsRig() : oleStarted_(SUCCEEDED(OleInitialize(nullptr))) {}
+  ~Win32ControlsRig() override {
+    if (oleStarted_) OleUninitialize();
   }
-  for (int i = 0; i < 100 && FindWindowW(L"TolvanNewFrame", nullptr); ++i) Sleep(50);
-  Host answering(L"");
-  ASSERT_TRUE(window.Find("TolvanNewFrame"));
-  EXPECT_TRUE(window.FlashAndClose());
-  EXPECT_FALSE(window.Find("TolvanNewFrame"));
+  ControlFactoryPort& Controls() override { return controls_; }
+
+ private:
+  bool oleStarted_;
+  Win32Controls controls_;
+};
+
+class Win32FilesRig : public FilesRig {
+ public:
+  ~Win32FilesRig() override {
+    if (pathChanged_) SetEnvironmentVariableW(L"PATH", savedPath_.c_str());
+    EmptyFolder(folder_.Wide());
+  }
+  FileSystemPort& Files() override { return files_; }
+  std::string Folder() override { return folder_.Gbk(); }
+  void Put(const std::string& path, const std::string& bytes) override {
+    if (!WriteFileBytes(Widen(path), bytes)) ADD_FAILURE() << "cannot write " << path;
+  }
+  void MakeReadOnly(const std::string& path) override {
+    SetFileAttributesW(Widen(path).c_str(), FILE_ATTRIBUTE_READONLY);
+  }
+  void ForbidTemporaryFiles(const std::string&) override { files_.noTemporaryFile = true; }
+  void FailWrites(bool fail) override { files_.failWrites = fail; }
+  void AddSearchFolder(const std::string& folder) override {
+    std::wstring path(32768, L'\0');
+    path.resize(GetEnvironmentVariableW(L"PATH", &path[0], 32768));
+    if (!pathChanged_) savedPath_ = path;
+    pathChanged_ = true;
+    SetEnvironmentVariableW(L"PATH", (path + L";" + Widen(folder)).c_str());
+  }
+
+ private:
+  ScratchFolder folder_{L"ocxwrap-contract"};
+  RiggedFiles files_;
+  bool pathChanged_ = false;
+  std::wstring savedPath_;
+};
+
+class Win32RegistryRig : public RegistryRig {
+ public:
+  ~Win32RegistryRig() override {
+    RegDeleteTreeW(HKEY_CURRENT_USER, Widen(root_).c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, Widen(root_).c_str());
+  }
+  RegistryPort& Registry() override { return registry_; }
+  std::string Root() override { return root_; }
+  void SetDefault(const std::string& path, const std::string& value, int trailingNuls) override {
+    // The NULs are counted into the value's size, and the string's own after them.
+    Set(path, nullptr, Widen(value) + std::wstring(static_cast<std::size_t>(trailingNuls), L'\0'));
+  }
+  void CreateKey(const std::string& path) override { RegCloseKey(Create(path)); }
+  void SetValue(const std::string& path, const std::string& name,
+                const std::string& value) override {
+    Set(path, Widen(name).c_str(), Widen(value));
+  }
+
+ private:
+  HKEY Create(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, Widen(root_ + "\\" + path).c_str(), 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+      ADD_FAILURE() << "cannot create " << path;
+    return key;
+  }
+  void Set(const std::string& path, const wchar_t* name, const std::wstring& value) {
+    HKEY key = Create(path);
+    if (!key) return;
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+  }
+
+  std::string root_ = "Software\\ocxwrap-test-" + std::to_string(GetCurrentProcessId());
+  Win32Registry registry_;
+};
+
+class Win32ModulesRig : public ModulesRig {
+ public:
+  ModulePort& Modules() override { return modules_; }
+  std::string NotAModule() override { return Fixture(fixture::kNotAModule); }
+  std::string WithoutEntryPoints() override { return Fixture(fixture::kNoRegisterModule); }
+  std::string FailingEntryPoints() override { return Fixture(fixture::kFailRegisterModule); }
+  // The program itself carries the built-in picture.
+  std::string Pictured() override {
+    std::wstring exe = fixture::FixturePath("ocxwrap.exe");
+    return GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES ? std::string() : Narrow(exe);
+  }
+
+ private:
+  static std::string Fixture(const char* name) { return Narrow(fixture::FixturePath(name)); }
+  Win32Modules modules_;
+};
+
+class Win32SystemRig : public SystemRig {
+ public:
+  SystemPort& System() override { return system_; }
+
+ private:
+  Win32System system_;
+};
+
+class Win32HostWindowRig : public HostWindowRig {
+ public:
+  HostWindowPort& HostWindow() override { return window_; }
+  void StartHost(HostBehaviour behaviour) override {
+    StopHost();
+    host_ = std::make_unique<Host>(behaviour == HostBehaviour::Hangs ? L"/hang" : L"");
+  }
+  void StopHost() override {
+    if (!host_) return;
+    host_.reset();
+    for (int i = 0; i < 100 && FindWindowW(L"TolvanNewFrame", nullptr); ++i) Sleep(50);
+  }
+
+ private:
+  Win32HostWindow window_;
+  std::unique_ptr<Host> host_;
+};
+
+template <typename Rig, typename Real>
+std::vector<RigMaker<Rig>> Win32() {
+  return {{"Win32", [] { return std::unique_ptr<Rig>(new Real); }}};
 }
 
 }  // namespace
+
+std::vector<RigMaker<ControlsRig>> ControlsRigs() {
+  return Win32<ControlsRig, Win32ControlsRig>();
+}
+std::vector<RigMaker<FilesRig>> FilesRigs() {
+  return Win32<FilesRig, Win32FilesRig>();
+}
+std::vector<RigMaker<RegistryRig>> RegistryRigs() {
+  return Win32<RegistryRig, Win32RegistryRig>();
+}
+std::vector<RigMaker<ModulesRig>> ModulesRigs() {
+  return Win32<ModulesRig, Win32ModulesRig>();
+}
+std::vector<RigMaker<SystemRig>> SystemRigs() {
+  return Win32<SystemRig, Win32SystemRig>();
+}
+std::vector<RigMaker<HostWindowRig>> HostWindowRigs() {
+  return Win32<HostWindowRig, Win32HostWindowRig>();
+}
+
+}  // namespace contracts
 }  // namespace ocx

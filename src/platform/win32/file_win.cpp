@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/path.h"
 #include "platform/win32/text_win.h"
 #include "platform/win32/win_handles.h"
 
@@ -66,13 +65,19 @@ bool IsPlainFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The folder of a full path, without its last backslash unless the folder
-// is the root of a drive.
-std::wstring FolderOf(const std::wstring& full) {
-  std::size_t slash = full.find_last_of(L"\\/");
+// The folder part of a path (without its last separator unless the folder
+// is the root of a drive), "." for a bare name. In UTF-16 no separator can
+// hide inside a double-byte character.
+std::wstring FolderOf(const std::wstring& path) {
+  std::size_t slash = path.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return L".";
-  if (slash == 0 || (slash == 2 && full[1] == L':')) return full.substr(0, slash + 1);
-  return full.substr(0, slash);
+  if (slash == 0 || (slash == 2 && path[1] == L':')) return path.substr(0, slash + 1);
+  return path.substr(0, slash);
+}
+
+// True when the name says a folder or drive as well as a file.
+bool HasFolder(const std::wstring& name) {
+  return name.find_first_of(L"\\/:") != std::wstring::npos;
 }
 
 // Creates a new empty file with a name of its own in `folder`. Asked to make
@@ -237,7 +242,7 @@ bool Win32Files::SameFile(const std::string& a, const std::string& b) {
 bool Win32Files::SearchFile(const std::string& name, std::string* fullPath) {
   std::wstring wide = Widen(name);
   if (wide.empty()) return false;
-  if (HasFolder(name)) {
+  if (HasFolder(wide)) {
     if (!IsPlainFile(wide)) return false;
     *fullPath = Narrow(FullPathOf(wide));
     return true;

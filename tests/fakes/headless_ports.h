@@ -101,6 +101,7 @@ class HeadlessModules : public ModulePort {
  private:
   Module* Lookup(const std::string& path);
   std::map<ModuleHandle, Module*> loaded_;
+  std::set<ModuleHandle> dataOnly_;  // mapped as data: no code of theirs runs
   std::map<BitmapHandle, Bitmap> bitmaps_;
   std::uintptr_t next_ = 1;
 };

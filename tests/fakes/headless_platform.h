@@ -1,8 +1,8 @@
 // Every headless adapter in one place, and the Platform made of them.
 #pragma once
 
-#include "platform/headless/headless_ports.h"
-#include "platform/headless/headless_ui.h"
+#include "fakes/headless_ports.h"
+#include "fakes/headless_ui.h"
 
 namespace ocx {
 

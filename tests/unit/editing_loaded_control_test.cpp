@@ -1,22 +1,20 @@
-// The member page and the information dialog after a real load: a control
-// built with the type-information builder, chosen in step 1 and carried
-// through the wizard's Next button.
+// The member page and the information dialog on the document of a real
+// load: a control built with the type-information builder and loaded by
+// LoadControl, edited through the page's own host dialog. (How the wizard
+// gets from step 1 to the member page is wizard_shell_test's.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/wizard_dialog.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/type_builder.h"
-#include "resources/resource_ids.h"
-#include "unit/table_views.h"
+#include "typemodel/load_control.h"
+#include "unit/editing_fixture.h"
 
 namespace ocx {
 namespace {
 
 const char kClsid[] = "{6D1A00ED-0000-4000-8000-0000000000ED}";
 
-TEST(EditingThroughWizard, LoadedControlIsEditedOnTheMemberPage) {
+TEST(EditingALoadedControl, ItsDocumentIsEditedOnTheMemberPage) {
   TypeBuilder tb("GaugeLib", "Gauge library", "");
   TypeNode& style = tb.Enum("GaugeStyle").Constant("gsFlat").Constant("gsRound");
   TypeNode& gauge = tb.Dispatch("_DGauge");
@@ -30,24 +28,15 @@ TEST(EditingThroughWizard, LoadedControlIsEditedOnTheMemberPage) {
                       .Implements(gauge, kImplTypeDefault);
   HeadlessPlatform p;
   tb.RegisterControl(p.controls, kClsid, "Gauge", cls);
-  WizardDialog dlg(p.platform);
-  auto w = p.ui.Open(dlg);
-  const std::string key = std::string("CLSID\\") + kClsid;
-  p.registry.SetDefault(RegistryRoot::ClassesRoot, key, "Gauge");
-  p.registry.CreateKey(RegistryRoot::ClassesRoot, key + "\\Control");
-  p.registry.SetDefault(RegistryRoot::ClassesRoot, key + "\\InprocServer32", "C:\\ocx\\gauge.ocx");
-  dlg.RefreshCatalogue();
-  w->SelectTreeItem(IDC_CATALOGUE, w->TreeFirstRoot(IDC_CATALOGUE));
-
-  w->Click(IDC_NEXT);
-  ASSERT_EQ(dlg.Step(), WizardStep::DescribeComponent)
-      << ::testing::PrintToString(p.ui.MessageTexts());
+  LoadedControl loaded = LoadControl(ControlPorts{p.controls, p.files}, kClsid, nullptr);
+  ASSERT_TRUE(loaded.outcome.ok()) << loaded.outcome.message;
+  PageHost host{p.ui};
+  host.doc = std::move(loaded.document);
+  auto w = p.ui.Open(host);
+  host.page.Fill(*w);
   EXPECT_EQ(w->Text(IDC_COMPONENT_NAME), "Gauge");
   // Style (Total is starred), Changed and Move, none named yet.
   EXPECT_EQ(w->Text(IDC_COMPONENT_PROGRESS), "已命名：属性 0/1，事件 0/1，方法 0/1，共 0/3");
-  w->Click(IDC_NEXT);
-  ASSERT_EQ(dlg.Step(), WizardStep::DescribeMembers);
-  EXPECT_EQ(w->Text(IDC_MEMBER_PROGRESS), "已命名：属性 0/1，共 0/3");
 
   // Properties come first; the unsupported one is starred and unchecked.
   std::vector<std::string> properties = w->ListTexts(IDC_MEMBER_LIST);
@@ -58,7 +47,7 @@ TEST(EditingThroughWizard, LoadedControlIsEditedOnTheMemberPage) {
   int totalIndex = static_cast<int>(total - properties.begin());
   w->ClickCheckBox(IDC_MEMBER_LIST, totalIndex);
   EXPECT_FALSE(w->ListChecked(IDC_MEMBER_LIST, totalIndex));
-  EXPECT_FALSE(dlg.Modified());
+  EXPECT_FALSE(host.modified);
 
   w->SelectCombo(IDC_MEMBER_KIND, 2);
   ASSERT_EQ(w->ListTexts(IDC_MEMBER_LIST), std::vector<std::string>{"Move  参数数目: 2"});
@@ -69,11 +58,11 @@ TEST(EditingThroughWizard, LoadedControlIsEditedOnTheMemberPage) {
     d.Click(IDC_INFO_OK);
   });
   w->Click(IDC_ITEM_INFO);
-  const TranslationKind& methods = dlg.CurrentDocument().table[MemberKind::Method];
+  const TranslationKind& methods = host.doc.table[MemberKind::Method];
   ASSERT_EQ(KeysOf(methods),
             (std::vector<std::string>{"_DGauge.Move", "_DGauge.Move.x", "_DGauge.Move.y"}));
   EXPECT_EQ(methods.Row(2).name, "纵坐标");
-  EXPECT_TRUE(dlg.Modified());
+  EXPECT_TRUE(host.modified);
 
   // The wizard's own key: Move itself has no name yet; a name and Ctrl+Enter
   // go on to its unnamed parameter x, and from there round to Style.

@@ -1,4 +1,4 @@
-#include "platform/headless/type_builder.h"
+#include "fakes/type_builder.h"
 
 #include <cstdio>
 #include <utility>

@@ -37,7 +37,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/headless/headless_ports.h"
+#include "fakes/headless_ports.h"
 #include "platform/type_info_port.h"
 
 namespace ocx {

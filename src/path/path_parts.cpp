@@ -1,4 +1,4 @@
-#include "text/paths.h"
+#include "path/path_parts.h"
 
 #include "text/gbk.h"
 

@@ -1,4 +1,4 @@
-#include "platform/path.h"
+#include "path/path.h"
 
 #include "text/gbk.h"
 

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_ports.h"
+#include "fakes/headless_ports.h"
 
 // The C library's converter; the Windows build of these adapters (for the
 // tests under Wine) has none and converts nothing.
@@ -12,7 +12,7 @@
 #include <new>
 #include <unordered_map>
 
-#include "platform/path.h"
+#include "path/path.h"
 #include "text/gbk.h"
 
 namespace ocx {
@@ -170,7 +170,9 @@ bool HeadlessRegistry::QueryValue(RegistryKey key, const std::string& name, std:
                                   std::string* value) {
   auto it = open_.find(key);
   if (it == open_.end()) return false;
-  auto v = it->second->values.find(name);
+  // Value names compare without ASCII case, as on the platform.
+  auto v = std::find_if(it->second->values.begin(), it->second->values.end(),
+                        [&](const auto& entry) { return gbk::EqualsNoCase(entry.first, name); });
   if (v == it->second->values.end()) return false;
   if (v->second.size() + 1 > maxBytes) return false;
   std::size_t nul = v->second.find('\0');
@@ -214,17 +216,19 @@ ModuleHandle HeadlessModules::LoadDataFile(const std::string& path) {
   ++dataLoads;
   ModuleHandle handle = next_++;
   loaded_[handle] = module;
+  dataOnly_.insert(handle);
   return handle;
 }
 
 void HeadlessModules::Unload(ModuleHandle module) {
   loaded_.erase(module);
+  dataOnly_.erase(module);
 }
 
 bool HeadlessModules::CallEntryPoint(ModuleHandle module, const std::string& name,
                                      HResult* result) {
   auto it = loaded_.find(module);
-  if (it == loaded_.end()) return false;
+  if (it == loaded_.end() || dataOnly_.count(module)) return false;
   auto entry = it->second->entryPoints.find(name);
   if (entry == it->second->entryPoints.end()) return false;
   *result = entry->second();
@@ -234,7 +238,7 @@ bool HeadlessModules::CallEntryPoint(ModuleHandle module, const std::string& nam
 bool HeadlessModules::CallTextFunction(ModuleHandle module, const std::string& name, char* text,
                                        int number, int* result) {
   auto it = loaded_.find(module);
-  if (it == loaded_.end()) return false;
+  if (it == loaded_.end() || dataOnly_.count(module)) return false;
   auto entry = it->second->textFunctions.find(name);
   if (entry == it->second->textFunctions.end()) return false;
   *result = entry->second(text, number);
