@@ -197,9 +197,7 @@ void WizardDialog::UnregisterControl() {
   }
   const CatalogueEntry* entry = SelectedEntry();
   const std::string path = entry ? entry->serverPath : std::string();
-  if (AskQuestion("您确定要取消OCX组件“" + path + "”在Windows系统中的注册登记吗？", 2) !=
-      Answer::Yes)
-    return;
+  if (AskQuestion(UnregisterQuestion(path), 2) != Answer::Yes) return;
   Outcome outcome = UnregisterServer(platform_.modules, path);
   ShowRegistrationOutcome(outcome);
   if (outcome.ok()) RefreshCatalogue();

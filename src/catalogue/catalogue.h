@@ -56,6 +56,10 @@ Outcome RegisterServer(ModulePort& modules, const std::string& path,
 Outcome UnregisterServer(ModulePort& modules, const std::string& path,
                          ServerCallDetail* detail = nullptr);
 
+// What is asked before a server's registration is removed, by the window
+// and by the console alike.
+std::string UnregisterQuestion(const std::string& serverPath);
+
 // The loaded component's help file: compiled HTML help through the shell,
 // anything else in the help viewer, which is closed again here.
 class ComponentHelp {

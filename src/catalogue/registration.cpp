@@ -31,6 +31,10 @@ Outcome RegisterServer(ModulePort& modules, const std::string& path, ServerCallD
   return Outcome::Done("注册指定OCX组件成功。");
 }
 
+std::string UnregisterQuestion(const std::string& serverPath) {
+  return "您确定要取消OCX组件“" + serverPath + "”在Windows系统中的注册登记吗？";
+}
+
 Outcome UnregisterServer(ModulePort& modules, const std::string& path, ServerCallDetail* detail) {
   if (!RunServerEntryPoint(modules, path, "DllUnregisterServer", detail))
     return Outcome::Failed("取消注册失败！");

@@ -48,8 +48,11 @@ struct WrapTarget {
 // full path, else by its file name when only one server has that name.
 int FindWrapTarget(const std::string& operand, Platform& platform, CommandOutput& output,
                    WrapTarget* target) {
+  ClassIdForm form = ReadClassIdOperand(operand, &target->clsid);
+  if (form == ClassIdForm::Malformed && !platform.files.Exists(operand))
+    return ReportUsageError(output, MalformedClassIdError(operand));
   Catalogue catalogue = ReadCatalogueOf(platform);
-  if (ParseClassId(operand, &target->clsid)) {
+  if (form == ClassIdForm::Valid) {
     for (const CatalogueEntry& entry : catalogue.entries) {
       if (!gbk::EqualsNoCase(entry.clsid, target->clsid)) continue;
       target->clsid = entry.clsid;

@@ -16,6 +16,7 @@ enum OptionBit : unsigned {
   kOptCloseHost = 1u << 2,
   kOptReplaceDuplicate = 1u << 3,
   kOptOverwrite = 1u << 4,
+  kOptYes = 1u << 5,
 };
 
 struct CommandSpec {
@@ -39,7 +40,7 @@ const CommandSpec kCommands[] = {
     {"install", Command::Install, 1, 1, "支持库文件",
      kOptCloseHost | kOptReplaceDuplicate | kOptOverwrite},
     {"register", Command::Register, 1, 1, "组件文件", 0},
-    {"unregister", Command::Unregister, 1, 1, "组件文件或类标识", 0},
+    {"unregister", Command::Unregister, 1, 1, "组件文件或类标识", kOptYes},
 };
 
 struct OptionSpec {
@@ -56,6 +57,7 @@ const OptionSpec kOptions[] = {
     {"--close-host", kOptCloseHost, nullptr, &CommandArgs::closeHost},
     {"--replace-duplicate", kOptReplaceDuplicate, nullptr, &CommandArgs::replaceDuplicate},
     {"--overwrite", kOptOverwrite, nullptr, &CommandArgs::overwrite},
+    {"--yes", kOptYes, nullptr, &CommandArgs::yes},
 };
 
 bool AsksForHelp(const std::string& argument) {
@@ -185,6 +187,25 @@ bool ParseClassId(const std::string& text, std::string* braced) {
   }
   *braced = "{" + digits + "}";
   return true;
+}
+
+ClassIdForm ReadClassIdOperand(const std::string& text, std::string* braced) {
+  if (ParseClassId(text, braced)) return ClassIdForm::Valid;
+  if (text.find_first_of("\\/:.") != std::string::npos) return ClassIdForm::NotClassId;
+  if (!text.empty() && (text.front() == '{' || text.back() == '}')) return ClassIdForm::Malformed;
+  int digits = 0;
+  for (char c : text) {
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!hex && c != '-') return ClassIdForm::NotClassId;
+    digits += hex ? 1 : 0;
+  }
+  return digits >= 8 ? ClassIdForm::Malformed : ClassIdForm::NotClassId;
+}
+
+std::string MalformedClassIdError(const std::string& text) {
+  return "类标识" + Quoted(text) +
+         "格式不正确：应为 {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}，共32位十六进制数字，"
+         "按8-4-4-4-12用“-”分开（大括号可省略）。";
 }
 
 }  // namespace ocx::cli

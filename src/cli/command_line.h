@@ -25,6 +25,7 @@ struct CommandArgs {
   bool closeHost = false;             // --close-host
   bool replaceDuplicate = false;      // --replace-duplicate
   bool overwrite = false;             // --overwrite
+  bool yes = false;                   // --yes: the answer to unregister's question
 };
 
 struct ParseResult {
@@ -46,5 +47,15 @@ std::string UsageText();
 // "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}" with or without the braces; gives
 // it back with braces and upper-case digits, as the registry keys are named.
 bool ParseClassId(const std::string& text, std::string* braced);
+
+// What an operand that may be a class id or a file is taken for. A text
+// with a folder, a drive or an extension is a file; one in braces, or made
+// of hexadecimal digits and dashes only (eight digits or more), was meant
+// as a class id, and is Malformed when ParseClassId refuses it.
+enum class ClassIdForm { NotClassId, Valid, Malformed };
+ClassIdForm ReadClassIdOperand(const std::string& text, std::string* braced);
+
+// The usage error of an operand that was meant as a class id but is none.
+std::string MalformedClassIdError(const std::string& text);
 
 }  // namespace ocx::cli

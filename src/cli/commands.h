@@ -37,6 +37,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, Platform& platform
 // (`shown` is it with the lost characters replaced): a usage error.
 int ReportUnconvertibleArgument(const std::string& shown, CommandOutput& output);
 
+// A usage error of a command: the error, then where the usage is; exit 2.
+int ReportUsageError(CommandOutput& output, const std::string& error);
+
 // A failure on standard error: the window's message, then what was being
 // done, on one line.
 void ReportFailure(CommandOutput& output, const std::string& message, const std::string& doing);

@@ -22,11 +22,6 @@ const CommandEntry kCommandFunctions[] = {
     {Command::Unregister, RunUnregister},
 };
 
-int UsageError(const std::string& error, CommandOutput& output) {
-  output.Err("ocxwrap: " + error + "\n输入 ocxwrap help 查看用法。\n");
-  return kExitUsage;
-}
-
 }  // namespace
 
 int RunHelp(const CommandArgs&, Platform&, CommandOutput& output) {
@@ -40,6 +35,11 @@ CommandFunction CommandFunctionOf(Command command) {
   return RunHelp;
 }
 
+int ReportUsageError(CommandOutput& output, const std::string& error) {
+  output.Err("ocxwrap: " + error + "\n输入 ocxwrap help 查看用法。\n");
+  return kExitUsage;
+}
+
 void ReportFailure(CommandOutput& output, const std::string& message, const std::string& doing) {
   output.Err(doing.empty() ? message + "\n" : message + "（" + doing + "）\n");
 }
@@ -50,13 +50,13 @@ int StopForOption(CommandOutput& output, const std::string& question, const char
 }
 
 int ReportUnconvertibleArgument(const std::string& shown, CommandOutput& output) {
-  return UsageError("参数“" + shown + "”含有GBK不能表示的字符。", output);
+  return ReportUsageError(output, "参数“" + shown + "”含有GBK不能表示的字符。");
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, Platform& platform,
                    CommandOutput& output) {
   ParseResult parsed = ParseCommandLine(arguments);
-  if (!parsed.ok) return UsageError(parsed.error, output);
+  if (!parsed.ok) return ReportUsageError(output, parsed.error);
   CommandFunction run = CommandFunctionOf(parsed.args.command);
   if (parsed.args.command == Command::Help) return run(parsed.args, platform, output);
 

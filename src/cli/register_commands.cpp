@@ -62,7 +62,11 @@ int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& ou
   std::string shown = target;
   std::string classId;
   std::string doing = "取消注册 " + target;
-  if (ParseClassId(target, &classId)) {
+  ClassIdForm form = ReadClassIdOperand(target, &classId);
+  // A file of that name is what the user meant, however it looks.
+  if (form == ClassIdForm::Malformed && !platform.files.Exists(path))
+    return ReportUsageError(output, MalformedClassIdError(target));
+  if (form == ClassIdForm::Valid) {
     if (!ServerOfClass(platform.registry, classId, &path)) {
       ReportFailure(output, "取消注册失败！",
                     "取消注册类标识 " + classId + "：注册表中没有 HKEY_CLASSES_ROOT\\CLSID\\" +
@@ -72,6 +76,8 @@ int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& ou
     doing = "取消注册类标识 " + classId + " 的组件 " + path;
     shown = path;
   }
+  // The window asks before it removes a registration; here the option answers.
+  if (!args.yes) return StopForOption(output, UnregisterQuestion(shown), "--yes");
   ServerCallDetail detail;
   Outcome outcome = UnregisterServer(platform.modules, path, &detail);
   if (!outcome.ok()) {

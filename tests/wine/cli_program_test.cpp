@@ -142,22 +142,35 @@ TEST_F(CliProgram, RegistersAndUnregistersTheTestControl) {
   EXPECT_EQ(result.err, "");
   EXPECT_TRUE(GaugeRegistered());
 
+  // The window's question stops the command until --yes answers it.
+  result = Run(std::string("unregister ") + fixture::kGauge.clsid);
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_EQ(result.err, "您确定要取消OCX组件“" +
+                            Narrow(fixture::FixturePath(fixture::kOcxTestModule)) +
+                            "”在Windows系统中的注册登记吗？\r\n命令行下不提问：加上选项 --yes "
+                            "即回答“是”。\r\n");
+  EXPECT_TRUE(GaugeRegistered());
+  result = Run("unregister {8856F961-340A-11D0-A96B-00C04FD705A} --yes");
+  EXPECT_EQ(result.code, "2\r\n");
+  EXPECT_EQ(result.err.rfind("ocxwrap: 类标识“{8856F961-340A-11D0-A96B-00C04FD705A}”格式不正确", 0),
+            0u);
+
   // By class id the server is found through the registry, under the full
   // path the module registered itself with.
-  result = Run(std::string("unregister ") + fixture::kGauge.clsid);
+  result = Run(std::string("unregister --yes ") + fixture::kGauge.clsid);
   EXPECT_EQ(result.code, "0\r\n");
   EXPECT_EQ(result.out, "取消指定OCX组件的注册信息成功。（" +
                             Narrow(fixture::FixturePath(fixture::kOcxTestModule)) + "）\r\n");
   EXPECT_FALSE(GaugeRegistered());
 
-  result = Run(std::string("unregister ") + fixture::kGauge.clsid);
+  result = Run(std::string("unregister --yes ") + fixture::kGauge.clsid);
   EXPECT_EQ(result.code, "1\r\n");
   EXPECT_EQ(result.err, std::string("取消注册失败！（取消注册类标识 ") + fixture::kGauge.clsid +
                             "：注册表中没有 HKEY_CLASSES_ROOT\\CLSID\\" + fixture::kGauge.clsid +
                             "\\InprocServer32）\r\n");
 
   ASSERT_EQ(Run(std::string("register ") + fixture::kOcxTestModule).code, "0\r\n");
-  result = Run(std::string("unregister ") + fixture::kOcxTestModule);
+  result = Run(std::string("unregister --yes ") + fixture::kOcxTestModule);
   EXPECT_EQ(result.code, "0\r\n");
   EXPECT_FALSE(GaugeRegistered());
 }
@@ -169,7 +182,7 @@ TEST_F(CliProgram, FilesThatAreNoControlsFailWithCode1) {
   EXPECT_EQ(result.err, std::string("指定文件不是OCX组件或注册失败！（注册 ") +
                             fixture::kNotAModule + "：文件不能作为模块载入）\r\n");
 
-  result = Run(std::string("unregister ") + fixture::kFailRegisterModule);
+  result = Run(std::string("unregister --yes ") + fixture::kFailRegisterModule);
   EXPECT_EQ(result.code, "1\r\n");
   EXPECT_EQ(result.err, std::string("取消注册失败！（取消注册 ") + fixture::kFailRegisterModule +
                             "：DllUnregisterServer 返回 0x80004005）\r\n");
