@@ -17,20 +17,9 @@ class WindowInstallQuestions : public InstallQuestions {
  public:
   explicit WindowInstallQuestions(std::function<Answer(const std::string&, int)> ask)
       : ask_(std::move(ask)) {}
-  bool CloseRunningHost() override {
-    return ask_(
-               "Tolvan系统正在运行，强烈建议在安装新的支持库前先将其退出，请问您要将Tolvan系统关闭"
-               "吗？",
-               1) == Answer::Yes;
-  }
-  bool Overwrite(const std::string&) override {
-    return ask_("指定包装支持库文件已经在系统中存在，请问是否覆盖？", 2) == Answer::Yes;
-  }
-  bool AcceptDuplicate(const std::string& other) override {
-    return ask_("发现系统中已经存在与当前包装支持库指向同一OCX组件的支持库文件，其文件名为 " +
-                    other +
-                    " ，如果强行复制本文件，将会产生指向同一组件的重复包装支持库，请问您是否继续？",
-                2) == Answer::Yes;
+  InstallAnswer Ask(const InstallQuestion& question) override {
+    return ask_(question.text, question.defaultButton) == Answer::Yes ? InstallAnswer::Yes
+                                                                      : InstallAnswer::No;
   }
 
  private:

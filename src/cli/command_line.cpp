@@ -17,6 +17,7 @@ enum OptionBit : unsigned {
   kOptReplaceDuplicate = 1u << 3,
   kOptOverwrite = 1u << 4,
   kOptYes = 1u << 5,
+  kOptHostDir = 1u << 6,
 };
 
 struct CommandSpec {
@@ -38,7 +39,7 @@ const CommandSpec kCommands[] = {
     {"update", Command::Update, 1, 1, "支持库文件", kOptOutput | kOptMemory | kOptOverwrite},
     {"learn", Command::Learn, 1, kAny, "支持库文件", kOptMemory},
     {"install", Command::Install, 1, 1, "支持库文件",
-     kOptCloseHost | kOptReplaceDuplicate | kOptOverwrite},
+     kOptCloseHost | kOptReplaceDuplicate | kOptOverwrite | kOptHostDir},
     {"register", Command::Register, 1, 1, "组件文件", 0},
     {"unregister", Command::Unregister, 1, 1, "组件文件或类标识", kOptYes},
 };
@@ -58,6 +59,7 @@ const OptionSpec kOptions[] = {
     {"--replace-duplicate", kOptReplaceDuplicate, nullptr, &CommandArgs::replaceDuplicate},
     {"--overwrite", kOptOverwrite, nullptr, &CommandArgs::overwrite},
     {"--yes", kOptYes, nullptr, &CommandArgs::yes},
+    {"--host-dir", kOptHostDir, &CommandArgs::hostDirectory, nullptr},
 };
 
 bool AsksForHelp(const std::string& argument) {

@@ -26,6 +26,7 @@ struct CommandArgs {
   bool replaceDuplicate = false;      // --replace-duplicate
   bool overwrite = false;             // --overwrite
   bool yes = false;                   // --yes: the answer to unregister's question
+  std::string hostDirectory;          // --host-dir DIR; empty when not given
 };
 
 struct ParseResult {

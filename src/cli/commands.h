@@ -40,6 +40,11 @@ int ReportUnconvertibleArgument(const std::string& shown, CommandOutput& output)
 // A usage error of a command: the error, then where the usage is; exit 2.
 int ReportUsageError(CommandOutput& output, const std::string& error);
 
+// A message of the window as console lines: its first line, with the aside
+// (what was being done) in parentheses when there is one, then any further
+// lines, each ending in "\n".
+std::string ConsoleLines(const std::string& message, const std::string& aside);
+
 // A failure on standard error: the window's message, then what was being
 // done, on one line.
 void ReportFailure(CommandOutput& output, const std::string& message, const std::string& doing);

@@ -40,8 +40,21 @@ int ReportUsageError(CommandOutput& output, const std::string& error) {
   return kExitUsage;
 }
 
+std::string ConsoleLines(const std::string& message, const std::string& aside) {
+  // A message the window shows over several lines: its first line carries
+  // the aside, the rest follow as console lines.
+  const std::size_t end = message.find("\r\n");
+  std::string first = message.substr(0, end);
+  std::string text = aside.empty() ? first + "\n" : first + "（" + aside + "）\n";
+  if (end == std::string::npos) return text;
+  std::string rest = message.substr(end + 2);
+  for (std::size_t at = rest.find("\r\n"); at != std::string::npos; at = rest.find("\r\n", at))
+    rest.erase(at, 1);
+  return text + rest + (rest.empty() || rest.back() == '\n' ? "" : "\n");
+}
+
 void ReportFailure(CommandOutput& output, const std::string& message, const std::string& doing) {
-  output.Err(doing.empty() ? message + "\n" : message + "（" + doing + "）\n");
+  output.Err(ConsoleLines(message, doing));
 }
 
 int StopForOption(CommandOutput& output, const std::string& question, const char* option) {

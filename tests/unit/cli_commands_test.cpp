@@ -278,6 +278,25 @@ TEST_F(CliCommands, InstallStopsAtEachQuestionWithTheOptionNamedAndCopiesNothing
   EXPECT_EQ(p.files.Get(other), package);  // never deleted
 }
 
+// A folder given by hand takes the registry's place, with the same checks.
+TEST_F(CliCommands, InstallIntoAHostFolderGivenByHand) {
+  const std::string package =
+      "@@ TolvanOCX组件包装支持库\r\n\r\n@@ CLSID = " + std::string(kGaugeClsid) + "\r\n";
+  p.files.Put(kOut, package);
+  p.files.MakeFolder("D:\\宿主\\lib");
+  EXPECT_EQ(Run({"install", kOut, "--host-dir", "D:\\宿主\\lib"}), kExitDone);
+  EXPECT_EQ(output.out, "复制包装支持库成功!（" + kOut + " → D:\\宿主\\lib\\）\n");
+  EXPECT_EQ(p.files.Get("D:\\宿主\\lib\\gauge.opk"), package);
+
+  EXPECT_EQ(Run({"install", kOut, "--host-dir=D:\\宿主\\lib\\"}), kExitFailed);
+  EXPECT_EQ(output.err,
+            "指定包装支持库文件已经在系统中存在，请问是否覆盖？\n命令行下不提问：加上选项 "
+            "--overwrite 即回答“是”。\n");
+  p.hostWindow.running = true;
+  EXPECT_EQ(Run({"install", kOut, "--host-dir", "D:\\宿主\\lib", "--overwrite"}), kExitFailed);
+  EXPECT_EQ(output.err.rfind("Tolvan系统正在运行", 0), 0u);
+}
+
 TEST_F(CliCommands, EveryFailureGivesTheWindowsMessageWhatWasDoneAndItsCode) {
   GaugeControl gauge(p);
   const std::string unknown = "{0D1A1000-0000-4000-8000-00000000FFFF}";
@@ -316,7 +335,14 @@ TEST_F(CliCommands, EveryFailureGivesTheWindowsMessageWhatWasDoneAndItsCode) {
        "指定文件不是组件包装支持库文件!（读取 C:\\junk.opk）\n"},
       {{"install", "C:\\other.opk"},
        kExitFailed,
-       "无法找到Tolvan的安装目录!（安装 C:\\other.opk）\n"},
+       "无法找到Tolvan的安装目录!（安装 C:\\other.opk）\n\n"
+       "请先安装Tolvan；若已经安装，请运行一次Tolvan，让它记下自己的安装目录，然后再试。（本程序"
+       "从注册表 HKEY_CURRENT_USER\\Software\\Harlun\\Tolvan\\Install 的 Path "
+       "值读取Tolvan的支持库目录。）\n也可以用选项 --host-dir 目录 "
+       "指定要安装到的Tolvan支持库目录。\n"},
+      {{"install", "C:\\other.opk", "--host-dir", "C:\\没有"},
+       kExitFailed,
+       "Tolvan的支持库目录 C:\\没有 不存在!（安装 C:\\other.opk）\n"},
       {{"install", "C:\\unnamed.opk"},
        kExitFailed,
        "指定包装支持库文件无效!（安装 C:\\unnamed.opk）\n"},

@@ -105,7 +105,10 @@ TEST_F(Win32FilesTest, FoldersCanBeMadeAndTestedForWriting) {
   EXPECT_EQ(folder.Names().size(), 1u);  // the probe is gone again
   std::wstring nested = folder.Wide() + L"一\\二";
   EXPECT_FALSE(files.CanWriteIn(Narrow(nested)));
+  EXPECT_FALSE(files.FolderExists(Narrow(nested)));
   EXPECT_TRUE(files.MakeFolder(Narrow(nested) + "\\"));
+  EXPECT_TRUE(files.FolderExists(Narrow(nested)));
+  EXPECT_TRUE(files.FolderExists(Narrow(nested) + "\\"));
   EXPECT_TRUE(files.CanWriteIn(Narrow(nested)));
   EXPECT_TRUE(files.MakeFolder(Narrow(nested)));  // already there
   RemoveDirectoryW(nested.c_str());

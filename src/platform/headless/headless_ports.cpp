@@ -455,6 +455,15 @@ bool HeadlessFiles::MakeFolder(const std::string& folder) {
   return true;
 }
 
+bool HeadlessFiles::FolderExists(const std::string& folder) {
+  const std::string key = FolderKey(folder);
+  if (key.size() == 3 && key[1] == ':') return true;
+  if (folders.count(key) || unwritableFolders.count(key)) return true;
+  for (const auto& file : files)
+    if (file.first.compare(0, key.size(), key) == 0) return true;
+  return false;
+}
+
 static bool MatchPattern(const std::string& name, const std::string& pattern) {
   // Enough of the platform's wildcard rules for "*.ext" and "*".
   if (pattern == "*" || pattern == "*.*") return true;

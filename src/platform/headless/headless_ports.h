@@ -173,6 +173,8 @@ class HeadlessFiles : public FileSystemPort {
   bool SearchFile(const std::string& name, std::string* fullPath) override;
   bool CanWriteIn(const std::string& folder) override;
   bool MakeFolder(const std::string& folder) override;
+  // A drive, a folder made or marked unwritable, or one that holds a file.
+  bool FolderExists(const std::string& folder) override;
 
  private:
   std::string Resolve(const std::string& path) const;  // folded, links followed
