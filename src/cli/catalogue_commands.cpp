@@ -143,7 +143,8 @@ int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output) 
   LoadedControl loaded = LoadControl(ControlPorts{platform.controls, platform.files}, target.clsid,
                                      &memory, &glossary);
   if (!loaded.outcome.ok()) {
-    ReportFailure(output, loaded.outcome.message, "载入类标识 " + target.clsid + " 的组件");
+    ReportFailure(output, loaded.outcome.message,
+                  "载入类标识 " + target.clsid + " 的组件" + WhyNotLoaded(platform, target.clsid));
     return kExitFailed;
   }
   const Document& document = loaded.document;
@@ -158,7 +159,7 @@ int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output) 
 
   Outcome saved = SavePackageFile(platform.files, path, document, &memory);
   if (!saved.ok()) {
-    ReportFailure(output, saved.message, "写出 " + path);
+    ReportFailure(output, saved.message, "写出 " + path + WhyNotWritten(platform, path));
     return kExitFailed;
   }
   // The window writes the memory back at exit; a command's run ends here.

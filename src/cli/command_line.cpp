@@ -33,6 +33,7 @@ constexpr int kAny = -1;
 
 const CommandSpec kCommands[] = {
     {"help", Command::Help, 0, 0, "", 0},
+    {"--version", Command::Version, 0, 0, "", 0},
     {"list", Command::List, 0, 0, "", 0},
     {"wrap", Command::Wrap, 1, 1, "类标识或组件文件", kOptOutput | kOptMemory | kOptOverwrite},
     {"check", Command::Check, 1, 1, "支持库文件", 0},

@@ -15,7 +15,18 @@ enum ExitCode : int {
   kExitStale = 3,  // check / update found stale or missing items
 };
 
-enum class Command { Help, List, Wrap, Check, Update, Learn, Install, Register, Unregister };
+enum class Command {
+  Help,
+  Version,
+  List,
+  Wrap,
+  Check,
+  Update,
+  Learn,
+  Install,
+  Register,
+  Unregister
+};
 
 struct CommandArgs {
   Command command = Command::Help;
@@ -42,8 +53,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
 // The command word of `command` as it is typed.
 const char* CommandWord(Command command);
 
-// The usage text, GBK, ending with a line end.
-std::string UsageText();
+// "ocxwrap VERSION", without a line end.
+std::string VersionLine();
+
+// The usage text, GBK, ending with a line end; its first line is the
+// version. `memoryPath`, when given, is where the memory is kept because
+// the program's folder cannot be written.
+std::string UsageText(const std::string& memoryPath = std::string());
 
 // "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}" with or without the braces; gives
 // it back with braces and upper-case digits, as the registry keys are named.

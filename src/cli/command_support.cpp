@@ -1,5 +1,6 @@
 #include "cli/command_support.h"
 
+#include "package/installer.h"
 #include "platform/registry_port.h"
 #include "text/paths.h"
 
@@ -31,6 +32,36 @@ bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::stri
   if (value.empty()) return false;
   *path = value;
   return true;
+}
+
+std::string WhyNotRead(Platform& platform, const std::string& path) {
+  return platform.files.Exists(path) ? std::string() : "：找不到文件";
+}
+
+std::string WhyNotWritten(Platform& platform, const std::string& path) {
+  const std::string folder = FolderOf(path);
+  if (!folder.empty() && !platform.files.FolderExists(folder))
+    return "：文件夹 " + folder + " 不存在";
+  if (platform.files.IsReadOnly(path)) return "：文件是只读的";
+  if (!platform.files.CanWriteIn(folder.empty() ? ".\\" : folder))
+    return "：不能在文件夹 " + (folder.empty() ? std::string("（当前文件夹）") : folder) +
+           " 中写入";
+  return std::string();
+}
+
+std::string WhyNotLoaded(Platform& platform, const std::string& classId) {
+  UniqueRegistryKey key =
+      OpenKeyHeld(platform.registry, RegistryRoot::ClassesRoot, 0, "CLSID\\" + classId);
+  if (key) return std::string();
+  return "：类标识 " + classId + " 没有在本机注册";
+}
+
+std::string WhyPackageNotLoaded(Platform& platform, const std::string& path) {
+  if (!platform.files.Exists(path)) return WhyNotRead(platform, path);
+  std::string clsid;
+  if (!ReadPackageClsid(platform.files, platform.system, path, &clsid) || clsid.empty())
+    return std::string();
+  return WhyNotLoaded(platform, clsid);
 }
 
 int StopForExistingFile(CommandOutput& output, const std::string& path) {

@@ -30,6 +30,14 @@ void OpenMemory(TranslationMemory& memory, const MemoryLocation& location, Comma
 // names it (quotes around a path with spaces taken off).
 bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path);
 
+// Why a file could not be read or written, or a control not loaded, as the
+// tail of a failure's aside ("：找不到文件"); empty when nothing more is known.
+std::string WhyNotRead(Platform& platform, const std::string& path);
+std::string WhyNotWritten(Platform& platform, const std::string& path);
+std::string WhyNotLoaded(Platform& platform, const std::string& classId);
+// The same for a package: its file, else the class it names.
+std::string WhyPackageNotLoaded(Platform& platform, const std::string& path);
+
 // "已有文件 X" met without --overwrite: the question and the option, exit 1.
 int StopForExistingFile(CommandOutput& output, const std::string& path);
 

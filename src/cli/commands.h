@@ -15,6 +15,7 @@ namespace ocx::cli {
 using CommandFunction = int (*)(const CommandArgs& args, Platform& platform, CommandOutput& output);
 
 int RunHelp(const CommandArgs& args, Platform& platform, CommandOutput& output);
+int RunVersion(const CommandArgs& args, Platform& platform, CommandOutput& output);
 int RunList(const CommandArgs& args, Platform& platform, CommandOutput& output);
 int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output);
 int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output);
@@ -28,8 +29,8 @@ int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& ou
 CommandFunction CommandFunctionOf(Command command);
 
 // Parses the arguments after the program name and runs the command: usage
-// errors go to standard error with exit code 2; every command but help runs
-// with OLE initialized, as the window does.
+// errors go to standard error with exit code 2; every command but help and
+// --version runs with OLE initialized, as the window does.
 int RunCommandLine(const std::vector<std::string>& arguments, Platform& platform,
                    CommandOutput& output);
 

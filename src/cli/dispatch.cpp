@@ -1,5 +1,8 @@
 // From the argument list to the command that runs, and the help command.
 #include "cli/commands.h"
+#include "package/translation_memory.h"
+#include "text/gbk.h"
+#include "text/paths.h"
 
 namespace ocx::cli {
 
@@ -11,21 +14,26 @@ struct CommandEntry {
 };
 
 const CommandEntry kCommandFunctions[] = {
-    {Command::Help, RunHelp},
-    {Command::List, RunList},
-    {Command::Wrap, RunWrap},
-    {Command::Check, RunCheck},
-    {Command::Update, RunUpdate},
-    {Command::Learn, RunLearn},
-    {Command::Install, RunInstall},
-    {Command::Register, RunRegister},
-    {Command::Unregister, RunUnregister},
+    {Command::Help, RunHelp},         {Command::Version, RunVersion},
+    {Command::List, RunList},         {Command::Wrap, RunWrap},
+    {Command::Check, RunCheck},       {Command::Update, RunUpdate},
+    {Command::Learn, RunLearn},       {Command::Install, RunInstall},
+    {Command::Register, RunRegister}, {Command::Unregister, RunUnregister},
 };
 
 }  // namespace
 
-int RunHelp(const CommandArgs&, Platform&, CommandOutput& output) {
-  output.Out(UsageText());
+int RunHelp(const CommandArgs&, Platform& platform, CommandOutput& output) {
+  // Where the program's folder cannot be written the memory is elsewhere:
+  // the usage says where, since the default it names would be wrong.
+  const MemoryLocation memory = LocateMemory(platform.files, platform.system);
+  const std::string beside = FolderOf(platform.system.ExecutablePath()) + "vextrin.log";
+  output.Out(UsageText(gbk::EqualsNoCase(memory.path, beside) ? std::string() : memory.path));
+  return kExitDone;
+}
+
+int RunVersion(const CommandArgs&, Platform&, CommandOutput& output) {
+  output.Out(VersionLine() + "\n");
   return kExitDone;
 }
 
@@ -71,7 +79,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, Platform& platform
   ParseResult parsed = ParseCommandLine(arguments);
   if (!parsed.ok) return ReportUsageError(output, parsed.error);
   CommandFunction run = CommandFunctionOf(parsed.args.command);
-  if (parsed.args.command == Command::Help) return run(parsed.args, platform, output);
+  if (parsed.args.command == Command::Help || parsed.args.command == Command::Version)
+    return run(parsed.args, platform, output);
 
   // Self-registration code and type libraries expect OLE on the calling thread.
   if (!platform.system.InitializeOle()) {

@@ -1,4 +1,5 @@
 // install: the window's checks, with options in place of its questions.
+#include "cli/command_support.h"
 #include "cli/commands.h"
 #include "package/host_lookup.h"
 #include "package/installer.h"
@@ -67,7 +68,7 @@ int RunInstall(const CommandArgs& args, Platform& platform, CommandOutput& outpu
     std::string message = outcome.message;
     if (message == HostNotFoundMessage())
       message += "\r\n也可以用选项 --host-dir 目录 指定要安装到的Tolvan支持库目录。";
-    ReportFailure(output, message, doing);
+    ReportFailure(output, message, doing + WhyNotRead(platform, path));
     return kExitFailed;
   }
   if (directory.empty()) directory = HostLibraryDirectory(platform.registry);

@@ -1,10 +1,23 @@
 // The usage text of the command-line form.
 #include "cli/command_line.h"
+#include "ocxwrap_version.h"
 
 namespace ocx::cli {
 
-std::string UsageText() {
-  return "用法：ocxwrap 命令 [参数...] [选项...]\n"
+std::string VersionLine() {
+  return "ocxwrap " OCXWRAP_VERSION;
+}
+
+std::string UsageText(const std::string& memoryPath) {
+  const std::string memory = memoryPath.empty()
+                                 ? "（默认为程序目录下的 vextrin.log）\n"
+                                 : "（默认为程序目录下的 vextrin.log；\n"
+                                   "                        程序目录不能写入，现在为 " +
+                                       memoryPath + "）\n";
+  return VersionLine() +
+         "  Tolvan的OCX组件包装向导（命令行版本）\n"
+         "\n"
+         "用法：ocxwrap 命令 [参数...] [选项...]\n"
          "\n"
          "双击 ocxwrap.exe 打开向导窗口；在命令提示符下可用以下命令：\n"
          "\n"
@@ -23,10 +36,12 @@ std::string UsageText() {
          "  unregister 组件文件|类标识 [--yes]\n"
          "                                取消OCX组件的注册\n"
          "  help 或 /?                    显示本用法\n"
+         "  --version                     显示版本\n"
          "\n"
          "选项：\n"
          "  -o 文件               写出的支持库文件\n"
-         "  --memory 文件         使用的翻译记忆文件（默认为程序目录下的 vextrin.log）\n"
+         "  --memory 文件         使用的翻译记忆文件" +
+         memory +
          "  --close-host          Tolvan正在运行时先关闭它再安装\n"
          "  --replace-duplicate   已安装有同一组件的另一个支持库时仍然安装（两者并存）\n"
          "  --overwrite           覆盖已存在的目标文件\n"

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "ocxwrap_version.h"
+#include "text/paths.h"
 #include "platform/headless/headless_output.h"
 #include "platform/headless/headless_platform.h"
 
@@ -182,17 +184,30 @@ TEST(CliDispatch, HelpPrintsTheUsageWithoutStartingOle) {
         << CommandWord(command);
 }
 
+TEST(CliDispatch, VersionIsTheUsagesFirstLineAndHelpSaysWhereTheMemoryIs) {
+  HeadlessPlatform p;
+  HeadlessOutput output;
+  EXPECT_EQ(RunCommandLine({"--version"}, p.platform, output), kExitDone);
+  EXPECT_EQ(output.out, "ocxwrap " OCXWRAP_VERSION "\n");
+  EXPECT_EQ(p.system.oleInitialized, 0);
+  EXPECT_EQ(UsageText().rfind(output.out.substr(0, output.out.size() - 1) + "  ", 0), 0u);
+
+  // Installed where the user cannot write: the default memory is elsewhere.
+  p.files.MakeUnwritable(FolderOf(p.system.ExecutablePath()));
+  output = HeadlessOutput();
+  EXPECT_EQ(RunCommandLine({"help"}, p.platform, output), kExitDone);
+  const std::string away = p.system.appDataDirectory + "ocxwrap\\vextrin.log";
+  EXPECT_EQ(output.out, UsageText(away));
+  EXPECT_NE(output.out.find("程序目录不能写入，现在为 " + away + "）\n"), std::string::npos);
+}
+
 TEST(CliDispatch, EachCommandRunsItsOwnFunction) {
   const std::pair<Command, CommandFunction> table[] = {
-      {Command::Help, RunHelp},
-      {Command::List, RunList},
-      {Command::Wrap, RunWrap},
-      {Command::Check, RunCheck},
-      {Command::Update, RunUpdate},
-      {Command::Learn, RunLearn},
-      {Command::Install, RunInstall},
-      {Command::Register, RunRegister},
-      {Command::Unregister, RunUnregister},
+      {Command::Help, RunHelp},         {Command::Version, RunVersion},
+      {Command::List, RunList},         {Command::Wrap, RunWrap},
+      {Command::Check, RunCheck},       {Command::Update, RunUpdate},
+      {Command::Learn, RunLearn},       {Command::Install, RunInstall},
+      {Command::Register, RunRegister}, {Command::Unregister, RunUnregister},
   };
   for (const auto& entry : table) EXPECT_EQ(CommandFunctionOf(entry.first), entry.second);
 }

@@ -223,7 +223,7 @@ TEST_F(CliCommands, LearnTeachesAnotherControlsWrapTheSharedNames) {
   // One bad file among several: the memory stays as it was.
   const std::string before = p.files.Get(shared);
   EXPECT_EQ(Run({"learn", kOut, "C:\\missing.opk", "--memory", shared}), kExitFailed);
-  EXPECT_EQ(output.err, "读入组件包装支持库文件失败!（读取 C:\\missing.opk）\n");
+  EXPECT_EQ(output.err, "读入组件包装支持库文件失败!（读取 C:\\missing.opk：找不到文件）\n");
   EXPECT_EQ(p.files.Get(shared), before);
 }
 
@@ -317,7 +317,14 @@ TEST_F(CliCommands, EveryFailureGivesTheWindowsMessageWhatWasDoneAndItsCode) {
   const Case cases[] = {
       {{"wrap", unknown, "-o", kOut},
        kExitFailed,
-       loadFailed + "（载入类标识 " + unknown + " 的组件）\n"},
+       loadFailed + "（载入类标识 " + unknown + " 的组件：类标识 " + unknown +
+           " 没有在本机注册）\n"},
+      {{"check", "nosuch.opk"},
+       kExitFailed,
+       "读入组件包装支持库文件失败!（检查 nosuch.opk：找不到文件）\n"},
+      {{"install", "C:\\nosuch.opk"},
+       kExitFailed,
+       "读取指定包装支持库文件失败!（安装 C:\\nosuch.opk：找不到文件）\n"},
       {{"wrap", "C:\\ocx\\nothing.ocx"},
        kExitFailed,
        "请选择欲包装的OCX组件！（生成支持库 "
@@ -329,7 +336,9 @@ TEST_F(CliCommands, EveryFailureGivesTheWindowsMessageWhatWasDoneAndItsCode) {
        kExitFailed,
        "指定文件不是组件包装支持库文件!（检查 C:\\junk.opk）\n"},
       {{"update", "C:\\unnamed.opk"}, kExitFailed, "指定包装文件无效!（更新 C:\\unnamed.opk）\n"},
-      {{"check", "C:\\other.opk"}, kExitFailed, loadFailed + "（检查 C:\\other.opk）\n"},
+      {{"check", "C:\\other.opk"},
+       kExitFailed,
+       loadFailed + "（检查 C:\\other.opk：类标识 " + unknown + " 没有在本机注册）\n"},
       {{"learn", "C:\\junk.opk"},
        kExitFailed,
        "指定文件不是组件包装支持库文件!（读取 C:\\junk.opk）\n"},

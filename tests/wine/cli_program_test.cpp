@@ -188,6 +188,25 @@ TEST_F(CliProgram, FilesThatAreNoControlsFailWithCode1) {
                             "：DllUnregisterServer 返回 0x80004005）\r\n");
 }
 
+TEST_F(CliProgram, FailuresNameTheMissingFileFolderOrClass) {
+  RunResult result = Run("check nosuch.opk");
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_EQ(result.err, "读入组件包装支持库文件失败!（检查 nosuch.opk：找不到文件）\r\n");
+
+  ASSERT_EQ(Run(std::string("register ") + fixture::kOcxTestModule).code, "0\r\n");
+  result = Run(std::string("wrap ") + fixture::kGauge.clsid + " -o \"C:\\no such folder\\x.opk\"");
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_EQ(result.err,
+            "写出组件包装支持库文件失败!（写出 C:\\no such folder\\x.opk：文件夹 C:\\no such "
+            "folder\\ 不存在）\r\n");
+
+  const std::string unknown = "{0D1A1000-0000-4000-8000-00000000FFFF}";
+  result = Run("wrap " + unknown);
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_NE(result.err.find("：类标识 " + unknown + " 没有在本机注册）"), std::string::npos)
+      << result.err;
+}
+
 // Started directly, the wide argument a batch file could not carry: a
 // character GBK lacks (Hangul) is a usage error naming the argument.
 TEST_F(CliProgram, AnArgumentGbkCannotHoldIsAUsageError) {
