@@ -125,7 +125,8 @@ int RunList(const CommandArgs&, Platform& platform, CommandOutput& output) {
   }
   std::string text;
   for (const CatalogueEntry& entry : catalogue.entries)
-    text += entry.clsid + "\t" + DisplayName(entry) + "\t" + Unquoted(entry.serverPath) + "\n";
+    text += entry.clsid + "\t" + DisplayName(entry) + "\t" + Unquoted(entry.serverPath) + "\t" +
+            ScopeName(entry.scope) + "\n";
   output.Out(text);
   return kExitDone;
 }

@@ -18,6 +18,7 @@ enum OptionBit : unsigned {
   kOptOverwrite = 1u << 4,
   kOptYes = 1u << 5,
   kOptHostDir = 1u << 6,
+  kOptUser = 1u << 7,
 };
 
 struct CommandSpec {
@@ -41,8 +42,8 @@ const CommandSpec kCommands[] = {
     {"learn", Command::Learn, 1, kAny, "支持库文件", kOptMemory},
     {"install", Command::Install, 1, 1, "支持库文件",
      kOptCloseHost | kOptReplaceDuplicate | kOptOverwrite | kOptHostDir},
-    {"register", Command::Register, 1, 1, "组件文件", 0},
-    {"unregister", Command::Unregister, 1, 1, "组件文件或类标识", kOptYes},
+    {"register", Command::Register, 1, 1, "组件文件", kOptUser},
+    {"unregister", Command::Unregister, 1, 1, "组件文件或类标识", kOptYes | kOptUser},
 };
 
 struct OptionSpec {
@@ -61,6 +62,7 @@ const OptionSpec kOptions[] = {
     {"--overwrite", kOptOverwrite, nullptr, &CommandArgs::overwrite},
     {"--yes", kOptYes, nullptr, &CommandArgs::yes},
     {"--host-dir", kOptHostDir, &CommandArgs::hostDirectory, nullptr},
+    {"--user", kOptUser, nullptr, &CommandArgs::forUser},
 };
 
 bool AsksForHelp(const std::string& argument) {

@@ -38,6 +38,7 @@ struct CommandArgs {
   bool overwrite = false;             // --overwrite
   bool yes = false;                   // --yes: the answer to unregister's question
   std::string hostDirectory;          // --host-dir DIR; empty when not given
+  bool forUser = false;               // --user: register for the current user alone
 };
 
 struct ParseResult {

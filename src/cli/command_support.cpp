@@ -22,8 +22,13 @@ void OpenMemory(TranslationMemory& memory, const MemoryLocation& location, Comma
   if (location.moved) output.Err(MemoryMovedNotice(location) + "\n");
 }
 
-bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path) {
-  UniqueRegistryKey key = OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID\\" + classId);
+bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path,
+                   ClassLookup lookup) {
+  UniqueRegistryKey key =
+      lookup == ClassLookup::UserClasses
+          ? OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0,
+                        "Software\\Classes\\CLSID\\" + classId)
+          : OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID\\" + classId);
   if (!key) return false;
   std::string value;
   if (!registry.QueryDefaultValue(key.get(), "InprocServer32", &value)) return false;

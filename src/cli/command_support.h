@@ -27,8 +27,11 @@ MemoryLocation MemoryLocationOf(const CommandArgs& args, Platform& platform);
 void OpenMemory(TranslationMemory& memory, const MemoryLocation& location, CommandOutput& output);
 
 // The in-process server registered for the class, as its InprocServer32 key
-// names it (quotes around a path with spaces taken off).
-bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path);
+// names it (quotes around a path with spaces taken off): through
+// HKEY_CLASSES_ROOT, or in the current user's classes alone.
+enum class ClassLookup { ClassesRoot, UserClasses };
+bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path,
+                   ClassLookup lookup = ClassLookup::ClassesRoot);
 
 // Why a file could not be read or written, or a control not loaded, as the
 // tail of a failure's aside ("：找不到文件"); empty when nothing more is known.

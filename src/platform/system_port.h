@@ -23,6 +23,9 @@ class SystemPort {
   // GBK lacks become '?'. True only when the conversion lost nothing (and
   // the input was well formed).
   virtual bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) = 0;
+  // True when the process runs with administrator rights in force (an
+  // elevated token), so that it can write the machine's class registrations.
+  virtual bool IsElevated() = 0;
 };
 
 }  // namespace ocx

@@ -105,9 +105,28 @@ TEST_F(CliCommands, ListPrintsClassIdNameAndServerSeparatedByTabs) {
                         "Not a control");
   EXPECT_EQ(Run({"list"}), kExitDone);
   // In registry order, which on Windows is the order of the key names.
-  EXPECT_EQ(output.out, std::string(kGaugeClsid) + "\tGauge Control\t" + kServer + "\n" +
-                            kDialClsid + "\tDial Control\tC:\\Program Files\\dial.ocx\n");
+  EXPECT_EQ(output.out, std::string(kGaugeClsid) + "\tGauge Control\t" + kServer + "\t本机\n" +
+                            kDialClsid + "\tDial Control\tC:\\Program Files\\dial.ocx\t本机\n");
   EXPECT_EQ(output.err, "");
+}
+
+// A class registered for the current user alone lives under
+// HKCU\Software\Classes; HKEY_CLASSES_ROOT shows it, as Windows merges the two.
+TEST_F(CliCommands, APerUserControlIsListedWithItsScopeAndWraps) {
+  DialControl dial(p);
+  ASSERT_TRUE(p.registry.RedirectClassesToUser());
+  testing::AddControl(p.registry, kDialClsid, "Dial Control", "C:\\Users\\me\\dial.ocx");
+  p.registry.RestoreClassesRoot();
+  EXPECT_FALSE(p.registry.HasMachineClassKey(std::string("CLSID\\") + kDialClsid));
+
+  EXPECT_EQ(Run({"list"}), kExitDone);
+  // The merged view in the order of the names, as Windows lists it.
+  EXPECT_EQ(output.out, std::string(kDialClsid) +
+                            "\tDial Control\tC:\\Users\\me\\dial.ocx\t当前用户\n" + kGaugeClsid +
+                            "\tGauge Control\t" + kServer + "\t本机\n");
+  EXPECT_EQ(Run({"wrap", "C:\\Users\\me\\dial.ocx", "-o", "C:\\dial.opk"}), kExitDone)
+      << output.err;
+  EXPECT_NE(p.files.Get("C:\\dial.opk").find(kDialClsid), std::string::npos);
 }
 
 TEST_F(CliCommands, WrapWritesWhatTheWindowsSaveWritesAndFeedsTheMemory) {

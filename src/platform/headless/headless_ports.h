@@ -30,23 +30,35 @@ class HeadlessSystem : public SystemPort {
   std::string AppDataDirectory() override { return appDataDirectory; }
   // Through iconv, as the platform would convert.
   bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) override;
+  bool elevated = true;
+  bool IsElevated() override { return elevated; }
 };
 
 // A registry tree. Paths use '\\'; key names compare without ASCII case.
+// The registry in memory. HKEY_CLASSES_ROOT is read as Windows reads it:
+// the current user's HKCU\Software\Classes laid over the machine's classes
+// (the ClassesRoot tree here), the user's key winning where both have one.
 class HeadlessRegistry : public RegistryPort {
  public:
   HeadlessRegistry();
   ~HeadlessRegistry() override;
-  // Creates the key (and its parents) and sets its default value.
-  void SetDefault(RegistryRoot root, const std::string& path, const std::string& value);
+  // Creates the key (and its parents) and sets its default value. Writes to
+  // ClassesRoot go to the machine's classes, or, while redirected, to the
+  // user's, as a server's own writes do.
+  void SetDefault(RegistryRoot root, std::string path, const std::string& value);
   // Creates the key without a default value.
-  void CreateKey(RegistryRoot root, const std::string& path);
-  void SetValue(RegistryRoot root, const std::string& path, const std::string& name,
+  void CreateKey(RegistryRoot root, std::string path);
+  void SetValue(RegistryRoot root, std::string path, const std::string& name,
                 const std::string& value);
-  void DeleteTree(RegistryRoot root, const std::string& path);
+  void DeleteTree(RegistryRoot root, std::string path);
   // Makes a key fail to open (as one without access rights).
-  void SetUnopenable(RegistryRoot root, const std::string& path, bool unopenable = true);
+  void SetUnopenable(RegistryRoot root, std::string path, bool unopenable = true);
   int OpenKeyCount() const { return static_cast<int>(open_.size()); }
+  // Whether a key exists in the machine's classes alone / anywhere under root.
+  bool HasMachineClassKey(const std::string& path);
+  bool HasKey(RegistryRoot root, const std::string& path);
+  bool Redirected() const { return redirected_; }
+  bool redirectWorks = true;  // false: RedirectClassesToUser fails
 
   RegistryKey OpenKey(RegistryRoot root, RegistryKey parent, const std::string& path) override;
   void CloseKey(RegistryKey key) override;
@@ -54,15 +66,28 @@ class HeadlessRegistry : public RegistryPort {
   bool QueryDefaultValue(RegistryKey key, const std::string& subkey, std::string* value) override;
   bool QueryValue(RegistryKey key, const std::string& name, std::size_t maxBytes,
                   std::string* value) override;
+  bool RedirectClassesToUser() override;
+  void RestoreClassesRoot() override;
 
   struct Node;
 
  private:
+  // An open key: the user's and the machine's node of one class key (either
+  // may be missing), or a plain key of the user's hive (user only).
+  struct View {
+    Node* user = nullptr;
+    Node* machine = nullptr;
+    std::vector<Node*> merged;  // the children of both, built at the first EnumKey
+  };
   Node* Find(Node* from, const std::string& path, bool create);
+  // Where a write to `root` goes: the node it starts from and the path below it.
+  Node* WriteRoot(RegistryRoot root, std::string* path);
+  View ViewBelow(const View& from, const std::string& path);
   std::unique_ptr<Node> classesRoot_;
   std::unique_ptr<Node> currentUser_;
-  std::map<RegistryKey, Node*> open_;
+  std::map<RegistryKey, View> open_;
   RegistryKey nextKey_ = 1;
+  bool redirected_ = false;
   std::string foldedPath_, part_;  // buffers of Find
 };
 

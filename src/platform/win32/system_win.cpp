@@ -82,4 +82,15 @@ bool Win32System::ConvertToGbk(TextEncoding from, const std::string& bytes, std:
   return intact && !usedDefault;
 }
 
+bool Win32System::IsElevated() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  TOKEN_ELEVATION elevation = {};
+  DWORD size = 0;
+  const bool known =
+      GetTokenInformation(token, TokenElevation, &elevation, sizeof(elevation), &size) != 0;
+  CloseHandle(token);
+  return known && elevation.TokenIsElevated != 0;
+}
+
 }  // namespace ocx

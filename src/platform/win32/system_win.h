@@ -13,6 +13,7 @@ class Win32System : public SystemPort {
   std::string ExecutablePath() override;
   std::string AppDataDirectory() override;
   bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) override;
+  bool IsElevated() override;
 };
 
 }  // namespace ocx
