@@ -194,5 +194,40 @@ TEST_F(CliRegister, AFileNamedLikeAClassIdIsStillTheFile) {
   EXPECT_EQ(output.err, "");
 }
 
+TEST_F(CliRegister, UserRegistrationWritesTheUsersClassesOnlyAndUnregisteringRemovesThem) {
+  constexpr HResult kAccessDenied = static_cast<HResult>(0x80070005u);
+  HeadlessModules::Module& module = AddServer(kServer);
+  auto writes = module.entryPoints["DllRegisterServer"];
+  // A machine-wide registration is refused, as for a standard user.
+  module.entryPoints["DllRegisterServer"] = [this, writes] {
+    return p.registry.Redirected() ? writes() : kAccessDenied;
+  };
+  EXPECT_EQ(Run({"register", kServer}), kExitFailed);
+  EXPECT_EQ(output.err,
+            "指定文件不是OCX组件或注册失败！（注册 " + kServer +
+                "：DllRegisterServer 返回 0x80070005；没有管理员权限时可加上选项 --user "
+                "只为当前用户注册）\n");
+
+  output = HeadlessOutput();
+  EXPECT_EQ(Run({"register", "--user", kServer}), kExitDone);
+  EXPECT_EQ(output.out, "注册指定OCX组件成功。（" + kServer +
+                            "）\n\n注册范围：仅当前用户（HKEY_CURRENT_USER\\Software\\Classes），"
+                            "本机的其他用户不能使用此组件。\n");
+  const std::string userKey = "Software\\Classes\\CLSID\\" + kClsid;
+  EXPECT_TRUE(p.registry.HasKey(RegistryRoot::CurrentUser, userKey));
+  EXPECT_FALSE(p.registry.HasMachineClassKey("CLSID\\" + kClsid));
+  EXPECT_TRUE(Registered());  // seen through HKEY_CLASSES_ROOT
+  EXPECT_FALSE(p.registry.Redirected());
+
+  output = HeadlessOutput();
+  EXPECT_EQ(Run({"unregister", "--user", "--yes", kClsid}), kExitDone);
+  EXPECT_FALSE(p.registry.HasKey(RegistryRoot::CurrentUser, userKey));
+  EXPECT_FALSE(Registered());
+  EXPECT_EQ(Run({"unregister", "--user", "--yes", kClsid}), kExitFailed);
+  EXPECT_EQ(output.err, "取消注册失败！（取消注册类标识 " + kClsid +
+                            "：注册表中没有 HKEY_CURRENT_USER\\Software\\Classes\\CLSID\\" +
+                            kClsid + "\\InprocServer32）\n");
+}
+
 }  // namespace
 }  // namespace ocx::cli

@@ -175,6 +175,69 @@ TEST_F(CliProgram, RegistersAndUnregistersTheTestControl) {
   EXPECT_FALSE(GaugeRegistered());
 }
 
+bool HasKey(HKEY root, const std::wstring& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+bool RunningOnWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Registered for the current user alone: what the server writes through
+// HKEY_CLASSES_ROOT, its type library included, lands under
+// HKCU\Software\Classes and nothing under the machine's classes; unregistering
+// with --user leaves nothing behind.
+TEST_F(CliProgram, RegistersTheTestControlForTheCurrentUserAlone) {
+  const std::wstring clsid = Widen(fixture::kGauge.clsid);
+  const std::wstring library = L"TypeLib\\{D7864692-E647-40CA-AF33-6A9D0ADF73CC}";
+  const std::wstring user = L"Software\\Classes\\";
+  struct Cleanup {
+    ~Cleanup() {
+      RegDeleteTreeW(HKEY_CURRENT_USER,
+                     (L"Software\\Classes\\CLSID\\" + Widen(fixture::kGauge.clsid)).c_str());
+    }
+  } cleanup;
+
+  RunResult result = Run(std::string("register --user ") + fixture::kOcxTestModule);
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_EQ(result.out,
+            std::string("注册指定OCX组件成功。（") + fixture::kOcxTestModule +
+                "）\r\n\r\n注册范围：仅当前用户（HKEY_CURRENT_USER\\Software\\Classes），"
+                "本机的其他用户不能使用此组件。\r\n");
+  EXPECT_TRUE(HasKey(HKEY_CURRENT_USER, user + L"CLSID\\" + clsid + L"\\InprocServer32"));
+  EXPECT_TRUE(HasKey(HKEY_CURRENT_USER, user + library));
+  EXPECT_FALSE(HasKey(HKEY_LOCAL_MACHINE, user + L"CLSID\\" + clsid));
+  EXPECT_FALSE(HasKey(HKEY_LOCAL_MACHINE, user + library));
+  // Known Wine gap: Wine 8 does not merge HKCU\Software\Classes into
+  // HKEY_CLASSES_ROOT, so the class is not seen there; Windows shows it (the
+  // merged view is tested on the in-memory registry).
+  if (RunningOnWine())
+    EXPECT_FALSE(GaugeRegistered()) << "Wine merges the user's classes now: test the merged view";
+  else
+    EXPECT_TRUE(GaugeRegistered());
+  // Known Wine gap: Wine 8's oleaut32 has no OaEnablePerUserTLibRegistration
+  // (its RegisterTypeLib follows the redirection by itself); Windows has it
+  // since Vista and needs it for the library to follow.
+  HMODULE oleaut = LoadLibraryW(L"oleaut32.dll");
+  const bool perUserLibraries =
+      GetProcAddress(oleaut, "OaEnablePerUserTLibRegistration") != nullptr;
+  if (RunningOnWine())
+    RecordProperty("KnownWineGap", perUserLibraries ? "none" : "OaEnablePerUserTLibRegistration");
+  else
+    EXPECT_TRUE(perUserLibraries);
+
+  result = Run("unregister --user " + std::string(fixture::kGauge.clsid));
+  EXPECT_EQ(result.code, "1\r\n");  // the window's question first
+  result = Run("unregister --user --yes " + std::string(fixture::kGauge.clsid));
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_FALSE(HasKey(HKEY_CURRENT_USER, user + L"CLSID\\" + clsid));
+  EXPECT_FALSE(HasKey(HKEY_CURRENT_USER, user + library));
+  EXPECT_FALSE(HasKey(HKEY_LOCAL_MACHINE, user + L"CLSID\\" + clsid));
+}
+
 TEST_F(CliProgram, FilesThatAreNoControlsFailWithCode1) {
   RunResult result = Run(std::string("register ") + fixture::kNotAModule);
   EXPECT_EQ(result.code, "1\r\n");
