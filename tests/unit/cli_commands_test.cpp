@@ -129,6 +129,35 @@ TEST_F(CliCommands, APerUserControlIsListedWithItsScopeAndWraps) {
   EXPECT_NE(p.files.Get("C:\\dial.opk").find(kDialClsid), std::string::npos);
 }
 
+// A server file nobody registered: its own type library names the control,
+// its own class factory makes it, and the registry stays as it was.
+TEST_F(CliCommands, WrapReadsAServerFileThatIsNotRegistered) {
+  DialControl dial(p);
+  const std::string file = "C:\\新\\dial.ocx";
+  p.files.Put(file, "MZ");
+  p.controls.AddServerFile(file, {{kDialClsid, "Dial"}});
+  EXPECT_EQ(Run({"wrap", file, "-o", "C:\\dial.opk"}), kExitDone) << output.err;
+  EXPECT_NE(p.files.Get("C:\\dial.opk").find(std::string("@@ CLSID = ") + kDialClsid),
+            std::string::npos);
+  EXPECT_EQ(p.controls.openServerFiles, 0);
+  EXPECT_FALSE(p.registry.HasKey(RegistryRoot::ClassesRoot, std::string("CLSID\\") + kDialClsid));
+
+  // Several controls in one unregistered file: listed, as for a registered one.
+  p.controls.AddServerFile(file, {{kDialClsid, "Dial"}, {kGaugeClsid, "Gauge"}});
+  EXPECT_EQ(Run({"wrap", file}), kExitUsage);
+  EXPECT_EQ(output.err, "ocxwrap: 组件文件 " + file + " 没有注册，其中有多个OCX组件：\n  " +
+                            kDialClsid + "\tDial\n  " + kGaugeClsid +
+                            "\tGauge\n请先注册此文件（没有管理员权限时可用 ocxwrap register "
+                            "--user），再给出其中一个的类标识。\n");
+
+  // A file without a library is no control.
+  p.files.Put("C:\\新\\plain.dll", "MZ");
+  EXPECT_EQ(Run({"wrap", "C:\\新\\plain.dll"}), kExitFailed);
+  EXPECT_EQ(output.err,
+            "请选择欲包装的OCX组件！（生成支持库 C:\\新\\plain.dll：本机已注册的OCX组件中没有使用此"
+            "文件的，文件中也没有可读的OCX组件类型库）\n");
+}
+
 TEST_F(CliCommands, WrapWritesWhatTheWindowsSaveWritesAndFeedsTheMemory) {
   GaugeControl gauge(p);
   p.files.Put(kMemory, "##Style = 外观\r\n仪表盘的外观。\r\n\r\n");

@@ -238,6 +238,31 @@ TEST_F(CliProgram, RegistersTheTestControlForTheCurrentUserAlone) {
   EXPECT_FALSE(HasKey(HKEY_LOCAL_MACHINE, user + L"CLSID\\" + clsid));
 }
 
+// Controls nobody registered: wrap reads the type library inside the file
+// and creates the control through the file's own class factory, writing
+// nothing to the registry.
+TEST_F(CliProgram, WrapsAServerFileThatIsNotRegistered) {
+  fixture::UnregisterFixture(fixture::FixturePath(fixture::kOcxNoEvtModule));
+  const std::wstring plainKey = L"CLSID\\" + Widen(fixture::kPlain.clsid);
+  ASSERT_FALSE(HasKey(HKEY_CLASSES_ROOT, plainKey));
+  const std::wstring out = scratch_.Wide() + L"plain.opk";
+
+  RunResult result =
+      Run(std::string("wrap ") + fixture::kOcxNoEvtModule + " -o \"" + Narrow(out) + "\"");
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_NE(ReadFileBytes(out).find(std::string("@@ CLSID = ") + fixture::kPlain.clsid),
+            std::string::npos);
+  EXPECT_FALSE(HasKey(HKEY_CLASSES_ROOT, plainKey));
+  EXPECT_FALSE(HasKey(HKEY_CURRENT_USER, L"Software\\Classes\\" + plainKey));
+
+  // Five controls in one file: listed, nothing written.
+  result = Run(std::string("wrap ") + fixture::kOcxTestModule);
+  EXPECT_EQ(result.code, "2\r\n");
+  for (const fixture::ControlFixture* control : fixture::kOcxTestClasses)
+    EXPECT_NE(result.err.find(control->clsid), std::string::npos) << control->clsid;
+  EXPECT_FALSE(GaugeRegistered());
+}
+
 TEST_F(CliProgram, FilesThatAreNoControlsFailWithCode1) {
   RunResult result = Run(std::string("register ") + fixture::kNotAModule);
   EXPECT_EQ(result.code, "1\r\n");

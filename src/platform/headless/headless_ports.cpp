@@ -588,4 +588,61 @@ HResult HeadlessControls::RegisteredUserType(const Guid& clsid, std::string* tex
   return it->second.first;
 }
 
+void HeadlessControls::AddServerFile(const std::string& path,
+                                     std::vector<ServerFileClass> classes) {
+  serverFiles[FoldPath(path)] = std::move(classes);
+}
+
+HResult HeadlessControls::ReadServerFile(const std::string& path,
+                                         std::vector<ServerFileClass>* classes) {
+  auto it = serverFiles.find(FoldPath(path));
+  if (it == serverFiles.end()) return kTypeECantLoadLibrary;
+  *classes = it->second;
+  return kOk;
+}
+
+namespace {
+
+// One file's classes, served by the controls they were declared with.
+class HeadlessFileControls final : public ControlFactoryPort {
+ public:
+  HeadlessFileControls(HeadlessControls& all, std::vector<ServerFileClass> classes)
+      : all_(all), classes_(std::move(classes)) {
+    ++all_.openServerFiles;
+  }
+  ~HeadlessFileControls() override { --all_.openServerFiles; }
+  HResult ClsidFromString(const std::string& text, Guid* clsid) override {
+    return all_.ClsidFromString(text, clsid);
+  }
+  HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) override {
+    return Serves(clsid) ? all_.CreateControl(clsid, control) : kRegDbEClassNotReg;
+  }
+  HResult RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* classInfo) override {
+    return Serves(clsid) ? all_.RegisteredClassInfo(clsid, classInfo) : kRegDbEClassNotReg;
+  }
+  HResult RegisteredUserType(const Guid& clsid, std::string* text) override {
+    text->clear();
+    for (const ServerFileClass& entry : classes_)
+      if (entry.clsid == GuidToString(clsid)) *text = entry.name;
+    return text->empty() ? kRegDbEClassNotReg : kOk;
+  }
+
+ private:
+  bool Serves(const Guid& clsid) const {
+    for (const ServerFileClass& entry : classes_)
+      if (entry.clsid == GuidToString(clsid)) return true;
+    return false;
+  }
+  HeadlessControls& all_;
+  std::vector<ServerFileClass> classes_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlFactoryPort> HeadlessControls::OpenServerFile(const std::string& path) {
+  auto it = serverFiles.find(FoldPath(path));
+  if (it == serverFiles.end()) return nullptr;
+  return std::make_unique<HeadlessFileControls>(*this, it->second);
+}
+
 }  // namespace ocx

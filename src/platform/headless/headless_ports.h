@@ -269,6 +269,15 @@ class HeadlessControls : public ControlFactoryPort {
   HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) override;
   HResult RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* classInfo) override;
   HResult RegisteredUserType(const Guid& clsid, std::string* text) override;
+
+  // Server files that hold a type library, by folded path: the classes it
+  // lists. A file's factory makes and describes those classes as the
+  // factories and lookups above do, and knows no others.
+  std::map<std::string, std::vector<ServerFileClass>> serverFiles;
+  int openServerFiles = 0;  // factories of files alive now
+  void AddServerFile(const std::string& path, std::vector<ServerFileClass> classes);
+  HResult ReadServerFile(const std::string& path, std::vector<ServerFileClass>* classes) override;
+  std::unique_ptr<ControlFactoryPort> OpenServerFile(const std::string& path) override;
 };
 
 }  // namespace ocx
