@@ -7,6 +7,7 @@
 #include "package/host_lookup.h"
 #include "package/installer.h"
 #include "package/package_file.h"
+#include "text/paths.h"
 
 namespace ocx {
 
@@ -35,10 +36,17 @@ bool WizardDialog::SavePackage() {
   request.title = "请输入欲存放到的组件包装支持库文件名：";
   request.filter = kPackageFilter;
   request.defaultExtension = "opk";
+  // A proposed path in a folder the user cannot write (a package loaded from
+  // the program's folder) keeps only its name.
   request.initialName = packagePath_;
+  const std::string proposedFolder = FolderOf(packagePath_);
+  if (!proposedFolder.empty() && !platform_.files.CanWriteIn(proposedFolder))
+    request.initialName = FileNameOf(packagePath_);
+  request.initialFolder = folders_.StartFolder(FileKind::Package);
   request.flags = kFileHideReadOnly | kFileOverwritePrompt;
   std::string path;
   if (!platform_.ui.ChooseFile(request, &path)) return false;
+  folders_.Remember(FileKind::Package, path);
   packagePath_ = path;
 
   Outcome saved = SavePackageFile(platform_.files, packagePath_, document_, &memory_);
@@ -49,8 +57,12 @@ bool WizardDialog::SavePackage() {
   modified_ = false;
 
   std::string directory = HostLibraryDirectory(platform_.registry);
-  if (!directory.empty() &&
-      AskQuestion(
+  // Without a host nothing else follows the save: say where the file went.
+  if (directory.empty()) {
+    ShowWarning("组件包装支持库文件已经保存到 " + packagePath_ + " 。");
+    return true;
+  }
+  if (AskQuestion(
           "    指定组件包装支持库文件已经保存成功，这是一个纯文本文件，您可以使用文本编辑器打开后"
           "根据里面的说明信息直接修改其内容。\r\n\r\n"
           "    请问您是否希望现在即将此文件复制到Tolvan系统支持库目录 " +
@@ -63,7 +75,8 @@ bool WizardDialog::SavePackage() {
 
 void WizardDialog::LoadPackage() {
   std::string path;
-  if (!ChooseExistingFile("请输入欲打开的组件包装支持库文件名：", kPackageFilter, "opk", &path))
+  if (!ChooseExistingFile(FileKind::Package, "请输入欲打开的组件包装支持库文件名：", kPackageFilter,
+                          "opk", &path))
     return;
   if (!AskToSave()) return;
 
@@ -89,7 +102,8 @@ void WizardDialog::LoadPackage() {
 
 void WizardDialog::InstallPackage() {
   std::string path;
-  if (!ChooseExistingFile("请输入欲安装的组件包装支持库文件名：", kPackageFilter, "opk", &path))
+  if (!ChooseExistingFile(FileKind::Package, "请输入欲安装的组件包装支持库文件名：", kPackageFilter,
+                          "opk", &path))
     return;
   InstallWithQuestions(path, nullptr);
 }

@@ -166,7 +166,7 @@ void WizardDialog::ShowCataloguePath() {
 
 void WizardDialog::RegisterControl() {
   std::string path;
-  if (!ChooseExistingFile("请输入欲注册到Windows系统的OCX组件名称：",
+  if (!ChooseExistingFile(FileKind::Control, "请输入欲注册到Windows系统的OCX组件名称：",
                           "OCX组件(*.ocx;*.dll)|*.ocx;*.dll|所有文件 (*.*)|*.*||", "ocx", &path))
     return;
   // A standard user cannot write the machine's classes: offer the user's own.

@@ -19,6 +19,9 @@ class SystemPort {
   // The user's roaming application-data folder, GBK, ending in a backslash;
   // empty when there is none.
   virtual std::string AppDataDirectory() = 0;
+  // The user's Documents folder, GBK, ending in a backslash; empty when
+  // there is none.
+  virtual std::string DocumentsDirectory() = 0;
   // Converts text in `from` (without its byte-order mark) to GBK. Characters
   // GBK lacks become '?'. True only when the conversion lost nothing (and
   // the input was well formed).

@@ -58,7 +58,7 @@ class PackageWizardTest : public ::testing::Test {
   }
 };
 
-TEST_F(PackageWizardTest, SaveWritesTheFileAndAsksNothingWithoutAHost) {
+TEST_F(PackageWizardTest, SaveWritesTheFileAndSaysWhereWithoutAHost) {
   LoadAndTranslate();
   int blob = RowOf(Table(), MemberKind::Method, "_DGauge.Blob");
   ASSERT_GE(blob, 0);
@@ -77,7 +77,10 @@ TEST_F(PackageWizardTest, SaveWritesTheFileAndAsksNothingWithoutAHost) {
   EXPECT_EQ(request.initialName, kExample);  // the file it was loaded from
   EXPECT_EQ(request.flags, unsigned{kFileHideReadOnly | kFileOverwritePrompt});
 
-  EXPECT_EQ(p.ui.messages.size(), 0u);
+  // No host to offer the install: the window says where the file went.
+  EXPECT_EQ(
+      p.ui.MessageTexts(),
+      std::vector<std::string>{std::string("组件包装支持库文件已经保存到 ") + kSaved + " 。"});
   EXPECT_EQ(dlg->PackagePath(), kSaved);
   EXPECT_FALSE(dlg->Modified());
   // The example file, with the unsupported method and its parameter after it.
@@ -90,6 +93,7 @@ TEST_F(PackageWizardTest, RoundTripRestoresEveryRowOnTheSecondStep) {
   LoadAndTranslate();
   p.ui.QueueFile(kSaved);
   ASSERT_TRUE(dlg->SavePackage());
+  p.ui.ClearLog();
   const std::string saved = p.files.Get(kSaved);
   // A hand edit switching the unsupported method on changes nothing.
   std::string bytes = p.files.Get(kSaved);

@@ -28,6 +28,8 @@ class HeadlessSystem : public SystemPort {
   // Empty: no such folder.
   std::string appDataDirectory = "C:\\Users\\user\\AppData\\Roaming\\";
   std::string AppDataDirectory() override { return appDataDirectory; }
+  std::string documentsDirectory = "C:\\Users\\user\\Documents\\";
+  std::string DocumentsDirectory() override { return documentsDirectory; }
   // Through iconv, as the platform would convert.
   bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) override;
   bool elevated = true;
