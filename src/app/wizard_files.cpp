@@ -57,9 +57,13 @@ bool WizardDialog::SavePackage() {
   modified_ = false;
 
   std::string directory = HostLibraryDirectory(platform_.registry);
-  // Without a host nothing else follows the save: say where the file went.
+  // Without a host nothing else follows the save: the step's title says
+  // where the file went (until the step changes), without a box to answer.
   if (directory.empty()) {
-    ShowWarning("组件包装支持库文件已经保存到 " + packagePath_ + " 。");
+    const char kSavedTo[] = "——已保存到 ";
+    std::string caption = Window().Caption();
+    caption = caption.substr(0, caption.find(kSavedTo));
+    Window().SetCaption(caption + kSavedTo + packagePath_);
     return true;
   }
   if (AskQuestion(

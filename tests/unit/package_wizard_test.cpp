@@ -77,23 +77,27 @@ TEST_F(PackageWizardTest, SaveWritesTheFileAndSaysWhereWithoutAHost) {
   EXPECT_EQ(request.initialName, kExample);  // the file it was loaded from
   EXPECT_EQ(request.flags, unsigned{kFileHideReadOnly | kFileOverwritePrompt});
 
-  // No host to offer the install: the window says where the file went.
-  EXPECT_EQ(
-      p.ui.MessageTexts(),
-      std::vector<std::string>{std::string("组件包装支持库文件已经保存到 ") + kSaved + " 。"});
+  // No host to offer the install: the step's title says where the file went.
+  EXPECT_EQ(p.ui.messages.size(), 0u);
+  EXPECT_EQ(window->Caption(),
+            std::string("第二步：请提供包装支持库的中文名称和解释信息——已保存到 ") + kSaved);
   EXPECT_EQ(dlg->PackagePath(), kSaved);
   EXPECT_FALSE(dlg->Modified());
   // The example file, with the unsupported method and its parameter after it.
   EXPECT_EQ(p.files.Get(kSaved), ReadTestData("dgauge.opk") +
                                      "##0 _DGauge.Blob = \r\n\r\n\r\n"
                                      "##1 _DGauge.Blob.data = \r\n\r\n\r\n");
+  // A second save says the new place, not both.
+  p.ui.QueueFile("D:\\other.opk");
+  EXPECT_TRUE(dlg->SavePackage());
+  EXPECT_EQ(window->Caption(),
+            "第二步：请提供包装支持库的中文名称和解释信息——已保存到 D:\\other.opk");
 }
 
 TEST_F(PackageWizardTest, RoundTripRestoresEveryRowOnTheSecondStep) {
   LoadAndTranslate();
   p.ui.QueueFile(kSaved);
   ASSERT_TRUE(dlg->SavePackage());
-  p.ui.ClearLog();
   const std::string saved = p.files.Get(kSaved);
   // A hand edit switching the unsupported method on changes nothing.
   std::string bytes = p.files.Get(kSaved);

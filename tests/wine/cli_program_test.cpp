@@ -406,7 +406,7 @@ TEST_F(CliCommandsOnControls, ListWrapCheckUpdateAndLearnOnTheTestControl) {
   RunResult result = Run("list");
   EXPECT_EQ(result.code, "0\r\n");
   EXPECT_NE(result.out.find(std::string(fixture::kGauge.clsid) + "\t" +
-                            fixture::kGauge.displayName + "\t" + server + "\r\n"),
+                            fixture::kGauge.displayName + "\t" + server + "\t本机\r\n"),
             std::string::npos)
       << result.out;
 
@@ -497,7 +497,12 @@ TEST_F(CliCommandsOnControls, InstallCopiesOnlyWhatNoQuestionStandsAgainst) {
             "0\r\n");
   RunResult result = Run("install " + Q(L"gauge.opk"));
   EXPECT_EQ(result.code, "1\r\n");
-  EXPECT_EQ(result.err, "无法找到Tolvan的安装目录!（安装 " + W(L"gauge.opk") + "）\r\n");
+  // What to do follows: the host, its registry value, or --host-dir.
+  EXPECT_EQ(
+      result.err.rfind(
+          "无法找到Tolvan的安装目录!（安装 " + W(L"gauge.opk") + "）\r\n\r\n请先安装Tolvan", 0),
+      0u);
+  EXPECT_NE(result.err.find("--host-dir"), std::string::npos);
 
   wine_support::ScopedHostEntry entry(host.Wide());
   result = Run("install " + Q(L"gauge.opk"));
