@@ -53,10 +53,12 @@ bool RunServerEntryPoint(const RegistrationPorts& ports, const std::string& path
   return step.result >= 0;
 }
 
-std::string ScopeNote(RegistrationScope scope) {
+// What follows the message of a registration for the current user alone; a
+// machine-wide one says nothing more, as before.
+std::string ScopeNote(RegistrationScope scope, const char* consequence) {
   if (scope == RegistrationScope::Machine) return std::string();
-  return "\r\n\r\n注册范围：仅当前用户（HKEY_CURRENT_USER\\Software\\Classes），本机的其他用户"
-         "不能使用此组件。";
+  return std::string("\r\n\r\n注册范围：仅当前用户（HKEY_CURRENT_USER\\Software\\Classes）") +
+         consequence;
 }
 
 }  // namespace
@@ -65,7 +67,8 @@ Outcome RegisterServer(const RegistrationPorts& ports, const std::string& path,
                        RegistrationScope scope, ServerCallDetail* detail) {
   if (!RunServerEntryPoint(ports, path, "DllRegisterServer", scope, detail))
     return Outcome::Failed("指定文件不是OCX组件或注册失败！");
-  return Outcome::Done("注册指定OCX组件成功。" + ScopeNote(scope));
+  return Outcome::Done("注册指定OCX组件成功。" +
+                       ScopeNote(scope, "，本机的其他用户不能使用此组件。"));
 }
 
 std::string UnregisterQuestion(const std::string& serverPath) {
@@ -76,7 +79,7 @@ Outcome UnregisterServer(const RegistrationPorts& ports, const std::string& path
                          RegistrationScope scope, ServerCallDetail* detail) {
   if (!RunServerEntryPoint(ports, path, "DllUnregisterServer", scope, detail))
     return Outcome::Failed("取消注册失败！");
-  return Outcome::Done("取消指定OCX组件的注册信息成功。" + ScopeNote(scope));
+  return Outcome::Done("取消指定OCX组件的注册信息成功。" + ScopeNote(scope, "。"));
 }
 
 bool RegisterForUserMayHelp(const ServerCallDetail& detail, bool elevated) {

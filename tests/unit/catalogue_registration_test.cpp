@@ -291,9 +291,10 @@ TEST_F(CatalogueRegistration, WithoutRightsRegisteringForTheUserIsOfferedAndUndo
   p.ui.ClearLog();
   p.ui.QueueAnswer(Answer::Yes);
   window->Click(IDC_BACK_OR_UNREGISTER);
-  EXPECT_EQ(LastMessage().request.text.rfind(
-                "取消指定OCX组件的注册信息成功。\r\n\r\n注册范围：仅当前用户", 0),
-            0u);
+  EXPECT_EQ(
+      LastMessage().request.text,
+      "取消指定OCX组件的注册信息成功。\r\n\r\n注册范围：仅当前用户（HKEY_CURRENT_USER\\Software\\"
+      "Classes）。");
   EXPECT_FALSE(p.registry.HasKey(RegistryRoot::CurrentUser, userKey));
   EXPECT_FALSE(p.registry.Redirected());
   EXPECT_EQ(TreeTexts(*window).size(), 2u);
