@@ -57,13 +57,15 @@ bool WizardDialog::SavePackage() {
   modified_ = false;
 
   std::string directory = HostLibraryDirectory(platform_.registry);
-  // Without a host nothing else follows the save: the step's title says
-  // where the file went (until the step changes), without a box to answer.
+  // Without a host nothing else follows the save: the window's title says
+  // where the file went, before the step's title (until the step changes),
+  // with no box to answer.
   if (directory.empty()) {
-    const char kSavedTo[] = "——已保存到 ";
+    const std::string kSavedTo = "已保存到 ", kSeparator = " —— ";
     std::string caption = Window().Caption();
-    caption = caption.substr(0, caption.find(kSavedTo));
-    Window().SetCaption(caption + kSavedTo + packagePath_);
+    if (caption.rfind(kSavedTo, 0) == 0 && caption.find(kSeparator) != std::string::npos)
+      caption.erase(0, caption.find(kSeparator) + kSeparator.size());
+    Window().SetCaption(kSavedTo + packagePath_ + kSeparator + caption);
     return true;
   }
   if (AskQuestion(

@@ -80,7 +80,7 @@ TEST_F(PackageWizardTest, SaveWritesTheFileAndSaysWhereWithoutAHost) {
   // No host to offer the install: the step's title says where the file went.
   EXPECT_EQ(p.ui.messages.size(), 0u);
   EXPECT_EQ(window->Caption(),
-            std::string("第二步：请提供包装支持库的中文名称和解释信息——已保存到 ") + kSaved);
+            std::string("已保存到 ") + kSaved + " —— 第二步：请提供包装支持库的中文名称和解释信息");
   EXPECT_EQ(dlg->PackagePath(), kSaved);
   EXPECT_FALSE(dlg->Modified());
   // The example file, with the unsupported method and its parameter after it.
@@ -91,7 +91,7 @@ TEST_F(PackageWizardTest, SaveWritesTheFileAndSaysWhereWithoutAHost) {
   p.ui.QueueFile("D:\\other.opk");
   EXPECT_TRUE(dlg->SavePackage());
   EXPECT_EQ(window->Caption(),
-            "第二步：请提供包装支持库的中文名称和解释信息——已保存到 D:\\other.opk");
+            "已保存到 D:\\other.opk —— 第二步：请提供包装支持库的中文名称和解释信息");
 }
 
 TEST_F(PackageWizardTest, RoundTripRestoresEveryRowOnTheSecondStep) {

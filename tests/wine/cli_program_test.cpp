@@ -549,6 +549,16 @@ TEST_F(CliCommandsOnControls, WrapWritesTheBytesTheWindowsSaveWrites) {
     ASSERT_TRUE(drive::WaitFor([&] {
       return GetFileAttributesW((folder + L"ocxtest.opk").c_str()) != INVALID_FILE_ATTRIBUTES;
     }));
+    // No host to offer the install: the step's title says where the file went.
+    std::wstring title;
+    EXPECT_TRUE(drive::WaitFor([&] {
+      wchar_t text[1024] = {};
+      GetWindowTextW(s.Wizard(), text, 1024);
+      title = text;
+      return title.rfind(L"已保存到 ", 0) == 0;
+    })) << Narrow(title);
+    EXPECT_NE(title.find(L"ocxtest.opk —— 第三步："), std::wstring::npos) << Narrow(title);
+    s.Shot(L"02-saved-title");
     drive::Close(s.Wizard());
     EXPECT_TRUE(s.App().WaitForExit(20000));
   }
