@@ -21,6 +21,7 @@ using Args = std::vector<std::string>;
 const std::string kServer = "C:\\ocx\\gauge.ocx";
 const std::string kMemory = "C:\\Program Files\\ocxwrap\\vextrin.log";
 const std::string kOut = "C:\\work\\gauge.opk";
+const char kLicensedClsid[] = "{0D1A1000-0000-4000-8000-0000000000AB}";
 const std::string kGlossary = "C:\\Program Files\\ocxwrap\\glossary.txt";
 const char kDialClsid[] = "{0D1A1000-0000-4000-8000-000000000001}";
 const char kHostDir[] = "C:\\Tolvan\\lib\\";
@@ -149,6 +150,21 @@ TEST_F(CliCommands, WrapReadsAServerFileThatIsNotRegistered) {
                             kDialClsid + "\tDial\n  " + kGaugeClsid +
                             "\tGauge\n请先注册此文件（没有管理员权限时可用 ocxwrap register "
                             "--user），再给出其中一个的类标识。\n");
+
+  // One that will not be created here (a licensed one) is read from the
+  // file's own library, named as the library names its class.
+  TypeBuilder licensed{"LicLib", "Licensed control library"};
+  TypeNode& face = licensed.Dispatch("_DLicensed");
+  face.Method("Run", 1);
+  TypeNode& coclass =
+      licensed.CoClass("Licensed", ParseGuid(kLicensedClsid)).Implements(face, kImplTypeDefault);
+  licensed.RegisterControl(p.controls, kLicensedClsid, "Licensed Control", coclass).createResult =
+      kClassENotLicensed;
+  licensed.RegisterClassInfo(p.controls, ParseGuid(kLicensedClsid), coclass);
+  p.files.Put("C:\\新\\lic.ocx", "MZ");
+  p.controls.AddServerFile("C:\\新\\lic.ocx", {{kLicensedClsid, "Licensed"}});
+  EXPECT_EQ(Run({"wrap", "C:\\新\\lic.ocx", "-o", "C:\\lic.opk"}), kExitDone) << output.err;
+  EXPECT_NE(p.files.Get("C:\\lic.opk").find("_DLicensed.Run"), std::string::npos);
 
   // A file without a library is no control.
   p.files.Put("C:\\新\\plain.dll", "MZ");
