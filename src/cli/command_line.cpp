@@ -91,6 +91,11 @@ const OptionSpec* FindOption(const std::string& name) {
   return nullptr;
 }
 
+// What an option's value is, for the messages.
+std::string ValueName(const OptionSpec& option) {
+  return option.value == &CommandArgs::hostDirectory ? "目录" : "文件名";
+}
+
 // "-x" and "--x" are options; "-" alone is an operand, as are texts such as
 // a path that merely contains a dash.
 bool LooksLikeOption(const std::string& argument) {
@@ -163,10 +168,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     std::string value = inlineValue;
     if (!hasInlineValue) {
-      if (index + 1 >= arguments.size()) return Failure("选项" + Quoted(name) + "后缺少文件名。");
+      if (index + 1 >= arguments.size())
+        return Failure("选项" + Quoted(name) + "后缺少" + ValueName(*option) + "。");
       value = arguments[++index];
     }
-    if (value.empty()) return Failure("选项" + Quoted(name) + "后的文件名为空。");
+    if (value.empty())
+      return Failure("选项" + Quoted(name) + "后的" + ValueName(*option) + "为空。");
     args.*(option->value) = value;
   }
 

@@ -137,6 +137,8 @@ TEST(CliParse, UsageErrorsNameTheBadArgumentAndExitWith2) {
       {{"learn", "a.opk", "--overwrite"}, "命令 learn 不接受选项“--overwrite”。"},
       {{"wrap", "a.ocx", "-o"}, "选项“-o”后缺少文件名。"},
       {{"wrap", "a.ocx", "--memory="}, "选项“--memory”后的文件名为空。"},
+      {{"install", "a.opk", "--host-dir"}, "选项“--host-dir”后缺少目录。"},
+      {{"register", "a.ocx", "--yes"}, "命令 register 不接受选项“--yes”。"},
       {{"wrap", "a.ocx", "-o", "b", "--output", "c"}, "选项“--output”给出了两次。"},
       {{"install", "a.opk", "--overwrite=yes"}, "选项“--overwrite”不带值。"},
   };
