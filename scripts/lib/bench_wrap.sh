@@ -28,7 +28,7 @@ for module in ocxtest.ocx ocxnoevt.ocx; do wine ./ocxwrap.com register "$module"
 wineserver -p 2>/dev/null  # one server for every run, started by the first
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"; for m in ocxtest.ocx ocxnoevt.ocx; do wine ./ocxwrap.com unregister "$m" >/dev/null 2>&1; done' EXIT
+trap 'rm -rf "$scratch"; for m in ocxtest.ocx ocxnoevt.ocx; do wine ./ocxwrap.com unregister --yes "$m" >/dev/null 2>&1; done' EXIT
 out=$(winepath -w "$scratch/bench.opk" 2>/dev/null)
 memory=$(winepath -w "$scratch/bench.log" 2>/dev/null)
 

@@ -22,7 +22,8 @@ WizardDialog::WizardDialog(Platform& platform)
       help_(platform.shell),
       page_(document_),
       memory_(platform.files, platform.system),
-      glossary_(platform.files, platform.system) {
+      glossary_(platform.files, platform.system),
+      folders_(platform.files, platform.system) {
   On(IDC_MEMBER_KIND, UiEvent::SelChange, [this] { page_.FillList(Window()); });
   On(IDC_MEMBER_LIST, UiEvent::SelChange, [this] { page_.OnSelectionChange(Window()); });
   On(IDC_CATALOGUE, UiEvent::TreeSelChanged, [this] { ShowCataloguePath(); });
@@ -86,6 +87,7 @@ bool WizardDialog::OnInitDialog() {
   std::vector<std::string> notices;
   if (memory.moved) notices.push_back(MemoryMovedNotice(memory));
   for (std::string& notice : memory_.TakeNotices()) notices.push_back(std::move(notice));
+  folders_.Open(FolderOf(memory.path) + kStartFoldersFileName);
   const std::string glossary = FolderOf(platform_.system.ExecutablePath()) + kGlossaryFileName;
   if (!glossary_.Open(glossary)) notices.push_back(UnreadableGlossaryNotice(glossary));
 
@@ -168,15 +170,19 @@ void WizardDialog::ShowRegistrationOutcome(const Outcome& outcome) {
   platform_.ui.ShowMessage(request);
 }
 
-bool WizardDialog::ChooseExistingFile(const std::string& title, const std::string& filter,
+bool WizardDialog::ChooseExistingFile(FileKind kind, const std::string& title,
+                                      const std::string& filter,
                                       const std::string& defaultExtension, std::string* path) {
   FileDialogRequest request;
   request.save = false;
   request.title = title;
   request.filter = filter;
   request.defaultExtension = defaultExtension;
+  request.initialFolder = folders_.StartFolder(kind);
   request.flags = kFileMustExist;
-  return platform_.ui.ChooseFile(request, path);
+  if (!platform_.ui.ChooseFile(request, path)) return false;
+  folders_.Remember(kind, *path);
+  return true;
 }
 
 Answer WizardDialog::AskQuestion(const std::string& text, int defaultButton) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/start_folders.h"
 #include "catalogue/catalogue.h"
 #include "editing/member_page.h"
 #include "package/glossary.h"
@@ -97,8 +98,9 @@ class WizardDialog : public Dialog {
   Answer AskQuestion(const std::string& text, int defaultButton);
   // The box of a registering outcome: information or error.
   void ShowRegistrationOutcome(const Outcome& outcome);
-  // An open-file dialog for a file that must exist; false when cancelled.
-  bool ChooseExistingFile(const std::string& title, const std::string& filter,
+  // An open-file dialog for a file that must exist, started where files of
+  // that kind were last chosen; false when cancelled.
+  bool ChooseExistingFile(FileKind kind, const std::string& title, const std::string& filter,
                           const std::string& defaultExtension, std::string* path);
   void InstallWithQuestions(const std::string& path, const std::string* clsid);
 
@@ -112,6 +114,7 @@ class WizardDialog : public Dialog {
   MemberPage page_;
   TranslationMemory memory_;
   Glossary glossary_;        // names a control's rows last, when nothing else did
+  StartFolders folders_;     // where the file dialogs start
   std::string packagePath_;  // proposed or last used package file
 };
 

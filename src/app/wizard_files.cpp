@@ -7,6 +7,7 @@
 #include "package/host_lookup.h"
 #include "package/installer.h"
 #include "package/package_file.h"
+#include "path/path_parts.h"
 
 namespace ocx {
 
@@ -17,20 +18,9 @@ class WindowInstallQuestions : public InstallQuestions {
  public:
   explicit WindowInstallQuestions(std::function<Answer(const std::string&, int)> ask)
       : ask_(std::move(ask)) {}
-  bool CloseRunningHost() override {
-    return ask_(
-               "Tolvan系统正在运行，强烈建议在安装新的支持库前先将其退出，请问您要将Tolvan系统关闭"
-               "吗？",
-               1) == Answer::Yes;
-  }
-  bool Overwrite(const std::string&) override {
-    return ask_("指定包装支持库文件已经在系统中存在，请问是否覆盖？", 2) == Answer::Yes;
-  }
-  bool AcceptDuplicate(const std::string& other) override {
-    return ask_("发现系统中已经存在与当前包装支持库指向同一OCX组件的支持库文件，其文件名为 " +
-                    other +
-                    " ，如果强行复制本文件，将会产生指向同一组件的重复包装支持库，请问您是否继续？",
-                2) == Answer::Yes;
+  InstallAnswer Ask(const InstallQuestion& question) override {
+    return ask_(question.text, question.defaultButton) == Answer::Yes ? InstallAnswer::Yes
+                                                                      : InstallAnswer::No;
   }
 
  private:
@@ -46,10 +36,17 @@ bool WizardDialog::SavePackage() {
   request.title = "请输入欲存放到的组件包装支持库文件名：";
   request.filter = kPackageFilter;
   request.defaultExtension = "opk";
+  // A proposed path in a folder the user cannot write (a package loaded from
+  // the program's folder) keeps only its name.
   request.initialName = packagePath_;
+  const std::string proposedFolder = FolderOf(packagePath_);
+  if (!proposedFolder.empty() && !platform_.files.CanWriteIn(proposedFolder))
+    request.initialName = FileNameOf(packagePath_);
+  request.initialFolder = folders_.StartFolder(FileKind::Package);
   request.flags = kFileHideReadOnly | kFileOverwritePrompt;
   std::string path;
   if (!platform_.ui.ChooseFile(request, &path)) return false;
+  folders_.Remember(FileKind::Package, path);
   packagePath_ = path;
 
   Outcome saved = SavePackageFile(platform_.files, packagePath_, document_, &memory_);
@@ -60,8 +57,18 @@ bool WizardDialog::SavePackage() {
   modified_ = false;
 
   std::string directory = HostLibraryDirectory(platform_.registry);
-  if (!directory.empty() &&
-      AskQuestion(
+  // Without a host nothing else follows the save: the window's title says
+  // where the file went, before the step's title (until the step changes),
+  // with no box to answer.
+  if (directory.empty()) {
+    const std::string kSavedTo = "已保存到 ", kSeparator = " —— ";
+    std::string caption = Window().Caption();
+    if (caption.rfind(kSavedTo, 0) == 0 && caption.find(kSeparator) != std::string::npos)
+      caption.erase(0, caption.find(kSeparator) + kSeparator.size());
+    Window().SetCaption(kSavedTo + packagePath_ + kSeparator + caption);
+    return true;
+  }
+  if (AskQuestion(
           "    指定组件包装支持库文件已经保存成功，这是一个纯文本文件，您可以使用文本编辑器打开后"
           "根据里面的说明信息直接修改其内容。\r\n\r\n"
           "    请问您是否希望现在即将此文件复制到Tolvan系统支持库目录 " +
@@ -74,7 +81,8 @@ bool WizardDialog::SavePackage() {
 
 void WizardDialog::LoadPackage() {
   std::string path;
-  if (!ChooseExistingFile("请输入欲打开的组件包装支持库文件名：", kPackageFilter, "opk", &path))
+  if (!ChooseExistingFile(FileKind::Package, "请输入欲打开的组件包装支持库文件名：", kPackageFilter,
+                          "opk", &path))
     return;
   if (!AskToSave()) return;
 
@@ -100,7 +108,8 @@ void WizardDialog::LoadPackage() {
 
 void WizardDialog::InstallPackage() {
   std::string path;
-  if (!ChooseExistingFile("请输入欲安装的组件包装支持库文件名：", kPackageFilter, "opk", &path))
+  if (!ChooseExistingFile(FileKind::Package, "请输入欲安装的组件包装支持库文件名：", kPackageFilter,
+                          "opk", &path))
     return;
   InstallWithQuestions(path, nullptr);
 }

@@ -174,10 +174,16 @@ void WizardDialog::ShowCataloguePath() {
 
 void WizardDialog::RegisterControl() {
   std::string path;
-  if (!ChooseExistingFile("请输入欲注册到Windows系统的OCX组件名称：",
+  if (!ChooseExistingFile(FileKind::Control, "请输入欲注册到Windows系统的OCX组件名称：",
                           "OCX组件(*.ocx;*.dll)|*.ocx;*.dll|所有文件 (*.*)|*.*||", "ocx", &path))
     return;
-  Outcome outcome = RegisterServer(platform_.modules, path);
+  // A standard user cannot write the machine's classes: offer the user's own.
+  const RegistrationPorts ports{platform_.modules, platform_.registry};
+  ServerCallDetail detail;
+  Outcome outcome = RegisterServer(ports, path, RegistrationScope::Machine, &detail);
+  if (!outcome.ok() && RegisterForUserMayHelp(detail, platform_.system.IsElevated()) &&
+      AskQuestion(RegisterForUserQuestion(), 1) == Answer::Yes)
+    outcome = RegisterServer(ports, path, RegistrationScope::User);
   ShowRegistrationOutcome(outcome);
   if (!outcome.ok()) return;
   RefreshCatalogue(CatalogueRefresh::AfterRegistration);
@@ -205,10 +211,10 @@ void WizardDialog::UnregisterControl() {
   }
   const CatalogueEntry* entry = SelectedEntry();
   const std::string path = entry ? entry->serverPath : std::string();
-  if (AskQuestion("您确定要取消OCX组件“" + path + "”在Windows系统中的注册登记吗？", 2) !=
-      Answer::Yes)
-    return;
-  Outcome outcome = UnregisterServer(platform_.modules, path);
+  if (AskQuestion(UnregisterQuestion(path), 2) != Answer::Yes) return;
+  // Removed where it was made: a user's own registration with the same redirection.
+  Outcome outcome = UnregisterServer(RegistrationPorts{platform_.modules, platform_.registry}, path,
+                                     entry ? entry->scope : RegistrationScope::Machine);
   ShowRegistrationOutcome(outcome);
   if (outcome.ok()) RefreshCatalogue(CatalogueRefresh::AfterRegistration);
 }

@@ -73,6 +73,10 @@ Catalogue ReadCatalogue(const CataloguePorts& ports) {
 
   // Key names and display names are read whole: a long or odd key costs
   // only itself, never the rest of the walk.
+  // A class the current user registered for himself has its key here; HKCR
+  // shows it merged with the machine's.
+  UniqueRegistryKey userClsidKey =
+      OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0, "Software\\Classes\\CLSID");
   std::string keyName, controlPath;
   std::vector<MappedModule> mapped;
   for (std::uint32_t index = 0; registry.EnumKey(clsidKey.get(), index, &keyName); ++index) {
@@ -98,6 +102,9 @@ Catalogue ReadCatalogue(const CataloguePorts& ports) {
     entry.clsid = keyName;
     entry.text = displayName;
     entry.image = image;
+    if (userClsidKey &&
+        OpenKeyHeld(registry, RegistryRoot::CurrentUser, userClsidKey.get(), keyName))
+      entry.scope = RegistrationScope::User;
     if (serverRead && !serverPath.empty()) {
       entry.serverPath = std::move(serverPath);
       std::string fileName = FileNameOf(entry.serverPath);

@@ -14,11 +14,17 @@
 
 namespace ocx {
 
+// Where a class is registered: for every user of the machine (what a
+// server's own registration writes to HKEY_CLASSES_ROOT), or for the current
+// user alone, under HKEY_CURRENT_USER\Software\Classes.
+enum class RegistrationScope { Machine, User };
+
 struct CatalogueEntry {
   std::string clsid;       // the key's name as the registry spells it
   std::string serverPath;  // the in-process server, empty when there is none
   std::string text;        // display name, with the server's file name
   int image = 0;           // index in the catalogue's image list
+  RegistrationScope scope = RegistrationScope::Machine;
 };
 
 struct Catalogue {
@@ -44,17 +50,42 @@ Catalogue ReadCatalogue(const CataloguePorts& ports);
 // Where running a server's entry point stopped, for a caller that tells
 // more than the message.
 struct ServerCallDetail {
-  enum class Step { None, Load, Export, Result };
-  Step failedAt = Step::None;  // Load: the module did not load; Export: no such entry point
-  HResult result = 0;          // the entry point's result, at Result
+  enum class Step { None, Load, Redirect, Export, Result };
+  // Load: the module did not load; Redirect: the user's classes could not
+  // stand in for HKEY_CLASSES_ROOT; Export: no such entry point.
+  Step failedAt = Step::None;
+  HResult result = 0;  // the entry point's result, at Result
 };
 
-// Runs a server's DllRegisterServer / DllUnregisterServer. Done and Failed
-// both carry the message to show; `detail` (may be null) says where it stopped.
-Outcome RegisterServer(ModulePort& modules, const std::string& path,
-                       ServerCallDetail* detail = nullptr);
-Outcome UnregisterServer(ModulePort& modules, const std::string& path,
-                         ServerCallDetail* detail = nullptr);
+struct RegistrationPorts {
+  ModulePort& modules;
+  RegistryPort& registry;
+};
+
+// Runs a server's DllRegisterServer / DllUnregisterServer. For the User
+// scope, what the server writes to HKEY_CLASSES_ROOT goes to the current
+// user's classes for the length of the call, and back whatever happens.
+// Done and Failed both carry the message to show (the User scope's says
+// so); `detail` (may be null) says where it stopped.
+Outcome RegisterServer(const RegistrationPorts& ports, const std::string& path,
+                       RegistrationScope scope, ServerCallDetail* detail = nullptr);
+Outcome UnregisterServer(const RegistrationPorts& ports, const std::string& path,
+                         RegistrationScope scope, ServerCallDetail* detail = nullptr);
+
+// Whether a failed machine registration is worth offering for the current
+// user alone: the server refused for lack of rights, or ran in a process
+// without administrator rights in force.
+bool RegisterForUserMayHelp(const ServerCallDetail& detail, bool elevated);
+
+// The question that offers it.
+std::string RegisterForUserQuestion();
+
+// The scope as the list and the messages name it.
+const char* ScopeName(RegistrationScope scope);
+
+// What is asked before a server's registration is removed, by the window
+// and by the console alike.
+std::string UnregisterQuestion(const std::string& serverPath);
 
 // The loaded component's help file: compiled HTML help through the shell,
 // anything else in the help viewer, which is closed again here.

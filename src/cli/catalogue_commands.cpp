@@ -33,17 +33,51 @@ int UsageStop(CommandOutput& output, const std::string& text) {
   return kExitUsage;
 }
 
+// Where the control comes from: the registry, or a server file that is not
+// registered, read and created without the registry.
+enum class WrapSource { Registered, ServerFile };
+
 struct WrapTarget {
   std::string clsid;
   std::string serverPath;
+  WrapSource source = WrapSource::Registered;
 };
+
+// The one control a server file that is not registered holds, as the type
+// library inside it names it.
+int FindInServerFile(const std::string& operand, Platform& platform, CommandOutput& output,
+                     WrapTarget* target) {
+  std::vector<ServerFileClass> classes;
+  if (Failed(platform.controls.ReadServerFile(operand, &classes)) || classes.empty()) {
+    ReportFailure(output, "请选择欲包装的OCX组件！",
+                  "生成支持库 " + operand +
+                      "：本机已注册的OCX组件中没有使用此文件的，文件中也没有可读的OCX组件类型库");
+    return kExitFailed;
+  }
+  if (classes.size() > 1) {
+    std::string text = "组件文件 " + operand + " 没有注册，其中有多个OCX组件：\n";
+    for (const ServerFileClass& entry : classes)
+      text += "  " + entry.clsid + "\t" + entry.name + "\n";
+    text +=
+        "请先注册此文件（没有管理员权限时可用 ocxwrap register "
+        "--user），再给出其中一个的类标识。\n";
+    return UsageStop(output, text);
+  }
+  target->clsid = classes.front().clsid;
+  target->serverPath = operand;
+  target->source = WrapSource::ServerFile;
+  return kExitDone;
+}
 
 // A class id as it is, or the one control a server file serves: by its
 // full path, else by its file name when only one server has that name.
 int FindWrapTarget(const std::string& operand, Platform& platform, CommandOutput& output,
                    WrapTarget* target) {
+  ClassIdForm form = ReadClassIdOperand(operand, &target->clsid);
+  if (form == ClassIdForm::Malformed && !platform.files.Exists(operand))
+    return ReportUsageError(output, MalformedClassIdError(operand));
   Catalogue catalogue = ReadCatalogueOf(platform);
-  if (ParseClassId(operand, &target->clsid)) {
+  if (form == ClassIdForm::Valid) {
     for (const CatalogueEntry& entry : catalogue.entries) {
       if (!gbk::EqualsNoCase(entry.clsid, target->clsid)) continue;
       target->clsid = entry.clsid;
@@ -78,6 +112,8 @@ int FindWrapTarget(const std::string& operand, Platform& platform, CommandOutput
       return UsageStop(output, text);
     }
   }
+  if (matches.empty() && platform.files.Exists(operand))
+    return FindInServerFile(operand, platform, output, target);
   if (matches.empty()) {
     ReportFailure(output, "请选择欲包装的OCX组件！",
                   "生成支持库 " + operand + "：本机已注册的OCX组件中没有使用此文件的");
@@ -116,7 +152,8 @@ int RunList(const CommandArgs&, Platform& platform, CommandOutput& output) {
   }
   std::string text;
   for (const CatalogueEntry& entry : catalogue.entries)
-    text += entry.clsid + "\t" + DisplayName(entry) + "\t" + Unquoted(entry.serverPath) + "\n";
+    text += entry.clsid + "\t" + DisplayName(entry) + "\t" + Unquoted(entry.serverPath) + "\t" +
+            ScopeName(entry.scope) + "\n";
   output.Out(text);
   return kExitDone;
 }
@@ -131,10 +168,23 @@ int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output) 
   // The glossary beside the program names what the memory does not, as in the window.
   Glossary glossary(platform.files, platform.system);
   OpenGlossary(glossary, platform, output);
-  LoadedControl loaded = LoadControl(ControlPorts{platform.controls, platform.files}, target.clsid,
-                                     &memory, &glossary);
+  // A file's own factory keeps its module loaded: it outlives the document.
+  std::unique_ptr<ControlFactoryPort> fileControls;
+  if (target.source == WrapSource::ServerFile) {
+    fileControls = platform.controls.OpenServerFile(target.serverPath);
+    if (!fileControls) {
+      ReportFailure(output, "载入指定OCX组件失败！", "载入组件文件 " + target.serverPath);
+      return kExitFailed;
+    }
+  }
+  ControlFactoryPort& controls = fileControls ? *fileControls : platform.controls;
+  LoadedControl loaded =
+      LoadControl(ControlPorts{controls, platform.files}, target.clsid, &memory, &glossary);
   if (!loaded.outcome.ok()) {
-    ReportFailure(output, loaded.outcome.message, "载入类标识 " + target.clsid + " 的组件");
+    ReportFailure(output, loaded.outcome.message,
+                  "载入类标识 " + target.clsid + " 的组件" +
+                      (fileControls ? "（组件文件 " + target.serverPath + "，未注册）"
+                                    : WhyNotLoaded(platform, target.clsid)));
     return kExitFailed;
   }
   const Document& document = loaded.document;
@@ -149,7 +199,7 @@ int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output) 
 
   Outcome saved = SavePackageFile(platform.files, path, document, &memory);
   if (!saved.ok()) {
-    ReportFailure(output, saved.message, "写出 " + path);
+    ReportFailure(output, saved.message, "写出 " + path + WhyNotWritten(platform, path));
     return kExitFailed;
   }
   // The window writes the memory back at exit; a command's run ends here.

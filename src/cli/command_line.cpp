@@ -16,6 +16,9 @@ enum OptionBit : unsigned {
   kOptCloseHost = 1u << 2,
   kOptReplaceDuplicate = 1u << 3,
   kOptOverwrite = 1u << 4,
+  kOptYes = 1u << 5,
+  kOptHostDir = 1u << 6,
+  kOptUser = 1u << 7,
 };
 
 struct CommandSpec {
@@ -31,15 +34,16 @@ constexpr int kAny = -1;
 
 const CommandSpec kCommands[] = {
     {"help", Command::Help, 0, 0, "", 0},
+    {"--version", Command::Version, 0, 0, "", 0},
     {"list", Command::List, 0, 0, "", 0},
     {"wrap", Command::Wrap, 1, 1, "类标识或组件文件", kOptOutput | kOptMemory | kOptOverwrite},
     {"check", Command::Check, 1, 1, "支持库文件", 0},
     {"update", Command::Update, 1, 1, "支持库文件", kOptOutput | kOptMemory | kOptOverwrite},
     {"learn", Command::Learn, 1, kAny, "支持库文件", kOptMemory},
     {"install", Command::Install, 1, 1, "支持库文件",
-     kOptCloseHost | kOptReplaceDuplicate | kOptOverwrite},
-    {"register", Command::Register, 1, 1, "组件文件", 0},
-    {"unregister", Command::Unregister, 1, 1, "组件文件或类标识", 0},
+     kOptCloseHost | kOptReplaceDuplicate | kOptOverwrite | kOptHostDir},
+    {"register", Command::Register, 1, 1, "组件文件", kOptUser},
+    {"unregister", Command::Unregister, 1, 1, "组件文件或类标识", kOptYes | kOptUser},
 };
 
 struct OptionSpec {
@@ -56,6 +60,9 @@ const OptionSpec kOptions[] = {
     {"--close-host", kOptCloseHost, nullptr, &CommandArgs::closeHost},
     {"--replace-duplicate", kOptReplaceDuplicate, nullptr, &CommandArgs::replaceDuplicate},
     {"--overwrite", kOptOverwrite, nullptr, &CommandArgs::overwrite},
+    {"--yes", kOptYes, nullptr, &CommandArgs::yes},
+    {"--host-dir", kOptHostDir, &CommandArgs::hostDirectory, nullptr},
+    {"--user", kOptUser, nullptr, &CommandArgs::forUser},
 };
 
 bool AsksForHelp(const std::string& argument) {
@@ -82,6 +89,11 @@ const OptionSpec* FindOption(const std::string& name) {
   for (const OptionSpec& spec : kOptions)
     if (name == spec.name) return &spec;
   return nullptr;
+}
+
+// What an option's value is, for the messages.
+std::string ValueName(const OptionSpec& option) {
+  return option.value == &CommandArgs::hostDirectory ? "目录" : "文件名";
 }
 
 // "-x" and "--x" are options; "-" alone is an operand, as are texts such as
@@ -156,10 +168,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     std::string value = inlineValue;
     if (!hasInlineValue) {
-      if (index + 1 >= arguments.size()) return Failure("选项" + Quoted(name) + "后缺少文件名。");
+      if (index + 1 >= arguments.size())
+        return Failure("选项" + Quoted(name) + "后缺少" + ValueName(*option) + "。");
       value = arguments[++index];
     }
-    if (value.empty()) return Failure("选项" + Quoted(name) + "后的文件名为空。");
+    if (value.empty())
+      return Failure("选项" + Quoted(name) + "后的" + ValueName(*option) + "为空。");
     args.*(option->value) = value;
   }
 
@@ -185,6 +199,25 @@ bool ParseClassId(const std::string& text, std::string* braced) {
   }
   *braced = "{" + digits + "}";
   return true;
+}
+
+ClassIdForm ReadClassIdOperand(const std::string& text, std::string* braced) {
+  if (ParseClassId(text, braced)) return ClassIdForm::Valid;
+  if (text.find_first_of("\\/:.") != std::string::npos) return ClassIdForm::NotClassId;
+  if (!text.empty() && (text.front() == '{' || text.back() == '}')) return ClassIdForm::Malformed;
+  int digits = 0;
+  for (char c : text) {
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!hex && c != '-') return ClassIdForm::NotClassId;
+    digits += hex ? 1 : 0;
+  }
+  return digits >= 8 ? ClassIdForm::Malformed : ClassIdForm::NotClassId;
+}
+
+std::string MalformedClassIdError(const std::string& text) {
+  return "类标识" + Quoted(text) +
+         "格式不正确：应为 {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}，共32位十六进制数字，"
+         "按8-4-4-4-12用“-”分开（大括号可省略）。";
 }
 
 }  // namespace ocx::cli

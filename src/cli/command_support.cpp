@@ -1,6 +1,7 @@
 #include "cli/command_support.h"
 
 #include "editing/naming_progress.h"
+#include "package/installer.h"
 #include "platform/registry_port.h"
 #include "path/path_parts.h"
 
@@ -42,8 +43,13 @@ void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output)
   if (!glossary.Open(path)) output.Err(UnreadableGlossaryNotice(path) + "\n");
 }
 
-bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path) {
-  UniqueRegistryKey key = OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID\\" + classId);
+bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path,
+                   ClassLookup lookup) {
+  UniqueRegistryKey key =
+      lookup == ClassLookup::UserClasses
+          ? OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0,
+                        "Software\\Classes\\CLSID\\" + classId)
+          : OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID\\" + classId);
   if (!key) return false;
   std::string value;
   if (!registry.QueryDefaultValue(key.get(), "InprocServer32", &value)) return false;
@@ -57,6 +63,36 @@ std::string Unquoted(std::string path) {
   if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
     path = path.substr(1, path.size() - 2);
   return path;
+}
+
+std::string WhyNotRead(Platform& platform, const std::string& path) {
+  return platform.files.Exists(path) ? std::string() : "：找不到文件";
+}
+
+std::string WhyNotWritten(Platform& platform, const std::string& path) {
+  const std::string folder = FolderOf(path);
+  if (!folder.empty() && !platform.files.FolderExists(folder))
+    return "：文件夹 " + folder + " 不存在";
+  if (platform.files.IsReadOnly(path)) return "：文件是只读的";
+  if (!platform.files.CanWriteIn(folder.empty() ? ".\\" : folder))
+    return "：不能在文件夹 " + (folder.empty() ? std::string("（当前文件夹）") : folder) +
+           " 中写入";
+  return std::string();
+}
+
+std::string WhyNotLoaded(Platform& platform, const std::string& classId) {
+  UniqueRegistryKey key =
+      OpenKeyHeld(platform.registry, RegistryRoot::ClassesRoot, 0, "CLSID\\" + classId);
+  if (key) return std::string();
+  return "：类标识 " + classId + " 没有在本机注册";
+}
+
+std::string WhyPackageNotLoaded(Platform& platform, const std::string& path) {
+  if (!platform.files.Exists(path)) return WhyNotRead(platform, path);
+  std::string clsid;
+  if (!ReadPackageClsid(platform.files, platform.system, path, &clsid) || clsid.empty())
+    return std::string();
+  return WhyNotLoaded(platform, clsid);
 }
 
 int StopForExistingFile(CommandOutput& output, const std::string& path) {

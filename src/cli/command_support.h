@@ -38,8 +38,19 @@ void SaveMemoryAfterWork(TranslationMemory& memory, CommandOutput& output);
 void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output);
 
 // The in-process server registered for the class, as its InprocServer32 key
-// names it (quotes around a path with spaces taken off).
-bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path);
+// names it (quotes around a path with spaces taken off): through
+// HKEY_CLASSES_ROOT, or in the current user's classes alone.
+enum class ClassLookup { ClassesRoot, UserClasses };
+bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path,
+                   ClassLookup lookup = ClassLookup::ClassesRoot);
+
+// Why a file could not be read or written, or a control not loaded, as the
+// tail of a failure's aside ("：找不到文件"); empty when nothing more is known.
+std::string WhyNotRead(Platform& platform, const std::string& path);
+std::string WhyNotWritten(Platform& platform, const std::string& path);
+std::string WhyNotLoaded(Platform& platform, const std::string& classId);
+// The same for a package: its file, else the class it names.
+std::string WhyPackageNotLoaded(Platform& platform, const std::string& path);
 
 // A server path as the registry may hold it, quoted for its spaces, without
 // the quotes.

@@ -15,6 +15,7 @@ namespace ocx::cli {
 using CommandFunction = int (*)(const CommandArgs& args, Platform& platform, CommandOutput& output);
 
 int RunHelp(const CommandArgs& args, Platform& platform, CommandOutput& output);
+int RunVersion(const CommandArgs& args, Platform& platform, CommandOutput& output);
 int RunList(const CommandArgs& args, Platform& platform, CommandOutput& output);
 int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output);
 int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output);
@@ -28,14 +29,22 @@ int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& ou
 CommandFunction CommandFunctionOf(Command command);
 
 // Parses the arguments after the program name and runs the command: usage
-// errors go to standard error with exit code 2; every command but help runs
-// with OLE initialized, as the window does.
+// errors go to standard error with exit code 2; every command but help and
+// --version runs with OLE initialized, as the window does.
 int RunCommandLine(const std::vector<std::string>& arguments, Platform& platform,
                    CommandOutput& output);
 
 // An argument the entry point could not convert to GBK without loss
 // (`shown` is it with the lost characters replaced): a usage error.
 int ReportUnconvertibleArgument(const std::string& shown, CommandOutput& output);
+
+// A usage error of a command: the error, then where the usage is; exit 2.
+int ReportUsageError(CommandOutput& output, const std::string& error);
+
+// A message of the window as console lines: its first line, with the aside
+// (what was being done) in parentheses when there is one, then any further
+// lines, each ending in "\n".
+std::string ConsoleLines(const std::string& message, const std::string& aside);
 
 // A failure on standard error: the window's message, then what was being
 // done, on one line.

@@ -1,41 +1,44 @@
 // install: the window's checks, with options in place of its questions.
+#include "cli/command_support.h"
 #include "cli/commands.h"
 #include "package/host_lookup.h"
 #include "package/installer.h"
+#include "text/gbk.h"
 
 namespace ocx::cli {
 
 namespace {
 
-const char kCloseHostQuestion[] =
-    "Tolvan系统正在运行，强烈建议在安装新的支持库前先将其退出，请问您要将Tolvan系统关闭吗？";
-
-// Answers yes where an option says so; otherwise no, keeping the question
-// and the option that would have answered it.
+// Answers yes where an option says so; otherwise stops, keeping the
+// question and the option that would have answered it. A running host is
+// only advice in the window, where the copy goes on after No; here nothing
+// is copied unless --close-host says to close it first.
 class OptionInstallQuestions : public InstallQuestions {
  public:
   explicit OptionInstallQuestions(const CommandArgs& args) : args_(args) {}
-  bool CloseRunningHost() override { return args_.closeHost; }
-  bool Overwrite(const std::string&) override {
-    if (args_.overwrite) return true;
-    Stop("指定包装支持库文件已经在系统中存在，请问是否覆盖？", "--overwrite");
-    return false;
-  }
-  bool AcceptDuplicate(const std::string& other) override {
-    if (args_.replaceDuplicate) return true;
-    Stop("发现系统中已经存在与当前包装支持库指向同一OCX组件的支持库文件，其文件名为 " + other +
-             " ，如果强行复制本文件，将会产生指向同一组件的重复包装支持库，请问您是否继续？",
-         "--replace-duplicate");
-    return false;
+  InstallAnswer Ask(const InstallQuestion& question) override {
+    struct Answering {
+      InstallQuestionKind kind;
+      bool CommandArgs::*given;
+      const char* option;
+    };
+    static const Answering kOptions[] = {
+        {InstallQuestionKind::CloseHost, &CommandArgs::closeHost, "--close-host"},
+        {InstallQuestionKind::Overwrite, &CommandArgs::overwrite, "--overwrite"},
+        {InstallQuestionKind::Duplicate, &CommandArgs::replaceDuplicate, "--replace-duplicate"},
+    };
+    for (const Answering& answering : kOptions) {
+      if (answering.kind != question.kind) continue;
+      if (args_.*(answering.given)) return InstallAnswer::Yes;
+      question_ = question.text;
+      option_ = answering.option;
+    }
+    return InstallAnswer::Stop;
   }
   const std::string& Question() const { return question_; }
   const char* Option() const { return option_; }
 
  private:
-  void Stop(const std::string& question, const char* option) {
-    question_ = question;
-    option_ = option;
-  }
   const CommandArgs& args_;
   std::string question_;
   const char* option_ = "";
@@ -48,30 +51,28 @@ int RunInstall(const CommandArgs& args, Platform& platform, CommandOutput& outpu
   const std::string doing = "安装 " + path;
   InstallPorts ports{platform.registry, platform.files, platform.hostWindow, platform.system};
 
-  // The window's order of checks. A running host is only a question there
-  // and the copy goes on; here nothing is copied unless --close-host says
-  // to close it first.
-  std::string clsid;
-  if (!ReadPackageClsid(platform.files, platform.system, path, &clsid)) {
-    ReportFailure(output, "读取指定包装支持库文件失败!", doing);
-    return kExitFailed;
+  // A folder given by hand stands in for the host's registry entry; the
+  // checks after it are the same.
+  std::string directory = args.hostDirectory;
+  if (!directory.empty()) {
+    if (!platform.files.FolderExists(directory)) {
+      ReportFailure(output, "Tolvan的支持库目录 " + directory + " 不存在!", doing);
+      return kExitFailed;
+    }
+    if (gbk::LastChars(directory, 1) != "\\") directory += '\\';
   }
-  if (clsid.empty()) {
-    ReportFailure(output, "指定包装支持库文件无效!", doing);
-    return kExitFailed;
-  }
-  const std::string directory = HostLibraryDirectory(platform.registry);
-  if (!directory.empty() && !args.closeHost && platform.hostWindow.Find(kHostWindowClass))
-    return StopForOption(output, kCloseHostQuestion, "--close-host");
-
   OptionInstallQuestions questions(args);
-  Outcome outcome = InstallPackageFile(ports, path, clsid, questions);
+  Outcome outcome = InstallPackage(ports, path, questions, directory);
   if (outcome.cancelled()) return StopForOption(output, questions.Question(), questions.Option());
   if (outcome.failed()) {
-    ReportFailure(output, outcome.message, doing);
+    std::string message = outcome.message;
+    if (message == HostNotFoundMessage())
+      message += "\r\n也可以用选项 --host-dir 目录 指定要安装到的Tolvan支持库目录。";
+    ReportFailure(output, message, doing + WhyNotRead(platform, path));
     return kExitFailed;
   }
-  output.Out(outcome.message + "（" + path + " → " + directory + "）\n");
+  if (directory.empty()) directory = HostLibraryDirectory(platform.registry);
+  output.Out(ConsoleLines(outcome.message, path + " → " + directory));
   return kExitDone;
 }
 

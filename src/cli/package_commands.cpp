@@ -21,7 +21,8 @@ int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output)
   const std::string& path = args.operands.front();
   ComparedPackage compared = LoadPackageCompared(PackagePortsOf(platform), path, nullptr);
   if (!compared.read.outcome.ok()) {
-    ReportFailure(output, compared.read.outcome.message, "检查 " + path);
+    ReportFailure(output, compared.read.outcome.message,
+                  "检查 " + path + WhyPackageNotLoaded(platform, path));
     return kExitFailed;
   }
   PrintComparison(output, compared.read.document, compared.comparison);
@@ -49,12 +50,13 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
   OpenMemory(memory, MemoryLocationOf(args, platform), output);
   ComparedPackage compared = LoadPackageCompared(PackagePortsOf(platform), path, &memory);
   if (!compared.read.outcome.ok()) {
-    ReportFailure(output, compared.read.outcome.message, "更新 " + path);
+    ReportFailure(output, compared.read.outcome.message,
+                  "更新 " + path + WhyPackageNotLoaded(platform, path));
     return kExitFailed;
   }
   Outcome saved = SavePackageFile(platform.files, target, compared.read.document, &memory);
   if (!saved.ok()) {
-    ReportFailure(output, saved.message, "写出 " + target);
+    ReportFailure(output, saved.message, "写出 " + target + WhyNotWritten(platform, target));
     return kExitFailed;
   }
   SaveMemoryAfterWork(memory, output);
@@ -74,7 +76,7 @@ int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output)
     std::vector<PackageItem> items;
     Outcome read = ReadPackageItems(PackagePortsOf(platform), path, &items);
     if (!read.ok()) {
-      ReportFailure(output, read.message, "读取 " + path);
+      ReportFailure(output, read.message, "读取 " + path + WhyNotRead(platform, path));
       return kExitFailed;
     }
     packages.push_back(std::move(items));
@@ -103,7 +105,8 @@ int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output)
     output.Out(args.operands[i] + "：" + std::to_string(packages[i].size()) + " 项\n");
   }
   if (!SaveMemory(memory, output)) {
-    ReportFailure(output, "写出翻译记忆文件失败!", "写出 " + memoryPath);
+    ReportFailure(output, "写出翻译记忆文件失败!",
+                  "写出 " + memoryPath + WhyNotWritten(platform, memoryPath));
     return kExitFailed;
   }
   output.Out("翻译记忆 " + memoryPath + "：新增 " + std::to_string(added) + " 条，替换 " +

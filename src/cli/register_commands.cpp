@@ -24,6 +24,8 @@ std::string Reason(Platform& platform, const std::string& path, const char* entr
       // Asked only after the load failed: the loader also searches beyond
       // the current folder.
       return platform.files.Exists(path) ? "文件不能作为模块载入" : "找不到文件";
+    case ServerCallDetail::Step::Redirect:
+      return "不能把注册转到 HKEY_CURRENT_USER\\Software\\Classes";
     case ServerCallDetail::Step::Export:
       return std::string("模块没有导出 ") + entryPoint;
     case ServerCallDetail::Step::Result:
@@ -42,17 +44,24 @@ static std::string TypedFile(const std::string& operand) {
   return HasFolder(operand) ? operand : ".\\" + operand;
 }
 
+RegistrationScope ScopeOf(const CommandArgs& args) {
+  return args.forUser ? RegistrationScope::User : RegistrationScope::Machine;
+}
+
 int RunRegister(const CommandArgs& args, Platform& platform, CommandOutput& output) {
   const std::string& typed = args.operands.front();
   const std::string path = TypedFile(typed);
   ServerCallDetail detail;
-  Outcome outcome = RegisterServer(platform.modules, path, &detail);
+  Outcome outcome = RegisterServer(RegistrationPorts{platform.modules, platform.registry}, path,
+                                   ScopeOf(args), &detail);
   if (!outcome.ok()) {
-    ReportFailure(output, outcome.message,
-                  "注册 " + typed + "：" + Reason(platform, path, "DllRegisterServer", detail));
+    std::string reason = Reason(platform, path, "DllRegisterServer", detail);
+    if (!args.forUser && RegisterForUserMayHelp(detail, platform.system.IsElevated()))
+      reason += "；没有管理员权限时可加上选项 --user 只为当前用户注册";
+    ReportFailure(output, outcome.message, "注册 " + typed + "：" + reason);
     return kExitFailed;
   }
-  output.Out(outcome.message + "（" + typed + "）\n");
+  output.Out(ConsoleLines(outcome.message, typed));
   return kExitDone;
 }
 
@@ -62,24 +71,36 @@ int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& ou
   std::string shown = target;
   std::string classId;
   std::string doing = "取消注册 " + target;
-  if (ParseClassId(target, &classId)) {
-    if (!ServerOfClass(platform.registry, classId, &path)) {
+  ClassIdForm form = ReadClassIdOperand(target, &classId);
+  // A file of that name is what the user meant, however it looks.
+  if (form == ClassIdForm::Malformed && !platform.files.Exists(path))
+    return ReportUsageError(output, MalformedClassIdError(target));
+  if (form == ClassIdForm::Valid) {
+    const bool found =
+        ServerOfClass(platform.registry, classId, &path,
+                      args.forUser ? ClassLookup::UserClasses : ClassLookup::ClassesRoot);
+    if (!found) {
+      const std::string root =
+          args.forUser ? "HKEY_CURRENT_USER\\Software\\Classes" : "HKEY_CLASSES_ROOT";
       ReportFailure(output, "取消注册失败！",
-                    "取消注册类标识 " + classId + "：注册表中没有 HKEY_CLASSES_ROOT\\CLSID\\" +
-                        classId + "\\InprocServer32");
+                    "取消注册类标识 " + classId + "：注册表中没有 " + root + "\\CLSID\\" + classId +
+                        "\\InprocServer32");
       return kExitFailed;
     }
     doing = "取消注册类标识 " + classId + " 的组件 " + path;
     shown = path;
   }
+  // The window asks before it removes a registration; here the option answers.
+  if (!args.yes) return StopForOption(output, UnregisterQuestion(shown), "--yes");
   ServerCallDetail detail;
-  Outcome outcome = UnregisterServer(platform.modules, path, &detail);
+  Outcome outcome = UnregisterServer(RegistrationPorts{platform.modules, platform.registry}, path,
+                                     ScopeOf(args), &detail);
   if (!outcome.ok()) {
     ReportFailure(output, outcome.message,
                   doing + "：" + Reason(platform, path, "DllUnregisterServer", detail));
     return kExitFailed;
   }
-  output.Out(outcome.message + "（" + shown + "）\n");
+  output.Out(ConsoleLines(outcome.message, shown));
   return kExitDone;
 }
 

@@ -30,6 +30,13 @@ std::string HostLibraryDirectory(RegistryPort& registry) {
   return path;
 }
 
+std::string HostNotFoundMessage() {
+  return "无法找到Tolvan的安装目录!\r\n\r\n"
+         "请先安装Tolvan；若已经安装，请运行一次Tolvan，让它记下自己的安装目录，然后再试。"
+         "（本程序从注册表 HKEY_CURRENT_USER\\Software\\Harlun\\Tolvan\\Install 的 Path "
+         "值读取Tolvan的支持库目录。）";
+}
+
 std::string LanguageName(int code) {
   switch (code) {
     case 1:

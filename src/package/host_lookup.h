@@ -13,6 +13,10 @@ namespace ocx {
 // when the host is not registered or its registered path is not a full one.
 std::string HostLibraryDirectory(RegistryPort& registry);
 
+// "无法找到Tolvan的安装目录!" and what the user can do about it: install the
+// host, or run it once so that it records its folder in the value read.
+std::string HostNotFoundMessage();
+
 // Display name of a package language code.
 std::string LanguageName(int code);
 

@@ -22,30 +22,63 @@ bool ReadPackageClsid(FileSystemPort& files, SystemPort& system, const std::stri
   return false;
 }
 
+namespace {
+
+InstallQuestion CloseHostQuestion() {
+  return {InstallQuestionKind::CloseHost,
+          "Tolvan系统正在运行，强烈建议在安装新的支持库前先将其退出，请问您要将Tolvan系统关闭吗？",
+          1};
+}
+
+InstallQuestion OverwriteQuestion() {
+  return {InstallQuestionKind::Overwrite, "指定包装支持库文件已经在系统中存在，请问是否覆盖？", 2};
+}
+
+InstallQuestion DuplicateQuestion(const std::string& other) {
+  return {InstallQuestionKind::Duplicate,
+          "发现系统中已经存在与当前包装支持库指向同一OCX组件的支持库文件，其文件名为 " + other +
+              " ，如果强行复制本文件，将会产生指向同一组件的重复包装支持库，请问您是否继续？",
+          2};
+}
+
+}  // namespace
+
 // Out of memory on a huge file is a failed read, never the end of the program.
 Outcome InstallPackage(const InstallPorts& ports, const std::string& path,
-                       InstallQuestions& questions) try {
+                       InstallQuestions& questions, const std::string& hostDirectory) try {
   std::string clsid;
   if (!ReadPackageClsid(ports.files, ports.system, path, &clsid))
     return Outcome::Failed("读取指定包装支持库文件失败!");
   if (clsid.empty()) return Outcome::Failed("指定包装支持库文件无效!");
-  return InstallPackageFile(ports, path, clsid, questions);
+  return InstallPackageFile(ports, path, clsid, questions, hostDirectory);
 } catch (const std::bad_alloc&) {
   return Outcome::Failed("读取指定包装支持库文件失败!");
 }
 
 Outcome InstallPackageFile(const InstallPorts& ports, const std::string& path,
-                           const std::string& clsidText, InstallQuestions& questions) try {
-  std::string directory = HostLibraryDirectory(ports.registry);
-  if (directory.empty()) return Outcome::Failed("无法找到Tolvan的安装目录!");
-  if (ports.hostWindow.Find(kHostWindowClass) && questions.CloseRunningHost() &&
-      !ports.hostWindow.FlashAndClose())
-    return Outcome::Failed("Tolvan系统没有关闭，安装已停止，没有复制任何文件。");
+                           const std::string& clsidText, InstallQuestions& questions,
+                           const std::string& hostDirectory) try {
+  std::string directory =
+      hostDirectory.empty() ? HostLibraryDirectory(ports.registry) : hostDirectory;
+  if (directory.empty()) return Outcome::Failed(HostNotFoundMessage());
+  if (ports.hostWindow.Find(kHostWindowClass)) {
+    switch (questions.Ask(CloseHostQuestion())) {
+      case InstallAnswer::Stop:
+        return Outcome::Cancelled();
+      case InstallAnswer::Yes:
+        if (!ports.hostWindow.FlashAndClose())
+          return Outcome::Failed("Tolvan系统没有关闭，安装已停止，没有复制任何文件。");
+        break;
+      case InstallAnswer::No:
+        break;  // a person may install with the host open; it loads the file at its next start
+    }
+  }
   std::string target = directory + FileNameOf(path);
   // The file may lie in the host folder already: copying it onto itself is
   // no copy, and nothing is asked about replacing it.
   const bool inPlace = ports.files.SameFile(path, target);
-  if (!inPlace && FileExists(ports.files, target) && !questions.Overwrite(target))
+  if (!inPlace && FileExists(ports.files, target) &&
+      questions.Ask(OverwriteQuestion()) != InstallAnswer::Yes)
     return Outcome::Cancelled();
   for (const std::string& name : ports.files.List(directory + "*.opk")) {
     if (name.empty() || name[0] == '.') continue;
@@ -54,7 +87,7 @@ Outcome InstallPackageFile(const InstallPorts& ports, const std::string& path,
     std::string otherClsid;
     if (!ReadPackageClsid(ports.files, ports.system, other, &otherClsid)) continue;
     if (!gbk::EqualsNoCase(otherClsid, clsidText)) continue;
-    if (!questions.AcceptDuplicate(other)) return Outcome::Cancelled();
+    if (questions.Ask(DuplicateQuestion(other)) != InstallAnswer::Yes) return Outcome::Cancelled();
   }
   const std::string failed = "复制包装支持库文件 " + path + " 到 " + target + " 失败!";
   if (inPlace) return Outcome::Done("复制包装支持库成功!");

@@ -21,17 +21,22 @@ constexpr char kHostWindowClass[] = "TolvanNewFrame";
 bool ReadPackageClsid(FileSystemPort& files, SystemPort& system, const std::string& path,
                       std::string* clsid);
 
-// The answers an install needs from whoever runs it: a person at the
-// window, or the options of a command.
+// The questions an install asks, worded once for whoever answers them: a
+// person at the window, or the options of a command.
+enum class InstallQuestionKind { CloseHost, Overwrite, Duplicate };
+struct InstallQuestion {
+  InstallQuestionKind kind;
+  std::string text;
+  int defaultButton;  // 1: Yes is the default, 2: No
+};
+// Stop ends the install where it stands, even where No would go on (a
+// running host, which a person may leave open).
+enum class InstallAnswer { Yes, No, Stop };
+
 class InstallQuestions {
  public:
   virtual ~InstallQuestions() = default;
-  // The host is running: true to close it first (the install goes on either way).
-  virtual bool CloseRunningHost() = 0;
-  // A file of that name is in the host folder already: true to replace it.
-  virtual bool Overwrite(const std::string& target) = 0;
-  // Another package there names the same control: true to install anyway.
-  virtual bool AcceptDuplicate(const std::string& otherPackage) = 0;
+  virtual InstallAnswer Ask(const InstallQuestion& question) = 0;
 };
 
 struct InstallPorts {
@@ -41,15 +46,19 @@ struct InstallPorts {
   SystemPort& system;
 };
 
-// Copies the package at `path`, which names the control `clsidText`; a
-// package an editor saved as UTF-8 or UTF-16 goes into the host folder as
-// GBK, the only form the host reads. Done carries the success message to
-// show; Cancelled means a question was answered no.
+// Copies the package at `path`, which names the control `clsidText`, into
+// `hostDirectory` (ending in a backslash), or, when that is empty, into the
+// folder the host's registry entry names; a package an editor saved as
+// UTF-8 or UTF-16 goes into the host folder as GBK, the only form the host
+// reads. Done carries the success message to show; Cancelled means a
+// question was answered no (or stopped).
 Outcome InstallPackageFile(const InstallPorts& ports, const std::string& path,
-                           const std::string& clsidText, InstallQuestions& questions);
+                           const std::string& clsidText, InstallQuestions& questions,
+                           const std::string& hostDirectory = std::string());
 
 // Reads the control a package names, then installs it as above.
 Outcome InstallPackage(const InstallPorts& ports, const std::string& path,
-                       InstallQuestions& questions);
+                       InstallQuestions& questions,
+                       const std::string& hostDirectory = std::string());
 
 }  // namespace ocx

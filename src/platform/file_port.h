@@ -44,6 +44,8 @@ class FileSystemPort {
   virtual bool CanWriteIn(const std::string& folder) = 0;
   // Creates a folder and any missing parents; true when it exists after.
   virtual bool MakeFolder(const std::string& folder) = 0;
+  // True when `folder` (with or without its last backslash) is an existing folder.
+  virtual bool FolderExists(const std::string& folder) = 0;
 };
 
 }  // namespace ocx

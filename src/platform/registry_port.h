@@ -30,6 +30,12 @@ class RegistryPort {
   // than `maxBytes` (including the NUL).
   virtual bool QueryValue(RegistryKey key, const std::string& name, std::size_t maxBytes,
                           std::string* value) = 0;
+  // Until RestoreClassesRoot, what this process writes to (and deletes from)
+  // HKEY_CLASSES_ROOT goes to the current user's classes,
+  // HKEY_CURRENT_USER\Software\Classes, type libraries included; false when
+  // the redirection could not be set up (nothing changed then).
+  virtual bool RedirectClassesToUser() = 0;
+  virtual void RestoreClassesRoot() = 0;
 };
 
 using UniqueRegistryKey =

@@ -19,10 +19,16 @@ class SystemPort {
   // The user's roaming application-data folder, GBK, ending in a backslash;
   // empty when there is none.
   virtual std::string AppDataDirectory() = 0;
+  // The user's Documents folder, GBK, ending in a backslash; empty when
+  // there is none.
+  virtual std::string DocumentsDirectory() = 0;
   // Converts text in `from` (without its byte-order mark) to GBK. Characters
   // GBK lacks become '?'. True only when the conversion lost nothing (and
   // the input was well formed).
   virtual bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) = 0;
+  // True when the process runs with administrator rights in force (an
+  // elevated token), so that it can write the machine's class registrations.
+  virtual bool IsElevated() = 0;
 };
 
 }  // namespace ocx

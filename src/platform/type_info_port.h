@@ -175,9 +175,37 @@ class ControlObject {
   ~ControlObject() = default;
 };
 
+// A class the type library inside a server file describes.
+struct ServerFileClass {
+  std::string clsid;  // braced, as GuidToString spells it
+  std::string name;   // the coclass's name in the library
+};
+
 class ControlFactoryPort {
  public:
   virtual ~ControlFactoryPort() = default;
+
+  // The controls a server file serves, found without the registry: the
+  // coclasses of the type library inside the file (LoadTypeLibEx with
+  // REGKIND_NONE, so nothing is registered) marked as controls, or, when
+  // none is, every creatable one. Fails with what loading the library
+  // answered (kTypeECantLoadLibrary for a file without one).
+  virtual HResult ReadServerFile(const std::string& path, std::vector<ServerFileClass>* classes) {
+    (void)path;
+    (void)classes;
+    return kNotImpl;
+  }
+  // A factory for the classes of that file, by its full path: CreateControl
+  // through the file's own DllGetClassObject, RegisteredClassInfo from the
+  // file's library, RegisteredUserType the coclass's name there; nothing is
+  // read from or written to the registry. The module stays loaded while the
+  // factory lives, so it must outlive what it made. Null when the file does
+  // not load or holds no library.
+  virtual std::unique_ptr<ControlFactoryPort> OpenServerFile(const std::string& path) {
+    (void)path;
+    return nullptr;
+  }
+
   // CLSIDFromString on the text (GBK, converted to UTF-16 by the adapter).
   virtual HResult ClsidFromString(const std::string& text, Guid* clsid) = 0;
   // CoCreateInstance(clsid, no outer, context 7, IID_IOleObject). Fails

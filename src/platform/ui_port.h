@@ -132,6 +132,9 @@ struct FileDialogRequest {
   std::string filter;
   std::string defaultExtension;
   std::string initialName;
+  // The folder the dialog starts in (when the initial name has none); empty:
+  // the dialog's own choice.
+  std::string initialFolder;
   unsigned flags = 0;
 };
 

@@ -92,53 +92,82 @@ HeadlessRegistry::Node* HeadlessRegistry::Find(Node* from, const std::string& pa
   return node;
 }
 
-static HeadlessRegistry::Node* RootOf(RegistryRoot root,
-                                      std::unique_ptr<HeadlessRegistry::Node>& cr,
-                                      std::unique_ptr<HeadlessRegistry::Node>& cu) {
-  return root == RegistryRoot::ClassesRoot ? cr.get() : cu.get();
+namespace {
+
+const char kUserClasses[] = "Software\\Classes";
+
+}  // namespace
+
+HeadlessRegistry::Node* HeadlessRegistry::WriteRoot(RegistryRoot root, std::string* path) {
+  if (root == RegistryRoot::CurrentUser) return currentUser_.get();
+  if (!redirected_) return classesRoot_.get();
+  *path = std::string(kUserClasses) + "\\" + *path;
+  return currentUser_.get();
 }
 
-void HeadlessRegistry::SetDefault(RegistryRoot root, const std::string& path,
-                                  const std::string& value) {
-  Node* node = Find(RootOf(root, classesRoot_, currentUser_), path, true);
+void HeadlessRegistry::SetDefault(RegistryRoot root, std::string path, const std::string& value) {
+  Node* node = Find(WriteRoot(root, &path), path, true);
   node->hasDefault = true;
   node->defaultValue = value;
 }
 
-void HeadlessRegistry::CreateKey(RegistryRoot root, const std::string& path) {
-  Find(RootOf(root, classesRoot_, currentUser_), path, true);
+void HeadlessRegistry::CreateKey(RegistryRoot root, std::string path) {
+  Find(WriteRoot(root, &path), path, true);
 }
 
-void HeadlessRegistry::SetValue(RegistryRoot root, const std::string& path, const std::string& name,
+void HeadlessRegistry::SetValue(RegistryRoot root, std::string path, const std::string& name,
                                 const std::string& value) {
-  Find(RootOf(root, classesRoot_, currentUser_), path, true)->values[name] = value;
+  Find(WriteRoot(root, &path), path, true)->values[name] = value;
 }
 
-void HeadlessRegistry::DeleteTree(RegistryRoot root, const std::string& path) {
+void HeadlessRegistry::DeleteTree(RegistryRoot root, std::string path) {
+  Node* from = WriteRoot(root, &path);
   std::size_t slash = gbk::FindLast(path, '\\');
-  Node* parent = slash == std::string::npos
-                     ? RootOf(root, classesRoot_, currentUser_)
-                     : Find(RootOf(root, classesRoot_, currentUser_), path.substr(0, slash), false);
+  Node* parent = slash == std::string::npos ? from : Find(from, path.substr(0, slash), false);
   if (!parent) return;
   parent->RemoveChild(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-void HeadlessRegistry::SetUnopenable(RegistryRoot root, const std::string& path, bool unopenable) {
-  Find(RootOf(root, classesRoot_, currentUser_), path, true)->unopenable = unopenable;
+void HeadlessRegistry::SetUnopenable(RegistryRoot root, std::string path, bool unopenable) {
+  Find(WriteRoot(root, &path), path, true)->unopenable = unopenable;
+}
+
+bool HeadlessRegistry::HasMachineClassKey(const std::string& path) {
+  return Find(classesRoot_.get(), path, false) != nullptr;
+}
+
+bool HeadlessRegistry::HasKey(RegistryRoot root, const std::string& path) {
+  RegistryKey key = OpenKey(root, 0, path);
+  CloseKey(key);
+  return key != 0;
+}
+
+HeadlessRegistry::View HeadlessRegistry::ViewBelow(const View& from, const std::string& path) {
+  View view;
+  if (from.user) view.user = Find(from.user, path, false);
+  if (from.machine) view.machine = Find(from.machine, path, false);
+  return view;
 }
 
 RegistryKey HeadlessRegistry::OpenKey(RegistryRoot root, RegistryKey parent,
                                       const std::string& path) {
-  Node* from = RootOf(root, classesRoot_, currentUser_);
+  View view;
   if (parent != 0) {
     auto it = open_.find(parent);
     if (it == open_.end()) return 0;
-    from = it->second;
+    view = ViewBelow(it->second, path);
+  } else if (root == RegistryRoot::CurrentUser) {
+    view.user = Find(currentUser_.get(), path, false);
+  } else {
+    View top;
+    top.user = Find(currentUser_.get(), kUserClasses, false);
+    top.machine = classesRoot_.get();
+    view = ViewBelow(top, path);
   }
-  Node* node = Find(from, path, false);
-  if (!node || node->unopenable) return 0;
+  if (!view.user && !view.machine) return 0;
+  if ((view.user && view.user->unopenable) || (view.machine && view.machine->unopenable)) return 0;
   RegistryKey key = nextKey_++;
-  open_[key] = node;
+  open_[key] = std::move(view);
   return key;
 }
 
@@ -148,8 +177,25 @@ void HeadlessRegistry::CloseKey(RegistryKey key) {
 
 bool HeadlessRegistry::EnumKey(RegistryKey key, std::uint32_t index, std::string* name) {
   auto it = open_.find(key);
-  if (it == open_.end() || index >= it->second->children.size()) return false;
-  *name = it->second->children[index]->name;
+  if (it == open_.end()) return false;
+  View& view = it->second;
+  if (!view.user || !view.machine) {
+    Node* node = view.user ? view.user : view.machine;
+    if (index >= node->children.size()) return false;
+    *name = node->children[index]->name;
+    return true;
+  }
+  if (view.merged.empty()) {
+    for (const auto& child : view.user->children) view.merged.push_back(child.get());
+    for (const auto& child : view.machine->children)
+      if (!view.user->ChildFolded(FoldKeyName(child->name))) view.merged.push_back(child.get());
+    // Windows lists the merged view in the order of the names.
+    std::stable_sort(view.merged.begin(), view.merged.end(), [](const Node* a, const Node* b) {
+      return FoldKeyName(a->name) < FoldKeyName(b->name);
+    });
+  }
+  if (index >= view.merged.size()) return false;
+  *name = view.merged[index]->name;
   return true;
 }
 
@@ -157,7 +203,9 @@ bool HeadlessRegistry::QueryDefaultValue(RegistryKey key, const std::string& sub
                                          std::string* value) {
   auto it = open_.find(key);
   if (it == open_.end()) return false;
-  Node* node = subkey.empty() ? it->second : Find(it->second, subkey, false);
+  View below = subkey.empty() ? it->second : ViewBelow(it->second, subkey);
+  // The user's key, where there is one, stands for the class.
+  Node* node = below.user ? below.user : below.machine;
   if (!node || node->unopenable) return false;
   // RegQueryValue gives an empty text for a key without a default value.
   // The value ends at its first NUL, as on the platform.
@@ -170,14 +218,25 @@ bool HeadlessRegistry::QueryValue(RegistryKey key, const std::string& name, std:
                                   std::string* value) {
   auto it = open_.find(key);
   if (it == open_.end()) return false;
+  Node* node = it->second.user ? it->second.user : it->second.machine;
   // Value names compare without ASCII case, as on the platform.
-  auto v = std::find_if(it->second->values.begin(), it->second->values.end(),
+  auto v = std::find_if(node->values.begin(), node->values.end(),
                         [&](const auto& entry) { return gbk::EqualsNoCase(entry.first, name); });
-  if (v == it->second->values.end()) return false;
+  if (v == node->values.end()) return false;
   if (v->second.size() + 1 > maxBytes) return false;
   std::size_t nul = v->second.find('\0');
   *value = v->second.substr(0, nul);
   return true;
+}
+
+bool HeadlessRegistry::RedirectClassesToUser() {
+  if (!redirectWorks) return false;
+  redirected_ = true;
+  return true;
+}
+
+void HeadlessRegistry::RestoreClassesRoot() {
+  redirected_ = false;
 }
 
 // --- modules ---
@@ -487,6 +546,15 @@ bool HeadlessFiles::MakeFolder(const std::string& folder) {
   return true;
 }
 
+bool HeadlessFiles::FolderExists(const std::string& folder) {
+  const std::string key = FolderKey(folder);
+  if (key.size() == 3 && key[1] == ':') return true;
+  if (folders.count(key) || unwritableFolders.count(key)) return true;
+  for (const auto& file : files)
+    if (file.first.compare(0, key.size(), key) == 0) return true;
+  return false;
+}
+
 static bool MatchPattern(const std::string& name, const std::string& pattern) {
   // Enough of the platform's wildcard rules for "*.ext" and "*".
   if (pattern == "*" || pattern == "*.*") return true;
@@ -566,6 +634,66 @@ HResult HeadlessControls::RegisteredUserType(const Guid& clsid, std::string* tex
   if (it == registeredUserTypes.end()) return kRegDbEClassNotReg;
   if (Succeeded(it->second.first)) *text = it->second.second;
   return it->second.first;
+}
+
+void HeadlessControls::AddServerFile(const std::string& path,
+                                     std::vector<ServerFileClass> classes) {
+  serverFiles[FoldPath(path)] = std::move(classes);
+}
+
+HResult HeadlessControls::ReadServerFile(const std::string& path,
+                                         std::vector<ServerFileClass>* classes) {
+  auto it = serverFiles.find(FoldPath(path));
+  if (it == serverFiles.end()) return kTypeECantLoadLibrary;
+  *classes = it->second;
+  return kOk;
+}
+
+namespace {
+
+// One file's classes, served by the controls they were declared with.
+class HeadlessFileControls final : public ControlFactoryPort {
+ public:
+  HeadlessFileControls(HeadlessControls& all, std::vector<ServerFileClass> classes)
+      : all_(all), classes_(std::move(classes)) {
+    ++all_.openServerFiles;
+  }
+  ~HeadlessFileControls() override { --all_.openServerFiles; }
+  HResult ClsidFromString(const std::string& text, Guid* clsid) override {
+    return all_.ClsidFromString(text, clsid);
+  }
+  HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) override {
+    return Serves(clsid) ? all_.CreateControl(clsid, control) : kRegDbEClassNotReg;
+  }
+  HResult RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* classInfo) override {
+    return Serves(clsid) ? all_.RegisteredClassInfo(clsid, classInfo) : kRegDbEClassNotReg;
+  }
+  HResult RegisteredUserType(const Guid& clsid, std::string* text) override {
+    text->clear();
+    for (const ServerFileClass& entry : classes_)
+      if (entry.clsid == GuidToString(clsid)) *text = entry.name;
+    return text->empty() ? kRegDbEClassNotReg : kOk;
+  }
+  bool RegisteredAsControl(const Guid& clsid) override {
+    return Serves(clsid) && all_.RegisteredAsControl(clsid);
+  }
+
+ private:
+  bool Serves(const Guid& clsid) const {
+    for (const ServerFileClass& entry : classes_)
+      if (entry.clsid == GuidToString(clsid)) return true;
+    return false;
+  }
+  HeadlessControls& all_;
+  std::vector<ServerFileClass> classes_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlFactoryPort> HeadlessControls::OpenServerFile(const std::string& path) {
+  auto it = serverFiles.find(FoldPath(path));
+  if (it == serverFiles.end()) return nullptr;
+  return std::make_unique<HeadlessFileControls>(*this, it->second);
 }
 
 }  // namespace ocx

@@ -28,25 +28,39 @@ class HeadlessSystem : public SystemPort {
   // Empty: no such folder.
   std::string appDataDirectory = "C:\\Users\\user\\AppData\\Roaming\\";
   std::string AppDataDirectory() override { return appDataDirectory; }
+  std::string documentsDirectory = "C:\\Users\\user\\Documents\\";
+  std::string DocumentsDirectory() override { return documentsDirectory; }
   // Through iconv, as the platform would convert.
   bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) override;
+  bool elevated = true;
+  bool IsElevated() override { return elevated; }
 };
 
 // A registry tree. Paths use '\\'; key names compare without ASCII case.
+// The registry in memory. HKEY_CLASSES_ROOT is read as Windows reads it:
+// the current user's HKCU\Software\Classes laid over the machine's classes
+// (the ClassesRoot tree here), the user's key winning where both have one.
 class HeadlessRegistry : public RegistryPort {
  public:
   HeadlessRegistry();
   ~HeadlessRegistry() override;
-  // Creates the key (and its parents) and sets its default value.
-  void SetDefault(RegistryRoot root, const std::string& path, const std::string& value);
+  // Creates the key (and its parents) and sets its default value. Writes to
+  // ClassesRoot go to the machine's classes, or, while redirected, to the
+  // user's, as a server's own writes do.
+  void SetDefault(RegistryRoot root, std::string path, const std::string& value);
   // Creates the key without a default value.
-  void CreateKey(RegistryRoot root, const std::string& path);
-  void SetValue(RegistryRoot root, const std::string& path, const std::string& name,
+  void CreateKey(RegistryRoot root, std::string path);
+  void SetValue(RegistryRoot root, std::string path, const std::string& name,
                 const std::string& value);
-  void DeleteTree(RegistryRoot root, const std::string& path);
+  void DeleteTree(RegistryRoot root, std::string path);
   // Makes a key fail to open (as one without access rights).
-  void SetUnopenable(RegistryRoot root, const std::string& path, bool unopenable = true);
+  void SetUnopenable(RegistryRoot root, std::string path, bool unopenable = true);
   int OpenKeyCount() const { return static_cast<int>(open_.size()); }
+  // Whether a key exists in the machine's classes alone / anywhere under root.
+  bool HasMachineClassKey(const std::string& path);
+  bool HasKey(RegistryRoot root, const std::string& path);
+  bool Redirected() const { return redirected_; }
+  bool redirectWorks = true;  // false: RedirectClassesToUser fails
 
   RegistryKey OpenKey(RegistryRoot root, RegistryKey parent, const std::string& path) override;
   void CloseKey(RegistryKey key) override;
@@ -54,15 +68,28 @@ class HeadlessRegistry : public RegistryPort {
   bool QueryDefaultValue(RegistryKey key, const std::string& subkey, std::string* value) override;
   bool QueryValue(RegistryKey key, const std::string& name, std::size_t maxBytes,
                   std::string* value) override;
+  bool RedirectClassesToUser() override;
+  void RestoreClassesRoot() override;
 
   struct Node;
 
  private:
+  // An open key: the user's and the machine's node of one class key (either
+  // may be missing), or a plain key of the user's hive (user only).
+  struct View {
+    Node* user = nullptr;
+    Node* machine = nullptr;
+    std::vector<Node*> merged;  // the children of both, built at the first EnumKey
+  };
   Node* Find(Node* from, const std::string& path, bool create);
+  // Where a write to `root` goes: the node it starts from and the path below it.
+  Node* WriteRoot(RegistryRoot root, std::string* path);
+  View ViewBelow(const View& from, const std::string& path);
   std::unique_ptr<Node> classesRoot_;
   std::unique_ptr<Node> currentUser_;
-  std::map<RegistryKey, Node*> open_;
+  std::map<RegistryKey, View> open_;
   RegistryKey nextKey_ = 1;
+  bool redirected_ = false;
   std::string foldedPath_, part_;  // buffers of Find
 };
 
@@ -183,6 +210,8 @@ class HeadlessFiles : public FileSystemPort {
   bool SearchFile(const std::string& name, std::string* fullPath) override;
   bool CanWriteIn(const std::string& folder) override;
   bool MakeFolder(const std::string& folder) override;
+  // A drive, a folder made or marked unwritable, or one that holds a file.
+  bool FolderExists(const std::string& folder) override;
 
  private:
   std::string Resolve(const std::string& path) const;  // folded, links followed
@@ -257,6 +286,15 @@ class HeadlessControls : public ControlFactoryPort {
   bool RegisteredAsControl(const Guid& clsid) override {
     return controlKeys.count(GuidToString(clsid)) > 0;
   }
+
+  // Server files that hold a type library, by folded path: the classes it
+  // lists. A file's factory makes and describes those classes as the
+  // factories and lookups above do, and knows no others.
+  std::map<std::string, std::vector<ServerFileClass>> serverFiles;
+  int openServerFiles = 0;  // factories of files alive now
+  void AddServerFile(const std::string& path, std::vector<ServerFileClass> classes);
+  HResult ReadServerFile(const std::string& path, std::vector<ServerFileClass>* classes) override;
+  std::unique_ptr<ControlFactoryPort> OpenServerFile(const std::string& path) override;
 };
 
 }  // namespace ocx

@@ -11,9 +11,7 @@
 namespace {
 
 struct AlwaysYes : ocx::InstallQuestions {
-  bool CloseRunningHost() override { return true; }
-  bool Overwrite(const std::string&) override { return true; }
-  bool AcceptDuplicate(const std::string&) override { return true; }
+  ocx::InstallAnswer Ask(const ocx::InstallQuestion&) override { return ocx::InstallAnswer::Yes; }
 };
 
 }  // namespace

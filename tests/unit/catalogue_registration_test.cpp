@@ -220,6 +220,7 @@ TEST_F(CatalogueRegistration, UnregisterWithoutSelectionWarns) {
 
 TEST(RegisterServerTest, EachFailureSaysWhereItStopped) {
   HeadlessModules modules;
+  HeadlessRegistry registry;
   modules.Add("C:\\Bad\\noexport.dll");
   modules.Add("C:\\Bad\\fails.dll").entryPoints["DllRegisterServer"] = [] { return kFail; };
   using Step = ServerCallDetail::Step;
@@ -232,7 +233,8 @@ TEST(RegisterServerTest, EachFailureSaysWhereItStopped) {
         Case{"C:\\Bad\\fails.dll", Step::Result}, Case{"", Step::Load}}) {
     SCOPED_TRACE(c.path);
     ServerCallDetail detail;
-    Outcome outcome = RegisterServer(modules, c.path, &detail);
+    Outcome outcome = RegisterServer(RegistrationPorts{modules, registry}, c.path,
+                                     RegistrationScope::Machine, &detail);
     EXPECT_TRUE(outcome.failed());
     EXPECT_EQ(outcome.message, "指定文件不是OCX组件或注册失败！");
     EXPECT_EQ(detail.failedAt, c.failedAt);
@@ -245,6 +247,7 @@ TEST(RegisterServerTest, EachFailureSaysWhereItStopped) {
 
 TEST(RegisterServerTest, UnregisteringRunsTheOtherEntryPoint) {
   HeadlessModules modules;
+  HeadlessRegistry registry;
   std::vector<std::string> called;
   HeadlessModules::Module& server = modules.Add("C:\\New\\new.ocx");
   server.entryPoints["DllRegisterServer"] = [&] {
@@ -255,10 +258,12 @@ TEST(RegisterServerTest, UnregisteringRunsTheOtherEntryPoint) {
     called.push_back("unregister");
     return kOk;
   };
-  Outcome registered = RegisterServer(modules, "C:\\New\\new.ocx");
+  Outcome registered = RegisterServer(RegistrationPorts{modules, registry}, "C:\\New\\new.ocx",
+                                      RegistrationScope::Machine);
   EXPECT_TRUE(registered.ok());
   EXPECT_EQ(registered.message, "注册指定OCX组件成功。");
-  Outcome unregistered = UnregisterServer(modules, "C:\\New\\new.ocx");
+  Outcome unregistered = UnregisterServer(RegistrationPorts{modules, registry}, "C:\\New\\new.ocx",
+                                          RegistrationScope::Machine);
   EXPECT_TRUE(unregistered.ok());
   EXPECT_EQ(unregistered.message, "取消指定OCX组件的注册信息成功。");
   EXPECT_EQ(called, (std::vector<std::string>{"register", "unregister"}));
@@ -266,7 +271,8 @@ TEST(RegisterServerTest, UnregisteringRunsTheOtherEntryPoint) {
   // No in-process server, or one whose entry point fails.
   server.entryPoints["DllUnregisterServer"] = [] { return kFail; };
   for (const char* path : {"", "C:\\New\\new.ocx"}) {
-    Outcome failed = UnregisterServer(modules, path);
+    Outcome failed =
+        UnregisterServer(RegistrationPorts{modules, registry}, path, RegistrationScope::Machine);
     EXPECT_TRUE(failed.failed());
     EXPECT_EQ(failed.message, "取消注册失败！");
   }
@@ -348,6 +354,98 @@ TEST(ComponentHelpWizard, ButtonOpensTheComponentsFileAndTheWizardClosesIt) {
   window->DestroyIfEnded();
   ASSERT_TRUE(window->IsDestroyed());
   EXPECT_EQ(p.shell.helpClosed.size(), 2u);
+}
+
+// A standard user's registration: the server cannot write the machine's
+// classes; offered per user, its keys go to HKCU\Software\Classes only and
+// unregistering the listed entry removes exactly those.
+TEST_F(CatalogueRegistration, WithoutRightsRegisteringForTheUserIsOfferedAndUndoneTheSameWay) {
+  constexpr HResult kAccessDenied = static_cast<HResult>(0x80070005u);
+  HeadlessModules::Module& module = p.modules.Add("C:\\New\\new.ocx");
+  module.entryPoints["DllRegisterServer"] = [this] {
+    if (!p.registry.Redirected()) return kAccessDenied;
+    AddControl(p.registry, kNewClsid, "New Control", "C:\\New\\new.ocx");
+    return kOk;
+  };
+  module.entryPoints["DllUnregisterServer"] = [this] {
+    EXPECT_TRUE(p.registry.Redirected());
+    p.registry.DeleteTree(kCr, "CLSID\\" + kNewClsid);
+    return kOk;
+  };
+  const std::string userKey = "Software\\Classes\\CLSID\\" + kNewClsid;
+
+  // No: the failure as before, nothing written anywhere.
+  p.ui.QueueFile("C:\\New\\new.ocx");
+  p.ui.QueueAnswer(Answer::No);
+  window->Click(IDC_HELP_OR_REGISTER);
+  EXPECT_EQ(p.ui.MessageTexts(), (std::vector<std::string>{RegisterForUserQuestion(),
+                                                           "指定文件不是OCX组件或注册失败！"}));
+  EXPECT_EQ(p.ui.messages[0].request.defaultButton, 1);
+  EXPECT_FALSE(p.registry.HasKey(RegistryRoot::CurrentUser, userKey));
+
+  p.ui.ClearLog();
+  p.ui.QueueFile("C:\\New\\new.ocx");
+  p.ui.QueueAnswer(Answer::Yes);
+  window->Click(IDC_HELP_OR_REGISTER);
+  ASSERT_EQ(p.ui.messages.size(), 2u);
+  EXPECT_EQ(LastMessage().request.text,
+            "注册指定OCX组件成功。\r\n\r\n注册范围：仅当前用户（HKEY_CURRENT_USER\\Software\\"
+            "Classes），本机的其他用户不能使用此组件。");
+  EXPECT_FALSE(p.registry.Redirected());
+  EXPECT_TRUE(p.registry.HasKey(RegistryRoot::CurrentUser, userKey));
+  EXPECT_FALSE(p.registry.HasMachineClassKey("CLSID\\" + kNewClsid));
+  ASSERT_NE(window->TreeSelection(IDC_CATALOGUE), 0u);  // listed through HKCR
+  EXPECT_EQ(dlg.CatalogueEntries().entries.back().scope, RegistrationScope::User);
+
+  p.ui.ClearLog();
+  p.ui.QueueAnswer(Answer::Yes);
+  window->Click(IDC_BACK_OR_UNREGISTER);
+  EXPECT_EQ(
+      LastMessage().request.text,
+      "取消指定OCX组件的注册信息成功。\r\n\r\n注册范围：仅当前用户（HKEY_CURRENT_USER\\Software\\"
+      "Classes）。");
+  EXPECT_FALSE(p.registry.HasKey(RegistryRoot::CurrentUser, userKey));
+  EXPECT_FALSE(p.registry.Redirected());
+  EXPECT_EQ(TreeTexts(*window).size(), 2u);
+}
+
+// Which failures are worth the offer: a refusal for lack of rights, or any
+// failing server in a process without administrator rights in force.
+TEST(RegisterForUser, OfferedForRefusalsOfRightsOrWithoutElevation) {
+  auto at = [](ServerCallDetail::Step step, HResult result) {
+    ServerCallDetail detail;
+    detail.failedAt = step;
+    detail.result = result;
+    return detail;
+  };
+  using Step = ServerCallDetail::Step;
+  EXPECT_TRUE(RegisterForUserMayHelp(at(Step::Result, static_cast<HResult>(0x80070005u)), true));
+  EXPECT_TRUE(RegisterForUserMayHelp(at(Step::Result, static_cast<HResult>(0x80040201u)), true));
+  EXPECT_TRUE(RegisterForUserMayHelp(at(Step::Result, kFail), false));
+  EXPECT_FALSE(RegisterForUserMayHelp(at(Step::Result, kFail), true));
+  EXPECT_FALSE(RegisterForUserMayHelp(at(Step::Load, 0), false));
+  EXPECT_FALSE(RegisterForUserMayHelp(at(Step::Export, 0), false));
+}
+
+// The redirection ends whatever the server does, and one that cannot be set
+// up runs no code of the server.
+TEST(RegisterForUser, TheRedirectionIsAlwaysUndone) {
+  HeadlessPlatform p;
+  int calls = 0;
+  p.modules.Add("C:\\x.ocx").entryPoints["DllRegisterServer"] = [&] {
+    ++calls;
+    return kFail;
+  };
+  const RegistrationPorts ports{p.modules, p.registry};
+  ServerCallDetail detail;
+  EXPECT_FALSE(RegisterServer(ports, "C:\\x.ocx", RegistrationScope::User, &detail).ok());
+  EXPECT_EQ(detail.failedAt, ServerCallDetail::Step::Result);
+  EXPECT_FALSE(p.registry.Redirected());
+  p.registry.redirectWorks = false;
+  EXPECT_FALSE(RegisterServer(ports, "C:\\x.ocx", RegistrationScope::User, &detail).ok());
+  EXPECT_EQ(detail.failedAt, ServerCallDetail::Step::Redirect);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(p.modules.OpenModules(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "cli/commands.h"
 #include "fakes/headless_output.h"
 #include "fakes/headless_platform.h"
+#include "ocxwrap_version.h"
+#include "path/path_parts.h"
 
 namespace ocx::cli {
 namespace {
@@ -135,6 +137,8 @@ TEST(CliParse, UsageErrorsNameTheBadArgumentAndExitWith2) {
       {{"learn", "a.opk", "--overwrite"}, "命令 learn 不接受选项“--overwrite”。"},
       {{"wrap", "a.ocx", "-o"}, "选项“-o”后缺少文件名。"},
       {{"wrap", "a.ocx", "--memory="}, "选项“--memory”后的文件名为空。"},
+      {{"install", "a.opk", "--host-dir"}, "选项“--host-dir”后缺少目录。"},
+      {{"register", "a.ocx", "--yes"}, "命令 register 不接受选项“--yes”。"},
       {{"wrap", "a.ocx", "-o", "b", "--output", "c"}, "选项“--output”给出了两次。"},
       {{"install", "a.opk", "--overwrite=yes"}, "选项“--overwrite”不带值。"},
   };
@@ -182,17 +186,30 @@ TEST(CliDispatch, HelpPrintsTheUsageWithoutStartingOle) {
         << CommandWord(command);
 }
 
+TEST(CliDispatch, VersionIsTheUsagesFirstLineAndHelpSaysWhereTheMemoryIs) {
+  HeadlessPlatform p;
+  HeadlessOutput output;
+  EXPECT_EQ(RunCommandLine({"--version"}, p.platform, output), kExitDone);
+  EXPECT_EQ(output.out, "ocxwrap " OCXWRAP_VERSION "\n");
+  EXPECT_EQ(p.system.oleInitialized, 0);
+  EXPECT_EQ(UsageText().rfind(output.out.substr(0, output.out.size() - 1) + "  ", 0), 0u);
+
+  // Installed where the user cannot write: the default memory is elsewhere.
+  p.files.MakeUnwritable(FolderOf(p.system.ExecutablePath()));
+  output = HeadlessOutput();
+  EXPECT_EQ(RunCommandLine({"help"}, p.platform, output), kExitDone);
+  const std::string away = p.system.appDataDirectory + "ocxwrap\\vextrin.log";
+  EXPECT_EQ(output.out, UsageText(away));
+  EXPECT_NE(output.out.find("程序目录不能写入，现在为 " + away + "）\n"), std::string::npos);
+}
+
 TEST(CliDispatch, EachCommandRunsItsOwnFunction) {
   const std::pair<Command, CommandFunction> table[] = {
-      {Command::Help, RunHelp},
-      {Command::List, RunList},
-      {Command::Wrap, RunWrap},
-      {Command::Check, RunCheck},
-      {Command::Update, RunUpdate},
-      {Command::Learn, RunLearn},
-      {Command::Install, RunInstall},
-      {Command::Register, RunRegister},
-      {Command::Unregister, RunUnregister},
+      {Command::Help, RunHelp},         {Command::Version, RunVersion},
+      {Command::List, RunList},         {Command::Wrap, RunWrap},
+      {Command::Check, RunCheck},       {Command::Update, RunUpdate},
+      {Command::Learn, RunLearn},       {Command::Install, RunInstall},
+      {Command::Register, RunRegister}, {Command::Unregister, RunUnregister},
   };
   for (const auto& entry : table) EXPECT_EQ(CommandFunctionOf(entry.first), entry.second);
 }

@@ -22,6 +22,7 @@ using Args = std::vector<std::string>;
 const std::string kServer = "C:\\ocx\\gauge.ocx";
 const std::string kMemory = "C:\\Program Files\\ocxwrap\\vextrin.log";
 const std::string kOut = "C:\\work\\gauge.opk";
+const char kLicensedClsid[] = "{0D1A1000-0000-4000-8000-0000000000AB}";
 const std::string kGlossary = "C:\\Program Files\\ocxwrap\\glossary.txt";
 const char kDialClsid[] = "{0D1A1000-0000-4000-8000-000000000001}";
 const char kHostDir[] = "C:\\Tolvan\\lib\\";
@@ -106,9 +107,72 @@ TEST_F(CliCommands, ListPrintsClassIdNameAndServerSeparatedByTabs) {
                         "Not a control");
   EXPECT_EQ(Run({"list"}), kExitDone);
   // In registry order, which on Windows is the order of the key names.
-  EXPECT_EQ(output.out, std::string(kGaugeClsid) + "\tGauge Control\t" + kServer + "\n" +
-                            kDialClsid + "\tDial Control\tC:\\Program Files\\dial.ocx\n");
+  EXPECT_EQ(output.out, std::string(kGaugeClsid) + "\tGauge Control\t" + kServer + "\t本机\n" +
+                            kDialClsid + "\tDial Control\tC:\\Program Files\\dial.ocx\t本机\n");
   EXPECT_EQ(output.err, "");
+}
+
+// A class registered for the current user alone lives under
+// HKCU\Software\Classes; HKEY_CLASSES_ROOT shows it, as Windows merges the two.
+TEST_F(CliCommands, APerUserControlIsListedWithItsScopeAndWraps) {
+  DialControl dial(p);
+  ASSERT_TRUE(p.registry.RedirectClassesToUser());
+  testing::AddControl(p.registry, kDialClsid, "Dial Control", "C:\\Users\\me\\dial.ocx");
+  p.registry.RestoreClassesRoot();
+  EXPECT_FALSE(p.registry.HasMachineClassKey(std::string("CLSID\\") + kDialClsid));
+
+  EXPECT_EQ(Run({"list"}), kExitDone);
+  // The merged view in the order of the names, as Windows lists it.
+  EXPECT_EQ(output.out, std::string(kDialClsid) +
+                            "\tDial Control\tC:\\Users\\me\\dial.ocx\t当前用户\n" + kGaugeClsid +
+                            "\tGauge Control\t" + kServer + "\t本机\n");
+  EXPECT_EQ(Run({"wrap", "C:\\Users\\me\\dial.ocx", "-o", "C:\\dial.opk"}), kExitDone)
+      << output.err;
+  EXPECT_NE(p.files.Get("C:\\dial.opk").find(kDialClsid), std::string::npos);
+}
+
+// A server file nobody registered: its own type library names the control,
+// its own class factory makes it, and the registry stays as it was.
+TEST_F(CliCommands, WrapReadsAServerFileThatIsNotRegistered) {
+  DialControl dial(p);
+  const std::string file = "C:\\新\\dial.ocx";
+  p.files.Put(file, "MZ");
+  p.controls.AddServerFile(file, {{kDialClsid, "Dial"}});
+  EXPECT_EQ(Run({"wrap", file, "-o", "C:\\dial.opk"}), kExitDone) << output.err;
+  EXPECT_NE(p.files.Get("C:\\dial.opk").find(std::string("@@ CLSID = ") + kDialClsid),
+            std::string::npos);
+  EXPECT_EQ(p.controls.openServerFiles, 0);
+  EXPECT_FALSE(p.registry.HasKey(RegistryRoot::ClassesRoot, std::string("CLSID\\") + kDialClsid));
+
+  // Several controls in one unregistered file: listed, as for a registered one.
+  p.controls.AddServerFile(file, {{kDialClsid, "Dial"}, {kGaugeClsid, "Gauge"}});
+  EXPECT_EQ(Run({"wrap", file}), kExitUsage);
+  EXPECT_EQ(output.err, "ocxwrap: 组件文件 " + file + " 没有注册，其中有多个OCX组件：\n  " +
+                            kDialClsid + "\tDial\n  " + kGaugeClsid +
+                            "\tGauge\n请先注册此文件（没有管理员权限时可用 ocxwrap register "
+                            "--user），再给出其中一个的类标识。\n");
+
+  // One that will not be created here (a licensed one) is read from the
+  // file's own library, named as the library names its class.
+  TypeBuilder licensed{"LicLib", "Licensed control library"};
+  TypeNode& face = licensed.Dispatch("_DLicensed");
+  face.Method("Run", 1);
+  TypeNode& coclass =
+      licensed.CoClass("Licensed", ParseGuid(kLicensedClsid)).Implements(face, kImplTypeDefault);
+  licensed.RegisterControl(p.controls, kLicensedClsid, "Licensed Control", coclass).createResult =
+      kClassENotLicensed;
+  licensed.RegisterClassInfo(p.controls, ParseGuid(kLicensedClsid), coclass);
+  p.files.Put("C:\\新\\lic.ocx", "MZ");
+  p.controls.AddServerFile("C:\\新\\lic.ocx", {{kLicensedClsid, "Licensed"}});
+  EXPECT_EQ(Run({"wrap", "C:\\新\\lic.ocx", "-o", "C:\\lic.opk"}), kExitDone) << output.err;
+  EXPECT_NE(p.files.Get("C:\\lic.opk").find("_DLicensed.Run"), std::string::npos);
+
+  // A file without a library is no control.
+  p.files.Put("C:\\新\\plain.dll", "MZ");
+  EXPECT_EQ(Run({"wrap", "C:\\新\\plain.dll"}), kExitFailed);
+  EXPECT_EQ(output.err,
+            "请选择欲包装的OCX组件！（生成支持库 C:\\新\\plain.dll：本机已注册的OCX组件中没有使用此"
+            "文件的，文件中也没有可读的OCX组件类型库）\n");
 }
 
 TEST_F(CliCommands, WrapWritesWhatTheWindowsSaveWritesAndFeedsTheMemory) {
@@ -240,7 +304,7 @@ TEST_F(CliCommands, LearnTeachesAnotherControlsWrapTheSharedNames) {
   // One bad file among several: the memory stays as it was.
   const std::string before = p.files.Get(shared);
   EXPECT_EQ(Run({"learn", kOut, "C:\\missing.opk", "--memory", shared}), kExitFailed);
-  EXPECT_EQ(output.err, "读入组件包装支持库文件失败!（读取 C:\\missing.opk）\n");
+  EXPECT_EQ(output.err, "读入组件包装支持库文件失败!（读取 C:\\missing.opk：找不到文件）\n");
   EXPECT_EQ(p.files.Get(shared), before);
 }
 
@@ -336,6 +400,25 @@ TEST_F(CliCommands, InstallStopsAtEachQuestionWithTheOptionNamedAndCopiesNothing
   EXPECT_EQ(p.files.Get(other), package);  // never deleted
 }
 
+// A folder given by hand takes the registry's place, with the same checks.
+TEST_F(CliCommands, InstallIntoAHostFolderGivenByHand) {
+  const std::string package =
+      "@@ TolvanOCX组件包装支持库\r\n\r\n@@ CLSID = " + std::string(kGaugeClsid) + "\r\n";
+  p.files.Put(kOut, package);
+  p.files.MakeFolder("D:\\宿主\\lib");
+  EXPECT_EQ(Run({"install", kOut, "--host-dir", "D:\\宿主\\lib"}), kExitDone);
+  EXPECT_EQ(output.out, "复制包装支持库成功!（" + kOut + " → D:\\宿主\\lib\\）\n");
+  EXPECT_EQ(p.files.Get("D:\\宿主\\lib\\gauge.opk"), package);
+
+  EXPECT_EQ(Run({"install", kOut, "--host-dir=D:\\宿主\\lib\\"}), kExitFailed);
+  EXPECT_EQ(output.err,
+            "指定包装支持库文件已经在系统中存在，请问是否覆盖？\n命令行下不提问：加上选项 "
+            "--overwrite 即回答“是”。\n");
+  p.hostWindow.running = true;
+  EXPECT_EQ(Run({"install", kOut, "--host-dir", "D:\\宿主\\lib", "--overwrite"}), kExitFailed);
+  EXPECT_EQ(output.err.rfind("Tolvan系统正在运行", 0), 0u);
+}
+
 TEST_F(CliCommands, EveryFailureGivesTheWindowsMessageWhatWasDoneAndItsCode) {
   GaugeControl gauge(p);
   const std::string unknown = "{0D1A1000-0000-4000-8000-00000000FFFF}";
@@ -356,7 +439,14 @@ TEST_F(CliCommands, EveryFailureGivesTheWindowsMessageWhatWasDoneAndItsCode) {
   const Case cases[] = {
       {{"wrap", unknown, "-o", kOut},
        kExitFailed,
-       loadFailed + "（载入类标识 " + unknown + " 的组件）\n"},
+       loadFailed + "（载入类标识 " + unknown + " 的组件：类标识 " + unknown +
+           " 没有在本机注册）\n"},
+      {{"check", "nosuch.opk"},
+       kExitFailed,
+       "读入组件包装支持库文件失败!（检查 nosuch.opk：找不到文件）\n"},
+      {{"install", "C:\\nosuch.opk"},
+       kExitFailed,
+       "读取指定包装支持库文件失败!（安装 C:\\nosuch.opk：找不到文件）\n"},
       {{"wrap", "C:\\ocx\\nothing.ocx"},
        kExitFailed,
        "请选择欲包装的OCX组件！（生成支持库 "
@@ -368,13 +458,22 @@ TEST_F(CliCommands, EveryFailureGivesTheWindowsMessageWhatWasDoneAndItsCode) {
        kExitFailed,
        "指定文件不是组件包装支持库文件!（检查 C:\\junk.opk）\n"},
       {{"update", "C:\\unnamed.opk"}, kExitFailed, "指定包装文件无效!（更新 C:\\unnamed.opk）\n"},
-      {{"check", "C:\\other.opk"}, kExitFailed, loadFailed + "（检查 C:\\other.opk）\n"},
+      {{"check", "C:\\other.opk"},
+       kExitFailed,
+       loadFailed + "（检查 C:\\other.opk：类标识 " + unknown + " 没有在本机注册）\n"},
       {{"learn", "C:\\junk.opk"},
        kExitFailed,
        "指定文件不是组件包装支持库文件!（读取 C:\\junk.opk）\n"},
       {{"install", "C:\\other.opk"},
        kExitFailed,
-       "无法找到Tolvan的安装目录!（安装 C:\\other.opk）\n"},
+       "无法找到Tolvan的安装目录!（安装 C:\\other.opk）\n\n"
+       "请先安装Tolvan；若已经安装，请运行一次Tolvan，让它记下自己的安装目录，然后再试。（本程序"
+       "从注册表 HKEY_CURRENT_USER\\Software\\Harlun\\Tolvan\\Install 的 Path "
+       "值读取Tolvan的支持库目录。）\n也可以用选项 --host-dir 目录 "
+       "指定要安装到的Tolvan支持库目录。\n"},
+      {{"install", "C:\\other.opk", "--host-dir", "C:\\没有"},
+       kExitFailed,
+       "Tolvan的支持库目录 C:\\没有 不存在!（安装 C:\\other.opk）\n"},
       {{"install", "C:\\unnamed.opk"},
        kExitFailed,
        "指定包装支持库文件无效!（安装 C:\\unnamed.opk）\n"},

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "package/host_lookup.h"
 #include "package/installer.h"
 #include "text/encoding.h"
 #include "unit/package_test_support.h"
@@ -63,12 +64,16 @@ TEST_F(InstallTest, CopiesIntoTheHostDirectory) {
 TEST_F(InstallTest, HostNotRegisteredStopsAtOnce) {
   p.registry.DeleteTree(RegistryRoot::CurrentUser, kHostKey);
   p.hostWindow.running = true;
-  EXPECT_EQ(Install(), std::vector<std::string>{"无法找到Tolvan的安装目录!"});
+  EXPECT_EQ(Install(), std::vector<std::string>{HostNotFoundMessage()});
+  EXPECT_EQ(HostNotFoundMessage().rfind("无法找到Tolvan的安装目录!\r\n\r\n请先安装Tolvan", 0), 0u);
+  EXPECT_NE(
+      HostNotFoundMessage().find("HKEY_CURRENT_USER\\Software\\Harlun\\Tolvan\\Install 的 Path"),
+      std::string::npos);
   EXPECT_EQ(p.files.List(std::string(kDir) + "*.opk").size(), 0u);
   // An empty or relative path is no host folder either.
   for (const char* path : {"", "."}) {
     p.registry.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", path);
-    EXPECT_EQ(Install(), std::vector<std::string>{"无法找到Tolvan的安装目录!"}) << path;
+    EXPECT_EQ(Install(), std::vector<std::string>{HostNotFoundMessage()}) << path;
   }
 }
 
@@ -217,19 +222,11 @@ TEST_F(InstallTest, ChosenFileThatNamesNoControlOrCannotBeRead) {
 
 // The installer on its own, answered by a script instead of a person.
 struct ScriptedQuestions : InstallQuestions {
-  bool close = false, overwrite = false, duplicate = false;
+  InstallAnswer answer = InstallAnswer::No;
   std::vector<std::string> asked;
-  bool CloseRunningHost() override {
-    asked.push_back("close");
-    return close;
-  }
-  bool Overwrite(const std::string& target) override {
-    asked.push_back("overwrite " + target);
-    return overwrite;
-  }
-  bool AcceptDuplicate(const std::string& other) override {
-    asked.push_back("duplicate " + other);
-    return duplicate;
+  InstallAnswer Ask(const InstallQuestion& question) override {
+    asked.push_back(question.text);
+    return answer;
   }
 };
 
@@ -250,9 +247,25 @@ TEST_F(InstallTest, InstallerReportsOutcomesWithoutAWindow) {
   // A no to the overwrite question cancels: nothing more to say.
   Outcome again = InstallPackage(ports, kChosen, questions);
   EXPECT_TRUE(again.cancelled());
-  EXPECT_EQ(questions.asked,
-            std::vector<std::string>{std::string("overwrite ") + kDir + "gauge.opk"});
+  EXPECT_EQ(questions.asked, std::vector<std::string>{kOverwrite});
   EXPECT_EQ(p.ui.messages.size(), 0u);
+}
+
+// A running host is asked about once, by the installer: No goes on, as a
+// person may; Stop (the console without --close-host) copies nothing.
+TEST_F(InstallTest, TheRunningHostQuestionIsAskedOnceAndStopEndsTheInstall) {
+  InstallPorts ports{p.registry, p.files, p.hostWindow, p.system};
+  p.hostWindow.running = true;
+  const std::string target = std::string(kDir) + "gauge.opk";
+  for (InstallAnswer answer : {InstallAnswer::Stop, InstallAnswer::No}) {
+    ScriptedQuestions questions;
+    questions.answer = answer;
+    Outcome outcome = InstallPackage(ports, kChosen, questions);
+    EXPECT_EQ(questions.asked, std::vector<std::string>{kRunning});
+    EXPECT_EQ(outcome.cancelled(), answer == InstallAnswer::Stop);
+    EXPECT_EQ(p.files.Has(target), answer == InstallAnswer::No);
+  }
+  EXPECT_EQ(p.hostWindow.closeRequests, 0);
 }
 
 }  // namespace

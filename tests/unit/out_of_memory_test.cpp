@@ -83,9 +83,7 @@ TEST_F(OutOfMemoryTest, InstallingAHugePackageIsAFailedRead) {
   p.registry.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", "C:\\Tolvan\\lib");
   InstallPorts ports{p.registry, p.files, p.hostWindow, p.system};
   struct NoQuestions : InstallQuestions {
-    bool CloseRunningHost() override { return true; }
-    bool Overwrite(const std::string&) override { return true; }
-    bool AcceptDuplicate(const std::string&) override { return true; }
+    InstallAnswer Ask(const InstallQuestion&) override { return InstallAnswer::Yes; }
   } questions;
   p.files.exhaustedReads.insert(HeadlessFiles::Fold(kHuge));
 

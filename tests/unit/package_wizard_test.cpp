@@ -59,7 +59,7 @@ class PackageWizardTest : public ::testing::Test {
   }
 };
 
-TEST_F(PackageWizardTest, SaveWritesTheFileAndAsksNothingWithoutAHost) {
+TEST_F(PackageWizardTest, SaveWritesTheFileAndSaysWhereWithoutAHost) {
   LoadAndTranslate();
   int blob = RowOf(Table(), MemberKind::Method, "_DGauge.Blob");
   ASSERT_GE(blob, 0);
@@ -78,10 +78,18 @@ TEST_F(PackageWizardTest, SaveWritesTheFileAndAsksNothingWithoutAHost) {
   EXPECT_EQ(request.initialName, kExample);  // the file it was loaded from
   EXPECT_EQ(request.flags, unsigned{kFileHideReadOnly | kFileOverwritePrompt});
 
+  // No host to offer the install: the step's title says where the file went.
   EXPECT_EQ(p.ui.messages.size(), 0u);
+  EXPECT_EQ(window->Caption(),
+            std::string("已保存到 ") + kSaved + " —— 第二步：请提供包装支持库的中文名称和解释信息");
   EXPECT_EQ(dlg->PackagePath(), kSaved);
   EXPECT_FALSE(dlg->Modified());
   EXPECT_EQ(p.files.Get(kSaved), WritePackageText(Component(), Table()));
+  // A second save says the new place, not both.
+  p.ui.QueueFile("D:\\other.opk");
+  EXPECT_TRUE(dlg->SavePackage());
+  EXPECT_EQ(window->Caption(),
+            "已保存到 D:\\other.opk —— 第二步：请提供包装支持库的中文名称和解释信息");
 }
 
 TEST_F(PackageWizardTest, RoundTripRestoresEveryRowOnTheSecondStep) {

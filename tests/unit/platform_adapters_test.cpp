@@ -102,6 +102,10 @@ TEST_F(HeadlessFilesTest, AnUnwritableFolderTakesNoNewFileAndRewritesInPlace) {
   EXPECT_FALSE(files.Exists("C:\\Tolvan\\lib\\other.opk"));
   EXPECT_FALSE(files.MakeFolder("C:\\Tolvan\\lib\\sub"));
   EXPECT_TRUE(files.MakeFolder("C:\\Tolvan\\other"));
+  EXPECT_TRUE(files.FolderExists("C:\\Tolvan\\other\\"));
+  EXPECT_TRUE(files.FolderExists("C:\\Tolvan"));  // holds a file
+  EXPECT_FALSE(files.FolderExists("C:\\Tolvan\\lib\\sub"));
+  EXPECT_FALSE(files.FolderExists("C:\\Tolvan\\lib\\target.opk"));
 }
 
 TEST_F(HeadlessFilesTest, AFullDiskCountsTheBytesOfTheTemporaryFile) {

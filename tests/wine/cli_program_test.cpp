@@ -146,23 +146,124 @@ TEST_F(CliProgram, RegistersAndUnregistersTheTestControl) {
   EXPECT_EQ(result.err, "");
   EXPECT_TRUE(GaugeRegistered());
 
+  // The window's question stops the command until --yes answers it.
+  result = Run(std::string("unregister ") + fixture::kGauge.clsid);
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_EQ(result.err, "您确定要取消OCX组件“" +
+                            Narrow(fixture::FixturePath(fixture::kOcxTestModule)) +
+                            "”在Windows系统中的注册登记吗？\r\n命令行下不提问：加上选项 --yes "
+                            "即回答“是”。\r\n");
+  EXPECT_TRUE(GaugeRegistered());
+  result = Run("unregister {8856F961-340A-11D0-A96B-00C04FD705A} --yes");
+  EXPECT_EQ(result.code, "2\r\n");
+  EXPECT_EQ(result.err.rfind("ocxwrap: 类标识“{8856F961-340A-11D0-A96B-00C04FD705A}”格式不正确", 0),
+            0u);
+
   // By class id the server is found through the registry, under the full
   // path the module registered itself with.
-  result = Run(std::string("unregister ") + fixture::kGauge.clsid);
+  result = Run(std::string("unregister --yes ") + fixture::kGauge.clsid);
   EXPECT_EQ(result.code, "0\r\n");
   EXPECT_EQ(result.out, "取消指定OCX组件的注册信息成功。（" +
                             Narrow(fixture::FixturePath(fixture::kOcxTestModule)) + "）\r\n");
   EXPECT_FALSE(GaugeRegistered());
 
-  result = Run(std::string("unregister ") + fixture::kGauge.clsid);
+  result = Run(std::string("unregister --yes ") + fixture::kGauge.clsid);
   EXPECT_EQ(result.code, "1\r\n");
   EXPECT_EQ(result.err, std::string("取消注册失败！（取消注册类标识 ") + fixture::kGauge.clsid +
                             "：注册表中没有 HKEY_CLASSES_ROOT\\CLSID\\" + fixture::kGauge.clsid +
                             "\\InprocServer32）\r\n");
 
   ASSERT_EQ(Run(std::string("register ") + fixture::kOcxTestModule).code, "0\r\n");
-  result = Run(std::string("unregister ") + fixture::kOcxTestModule);
+  result = Run(std::string("unregister --yes ") + fixture::kOcxTestModule);
   EXPECT_EQ(result.code, "0\r\n");
+  EXPECT_FALSE(GaugeRegistered());
+}
+
+bool HasKey(HKEY root, const std::wstring& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+bool RunningOnWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Registered for the current user alone: what the server writes through
+// HKEY_CLASSES_ROOT, its type library included, lands under
+// HKCU\Software\Classes and nothing under the machine's classes; unregistering
+// with --user leaves nothing behind.
+TEST_F(CliProgram, RegistersTheTestControlForTheCurrentUserAlone) {
+  const std::wstring clsid = Widen(fixture::kGauge.clsid);
+  const std::wstring library = L"TypeLib\\{D7864692-E647-40CA-AF33-6A9D0ADF73CC}";
+  const std::wstring user = L"Software\\Classes\\";
+  struct Cleanup {
+    ~Cleanup() {
+      RegDeleteTreeW(HKEY_CURRENT_USER,
+                     (L"Software\\Classes\\CLSID\\" + Widen(fixture::kGauge.clsid)).c_str());
+    }
+  } cleanup;
+
+  RunResult result = Run(std::string("register --user ") + fixture::kOcxTestModule);
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_EQ(result.out,
+            std::string("注册指定OCX组件成功。（") + fixture::kOcxTestModule +
+                "）\r\n\r\n注册范围：仅当前用户（HKEY_CURRENT_USER\\Software\\Classes），"
+                "本机的其他用户不能使用此组件。\r\n");
+  EXPECT_TRUE(HasKey(HKEY_CURRENT_USER, user + L"CLSID\\" + clsid + L"\\InprocServer32"));
+  EXPECT_TRUE(HasKey(HKEY_CURRENT_USER, user + library));
+  EXPECT_FALSE(HasKey(HKEY_LOCAL_MACHINE, user + L"CLSID\\" + clsid));
+  EXPECT_FALSE(HasKey(HKEY_LOCAL_MACHINE, user + library));
+  // Known Wine gap: Wine 8 does not merge HKCU\Software\Classes into
+  // HKEY_CLASSES_ROOT, so the class is not seen there; Windows shows it (the
+  // merged view is tested on the in-memory registry).
+  if (RunningOnWine())
+    EXPECT_FALSE(GaugeRegistered()) << "Wine merges the user's classes now: test the merged view";
+  else
+    EXPECT_TRUE(GaugeRegistered());
+  // Known Wine gap: Wine 8's oleaut32 has no OaEnablePerUserTLibRegistration
+  // (its RegisterTypeLib follows the redirection by itself); Windows has it
+  // since Vista and needs it for the library to follow.
+  HMODULE oleaut = LoadLibraryW(L"oleaut32.dll");
+  const bool perUserLibraries =
+      GetProcAddress(oleaut, "OaEnablePerUserTLibRegistration") != nullptr;
+  if (RunningOnWine())
+    RecordProperty("KnownWineGap", perUserLibraries ? "none" : "OaEnablePerUserTLibRegistration");
+  else
+    EXPECT_TRUE(perUserLibraries);
+
+  result = Run("unregister --user " + std::string(fixture::kGauge.clsid));
+  EXPECT_EQ(result.code, "1\r\n");  // the window's question first
+  result = Run("unregister --user --yes " + std::string(fixture::kGauge.clsid));
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_FALSE(HasKey(HKEY_CURRENT_USER, user + L"CLSID\\" + clsid));
+  EXPECT_FALSE(HasKey(HKEY_CURRENT_USER, user + library));
+  EXPECT_FALSE(HasKey(HKEY_LOCAL_MACHINE, user + L"CLSID\\" + clsid));
+}
+
+// Controls nobody registered: wrap reads the type library inside the file
+// and creates the control through the file's own class factory, writing
+// nothing to the registry.
+TEST_F(CliProgram, WrapsAServerFileThatIsNotRegistered) {
+  fixture::UnregisterFixture(fixture::FixturePath(fixture::kOcxNoEvtModule));
+  const std::wstring plainKey = L"CLSID\\" + Widen(fixture::kPlain.clsid);
+  ASSERT_FALSE(HasKey(HKEY_CLASSES_ROOT, plainKey));
+  const std::wstring out = scratch_.Wide() + L"plain.opk";
+
+  RunResult result =
+      Run(std::string("wrap ") + fixture::kOcxNoEvtModule + " -o \"" + Narrow(out) + "\"");
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_NE(ReadFileBytes(out).find(std::string("@@ CLSID = ") + fixture::kPlain.clsid),
+            std::string::npos);
+  EXPECT_FALSE(HasKey(HKEY_CLASSES_ROOT, plainKey));
+  EXPECT_FALSE(HasKey(HKEY_CURRENT_USER, L"Software\\Classes\\" + plainKey));
+
+  // Five controls in one file: listed, nothing written.
+  result = Run(std::string("wrap ") + fixture::kOcxTestModule);
+  EXPECT_EQ(result.code, "2\r\n");
+  for (const fixture::ControlFixture* control : fixture::kOcxTestClasses)
+    EXPECT_NE(result.err.find(control->clsid), std::string::npos) << control->clsid;
   EXPECT_FALSE(GaugeRegistered());
 }
 
@@ -173,10 +274,29 @@ TEST_F(CliProgram, FilesThatAreNoControlsFailWithCode1) {
   EXPECT_EQ(result.err, std::string("指定文件不是OCX组件或注册失败！（注册 ") +
                             fixture::kNotAModule + "：文件不能作为模块载入）\r\n");
 
-  result = Run(std::string("unregister ") + fixture::kFailRegisterModule);
+  result = Run(std::string("unregister --yes ") + fixture::kFailRegisterModule);
   EXPECT_EQ(result.code, "1\r\n");
   EXPECT_EQ(result.err, std::string("取消注册失败！（取消注册 ") + fixture::kFailRegisterModule +
                             "：DllUnregisterServer 返回 0x80004005）\r\n");
+}
+
+TEST_F(CliProgram, FailuresNameTheMissingFileFolderOrClass) {
+  RunResult result = Run("check nosuch.opk");
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_EQ(result.err, "读入组件包装支持库文件失败!（检查 nosuch.opk：找不到文件）\r\n");
+
+  ASSERT_EQ(Run(std::string("register ") + fixture::kOcxTestModule).code, "0\r\n");
+  result = Run(std::string("wrap ") + fixture::kGauge.clsid + " -o \"C:\\no such folder\\x.opk\"");
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_EQ(result.err,
+            "写出组件包装支持库文件失败!（写出 C:\\no such folder\\x.opk：文件夹 C:\\no such "
+            "folder\\ 不存在）\r\n");
+
+  const std::string unknown = "{0D1A1000-0000-4000-8000-00000000FFFF}";
+  result = Run("wrap " + unknown);
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_NE(result.err.find("：类标识 " + unknown + " 没有在本机注册）"), std::string::npos)
+      << result.err;
 }
 
 // Started directly, the wide argument a batch file could not carry: a
@@ -290,7 +410,7 @@ TEST_F(CliCommandsOnControls, ListWrapCheckUpdateAndLearnOnTheTestControl) {
   RunResult result = Run("list");
   EXPECT_EQ(result.code, "0\r\n");
   EXPECT_NE(result.out.find(std::string(fixture::kGauge.clsid) + "\t" +
-                            fixture::kGauge.displayName + "\t" + server + "\r\n"),
+                            fixture::kGauge.displayName + "\t" + server + "\t本机\r\n"),
             std::string::npos)
       << result.out;
 
@@ -492,7 +612,12 @@ TEST_F(CliCommandsOnControls, InstallCopiesOnlyWhatNoQuestionStandsAgainst) {
             "0\r\n");
   RunResult result = Run("install " + Q(L"gauge.opk"));
   EXPECT_EQ(result.code, "1\r\n");
-  EXPECT_EQ(result.err, "无法找到Tolvan的安装目录!（安装 " + W(L"gauge.opk") + "）\r\n");
+  // What to do follows: the host, its registry value, or --host-dir.
+  EXPECT_EQ(
+      result.err.rfind(
+          "无法找到Tolvan的安装目录!（安装 " + W(L"gauge.opk") + "）\r\n\r\n请先安装Tolvan", 0),
+      0u);
+  EXPECT_NE(result.err.find("--host-dir"), std::string::npos);
 
   wine_support::ScopedHostEntry entry(host.Wide());
   result = Run("install " + Q(L"gauge.opk"));
@@ -539,6 +664,16 @@ TEST_F(CliCommandsOnControls, WrapWritesTheBytesTheWindowsSaveWrites) {
     ASSERT_TRUE(drive::WaitFor([&] {
       return GetFileAttributesW((folder + L"ocxtest.opk").c_str()) != INVALID_FILE_ATTRIBUTES;
     }));
+    // No host to offer the install: the step's title says where the file went.
+    std::wstring title;
+    EXPECT_TRUE(drive::WaitFor([&] {
+      wchar_t text[1024] = {};
+      GetWindowTextW(s.Wizard(), text, 1024);
+      title = text;
+      return title.rfind(L"已保存到 ", 0) == 0;
+    })) << Narrow(title);
+    EXPECT_NE(title.find(L"ocxtest.opk —— 第三步："), std::wstring::npos) << Narrow(title);
+    s.Shot(L"02-saved-title");
     drive::Close(s.Wizard());
     EXPECT_TRUE(s.App().WaitForExit(20000));
   }

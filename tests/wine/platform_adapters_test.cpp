@@ -139,6 +139,21 @@ TEST_F(Win32FilesTest, AFolderNothingCanBeCreatedInIsNotWritableAndItsFilesAreRe
   EXPECT_EQ(locked.Names(), std::vector<std::wstring>{L"gauge.opk"});
 }
 
+TEST_F(Win32FilesTest, FoldersCanBeMadeAndTestedForWriting) {
+  EXPECT_TRUE(files.CanWriteIn(folder.Gbk()));
+  EXPECT_EQ(folder.Names().size(), 1u);  // the probe is gone again
+  std::wstring nested = folder.Wide() + L"一\\二";
+  EXPECT_FALSE(files.CanWriteIn(Narrow(nested)));
+  EXPECT_FALSE(files.FolderExists(Narrow(nested)));
+  EXPECT_TRUE(files.MakeFolder(Narrow(nested) + "\\"));
+  EXPECT_TRUE(files.FolderExists(Narrow(nested)));
+  EXPECT_TRUE(files.FolderExists(Narrow(nested) + "\\"));
+  EXPECT_TRUE(files.CanWriteIn(Narrow(nested)));
+  EXPECT_TRUE(files.MakeFolder(Narrow(nested)));  // already there
+  RemoveDirectoryW(nested.c_str());
+  RemoveDirectoryW((folder.Wide() + L"一").c_str());
+}
+
 TEST_F(Win32FilesTest, SearchFileLooksBesideTheProgramInTheSystemAndOnPath) {
   std::string found;
   ASSERT_TRUE(files.SearchFile(fixture::kHostProgram, &found));

@@ -155,6 +155,10 @@ HRESULT LoadRegisteredLibrary(const GUID& libid, ITypeLib** library) {
 
 }  // namespace
 
+RefPtr<ControlObject> WrapControl(IOleObject* adopted) {
+  return RefPtr<ControlObject>::Share(new Win32Control(adopted));
+}
+
 HResult Win32Controls::ClsidFromString(const std::string& text, Guid* clsid) {
   std::wstring wide = Widen(text);
   CLSID raw;

@@ -4,9 +4,14 @@
 // read from the registry and the class's registered type library.
 #pragma once
 
+#include <oleidl.h>
+
 #include "platform/type_info_port.h"
 
 namespace ocx {
+
+// The control object around an IOleObject this takes over.
+RefPtr<ControlObject> WrapControl(IOleObject* adopted);
 
 class Win32Controls : public ControlFactoryPort {
  public:
@@ -15,6 +20,9 @@ class Win32Controls : public ControlFactoryPort {
   HResult RegisteredClassInfo(const Guid& clsid, TypeInfoPtr* classInfo) override;
   HResult RegisteredUserType(const Guid& clsid, std::string* text) override;
   bool RegisteredAsControl(const Guid& clsid) override;
+  // In server_file_win.cpp.
+  HResult ReadServerFile(const std::string& path, std::vector<ServerFileClass>* classes) override;
+  std::unique_ptr<ControlFactoryPort> OpenServerFile(const std::string& path) override;
 };
 
 }  // namespace ocx

@@ -21,6 +21,7 @@ class Win32Files : public FileSystemPort {
   bool SearchFile(const std::string& name, std::string* fullPath) override;
   bool CanWriteIn(const std::string& folder) override;
   bool MakeFolder(const std::string& folder) override;
+  bool FolderExists(const std::string& folder) override;
 
  protected:
   // The steps of ReplaceWith that tests make fail: creating the temporary

@@ -108,4 +108,29 @@ bool Win32Registry::QueryValue(RegistryKey key, const std::string& name, std::si
   return true;
 }
 
+bool Win32Registry::RedirectClassesToUser() {
+  HKEY classes = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS,
+                      nullptr, &classes, nullptr) != ERROR_SUCCESS)
+    return false;
+  // The override keeps its own duplicate of the handle.
+  const LONG status = RegOverridePredefKey(HKEY_CLASSES_ROOT, classes);
+  RegCloseKey(classes);
+  if (status != ERROR_SUCCESS) return false;
+  // Since Vista RegisterTypeLib writes the machine's keys directly unless
+  // asked to follow the override; older systems and some others lack the
+  // call. The library stays loaded: the setting lives in it.
+  using EnablePerUser = void(WINAPI*)();
+  if (HMODULE oleaut = LoadLibraryW(L"oleaut32.dll")) {
+    auto enable = reinterpret_cast<EnablePerUser>(
+        reinterpret_cast<void*>(GetProcAddress(oleaut, "OaEnablePerUserTLibRegistration")));
+    if (enable) enable();
+  }
+  return true;
+}
+
+void Win32Registry::RestoreClassesRoot() {
+  RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+}
+
 }  // namespace ocx

@@ -18,6 +18,8 @@ class Win32Registry : public RegistryPort {
   bool QueryDefaultValue(RegistryKey key, const std::string& subkey, std::string* value) override;
   bool QueryValue(RegistryKey key, const std::string& name, std::size_t maxBytes,
                   std::string* value) override;
+  bool RedirectClassesToUser() override;
+  void RestoreClassesRoot() override;
 
  private:
   // Reused between calls: the catalogue walk reads thousands of names.

@@ -27,14 +27,26 @@ std::string Win32System::ExecutablePath() {
   return Narrow(buffer.data(), static_cast<int>(length));
 }
 
-std::string Win32System::AppDataDirectory() {
+namespace {
+
+std::string ShellFolder(int csidl) {
   wchar_t folder[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)) ||
+  if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder)) ||
       folder[0] == L'\0')
     return std::string();
   std::string path = Narrow(folder);
   if (path.back() != '\\') path += '\\';
   return path;
+}
+
+}  // namespace
+
+std::string Win32System::AppDataDirectory() {
+  return ShellFolder(CSIDL_APPDATA);
+}
+
+std::string Win32System::DocumentsDirectory() {
+  return ShellFolder(CSIDL_PERSONAL);
 }
 
 bool Win32System::ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) {
@@ -80,6 +92,17 @@ bool Win32System::ConvertToGbk(TextEncoding from, const std::string& bytes, std:
   WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide.data(), length, &(*gbk)[0], n, "?",
                       &usedDefault);
   return intact && !usedDefault;
+}
+
+bool Win32System::IsElevated() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  TOKEN_ELEVATION elevation = {};
+  DWORD size = 0;
+  const bool known =
+      GetTokenInformation(token, TokenElevation, &elevation, sizeof(elevation), &size) != 0;
+  CloseHandle(token);
+  return known && elevation.TokenIsElevated != 0;
 }
 
 }  // namespace ocx

@@ -12,7 +12,9 @@ class Win32System : public SystemPort {
   void UninitializeOle() override;
   std::string ExecutablePath() override;
   std::string AppDataDirectory() override;
+  std::string DocumentsDirectory() override;
   bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) override;
+  bool IsElevated() override;
 };
 
 }  // namespace ocx

@@ -319,6 +319,7 @@ bool Win32Ui::ChooseFile(const FileDialogRequest& request, std::string* path) {
   std::wstring title = Widen(request.title);
   std::wstring extension = Widen(request.defaultExtension);
   std::wstring initial = Widen(request.initialName);
+  std::wstring initialFolder = Widen(request.initialFolder);
   std::vector<wchar_t> buffer(32768, L'\0');
   initial.copy(buffer.data(), buffer.size() - 1);
 
@@ -331,6 +332,7 @@ bool Win32Ui::ChooseFile(const FileDialogRequest& request, std::string* path) {
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
   ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
   ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  ofn.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
   ofn.Flags = request.flags | OFN_EXPLORER;
 
   auto run = [&] { return request.save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn); };
