@@ -13,8 +13,10 @@ namespace ocx::cli {
 
 namespace {
 
+// The console shows no pictures: reading them would cost every command.
 Catalogue ReadCatalogueOf(Platform& platform) {
-  return ReadCatalogue(CataloguePorts{platform.registry, platform.modules, platform.images});
+  return ReadCatalogue(CataloguePorts{platform.registry, platform.modules, platform.images},
+                       CataloguePictures::Skip);
 }
 
 // The catalogue's text without the "  (file.ocx)" it appends, so that the
@@ -48,10 +50,11 @@ struct WrapTarget {
 // full path, else by its file name when only one server has that name.
 int FindWrapTarget(const std::string& operand, Platform& platform, CommandOutput& output,
                    WrapTarget* target) {
-  Catalogue catalogue = ReadCatalogueOf(platform);
   if (ParseClassId(operand, &target->clsid)) {
-    for (const CatalogueEntry& entry : catalogue.entries) {
-      if (!gbk::EqualsNoCase(entry.clsid, target->clsid)) continue;
+    // Only this class is looked up: the whole walk would cost every wrap.
+    CatalogueEntry entry;
+    if (FindCatalogueEntry(CataloguePorts{platform.registry, platform.modules, platform.images},
+                           target->clsid, &entry)) {
       target->clsid = entry.clsid;
       target->serverPath = Unquoted(entry.serverPath);
       return kExitDone;
@@ -60,6 +63,8 @@ int FindWrapTarget(const std::string& operand, Platform& platform, CommandOutput
     ServerOfClass(platform.registry, target->clsid, &target->serverPath);
     return kExitDone;
   }
+
+  Catalogue catalogue = ReadCatalogueOf(platform);
 
   std::vector<const CatalogueEntry*> matches;
   for (const CatalogueEntry& entry : catalogue.entries)
