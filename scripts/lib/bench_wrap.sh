@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Times "ocxwrap wrap" for every control "ocxwrap list" shows, under Wine,
-# as a ratio to starting an empty console program in the same run (both
-# started the same way, best of a few runs each). The test controls are
+# as a ratio to a bare console program that creates the same control and
+# walks its type information the least way (bare_wrap_console.exe), in the
+# same run; all started the same way, best of a few runs each. An empty
+# console program's start is shown beside them. The test controls are
 # registered for the run and unregistered again.
 #   scripts/lib/bench_wrap.sh WINDOWS_BUILD_DIR
 # The Wine prefix and display must be set up (see scripts/lib/wine.sh).
 # Prints one line per control and a summary line.
 set -u
 bin=$(cd "${1:?usage: bench_wrap.sh WINDOWS_BUILD_DIR}/bin" && pwd)
-runs=${OCXWRAP_BENCH_RUNS:-3}
+runs=${OCXWRAP_BENCH_RUNS:-5}
 cd "$bin" || exit 1
 
 # Best of $runs wall-clock times of a command, in microseconds.
@@ -36,25 +38,30 @@ baseline=$(best_of wine ./empty_console.exe)
 # Our own program started and ended without touching a control: what of
 # each wrap is the program's start rather than the control's load.
 help=$(best_of wine ./ocxwrap.com help)
-awk -v a="$help" -v b="$baseline" \
-  'BEGIN { printf "ocxwrap help (start and end only): %.2fx an empty console program\n", a / b }'
+awk -v a="$help" -v b="$baseline" 'BEGIN {
+  printf "ocxwrap help (start and end only): %d ms, %.2fx an empty console program (%d ms)\n",
+         a / 1000, a / b, b / 1000 }'
 ratios=()
 while IFS=$'\t' read -r clsid name _server; do
   [ -n "$clsid" ] || continue
+  bare=$(best_of wine ./bare_wrap_console.exe "$clsid")
   took=$(best_of wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory")
   wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory" >/dev/null 2>&1
   code=$?
-  ratio=$(awk -v a="$took" -v b="$baseline" 'BEGIN { printf "%.2f", a / b }')
+  ratio=$(awk -v a="$took" -v b="$bare" 'BEGIN { printf "%.2f", a / b }')
   ratios+=("$ratio")
-  printf 'wrap %s %s: %sx an empty console program (exit %s)\n' "$clsid" \
-    "$(printf '%s' "$name" | iconv -f GBK -t UTF-8 2>/dev/null || printf '%s' "$name")" "$ratio" "$code"
+  printf 'wrap %s %s: %d ms, bare create and walk %d ms: %sx (exit %s)\n' "$clsid" \
+    "$(printf '%s' "$name" | iconv -f GBK -t UTF-8 2>/dev/null || printf '%s' "$name")" \
+    $((took / 1000)) $((bare / 1000)) "$ratio" "$code"
 done < <(wine ./ocxwrap.com list 2>/dev/null | tr -d '\r')
 
 if [ "${#ratios[@]}" -gt 0 ]; then
   printf '%s\n' "${ratios[@]}" | sort -n | awk '
     { r[NR] = $1 }
-    END { printf "wrap over %d controls: median %.2fx, slowest %.2fx an empty console program\n",
-          NR, r[int((NR + 1) / 2)], r[NR] }'
+    END { m = r[int((NR + 1) / 2)]; w = r[NR]
+          printf "wrap over %d controls: median %.2fx, slowest %.2fx the bare create and walk " \
+                 "(target median <= 1.3, slowest <= 1.5) %s\n",
+                 NR, m, w, (m <= 1.3 && w <= 1.5) ? "ok" : "SLOW" }'
 else
   echo "wrap: no control listed"
 fi

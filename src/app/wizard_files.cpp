@@ -86,16 +86,21 @@ void WizardDialog::LoadPackage() {
     return;
   if (!AskToSave()) return;
 
+  // The old component is gone whatever the file holds: its page is emptied
+  // and the window painted again where the file dialog was, before the wait.
   ForgetDocument();
-  PackageReadResult read =
-      LoadPackageFile(PackagePorts{platform_.files, platform_.registry, platform_.modules,
-                                   platform_.controls, platform_.system},
-                      path);
-  if (read.outcome.ok())
-    document_ = std::move(read.document);
-  else
-    ShowWarning(read.outcome.message);
+  page_.Fill(Window());
+  Window().UpdateNow();
+  PackageReadResult read;
+  {
+    WaitCursor wait(platform_.ui);
+    read = LoadPackageFile(PackagePorts{platform_.files, platform_.registry, platform_.modules,
+                                        platform_.controls, platform_.system},
+                           path);
+  }
+  if (read.outcome.ok()) document_ = std::move(read.document);
 
+  // The step the load ends on is shown whole before any message about it.
   page_.Fill(Window());
   if (document_.Loaded()) {
     packagePath_ = path;
@@ -104,6 +109,10 @@ void WizardDialog::LoadPackage() {
     step_ = WizardStep::ChooseControl;
   }
   ShowStep();
+  if (!read.outcome.ok()) {
+    Window().UpdateNow();
+    ShowWarning(read.outcome.message);
+  }
 }
 
 void WizardDialog::InstallPackage() {

@@ -97,8 +97,12 @@ void WizardDialog::GoNext() {
       const std::string clsid = entry->clsid;
       const std::string serverPath = entry->serverPath;
       ForgetDocument();
-      LoadedControl loaded = LoadControl(ControlPorts{platform_.controls, platform_.files}, clsid,
-                                         &memory_, &glossary_);
+      LoadedControl loaded;
+      {
+        WaitCursor wait(platform_.ui);
+        loaded = LoadControl(ControlPorts{platform_.controls, platform_.files}, clsid, &memory_,
+                             &glossary_);
+      }
       if (!loaded.outcome.ok()) {
         // The old component is gone: its texts and rows must not stay on the pages.
         page_.Fill(Window());

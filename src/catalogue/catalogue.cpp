@@ -61,58 +61,88 @@ bool HasServerKey(RegistryPort& registry, RegistryKey key) {
 
 }  // namespace
 
-Catalogue ReadCatalogue(const CataloguePorts& ports) {
+namespace {
+
+// The catalogue's entry of one class key of HKCR\CLSID; false when the class
+// is not a control the catalogue lists. With `images` null no toolbox
+// picture is read and the image is 0.
+bool ReadEntry(const CataloguePorts& ports, RegistryKey clsidKey, const std::string& keyName,
+               ImageListHandle images, std::vector<MappedModule>& mapped, CatalogueEntry* entry) {
+  RegistryPort& registry = ports.registry;
+  // Most classes are no controls; the Control subkey is the cheapest test
+  // that rules them out, so it comes first.
+  if (!OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsidKey, keyName + "\\Control"))
+    return false;
+  // The class key is opened once and every value read through it.
+  UniqueRegistryKey key = OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsidKey, keyName);
+  if (!key) return false;
+  std::string displayName;
+  if (!registry.QueryDefaultValue(key.get(), "", &displayName)) return false;
+  // An InprocServer32 key that can be read is a server key too.
+  std::string serverPath;
+  const bool serverRead = registry.QueryDefaultValue(key.get(), "InprocServer32", &serverPath);
+  if (!serverRead && !HasServerKey(registry, key.get())) return false;
+
+  int image = images != 0 ? ToolboxImage(ports, key.get(), images, mapped) : 0;
+  if (displayName.empty()) return false;
+
+  entry->clsid = keyName;
+  entry->text = displayName;
+  entry->image = image;
+  entry->serverPath.clear();
+  // A class the current user registered for himself has its key under
+  // HKCU\Software\Classes\CLSID; HKCR shows it merged with the machine's.
+  entry->scope = OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0,
+                             "Software\\Classes\\CLSID\\" + keyName)
+                     ? RegistrationScope::User
+                     : RegistrationScope::Machine;
+  if (serverRead && !serverPath.empty()) {
+    entry->serverPath = std::move(serverPath);
+    std::string fileName = FileNameOf(entry->serverPath);
+    if (!fileName.empty()) entry->text += "  (" + fileName + ")";
+  }
+  return true;
+}
+
+}  // namespace
+
+Catalogue ReadCatalogue(const CataloguePorts& ports, CataloguePictures pictures) {
   RegistryPort& registry = ports.registry;
   Catalogue catalogue;
   UniqueRegistryKey clsidKey = OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID");
   if (!clsidKey) return catalogue;
   catalogue.readable = true;
-  catalogue.images = UniqueImageList(
-      ports.images.CreateFromResource(IDB_OCX, kCatalogueImageWidth, kImageGrowth, kBuiltInMask),
-      {&ports.images});
+  if (pictures == CataloguePictures::Read)
+    catalogue.images = UniqueImageList(
+        ports.images.CreateFromResource(IDB_OCX, kCatalogueImageWidth, kImageGrowth, kBuiltInMask),
+        {&ports.images});
 
   // Key names and display names are read whole: a long or odd key costs
   // only itself, never the rest of the walk.
-  // A class the current user registered for himself has its key here; HKCR
-  // shows it merged with the machine's.
-  UniqueRegistryKey userClsidKey =
-      OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0, "Software\\Classes\\CLSID");
-  std::string keyName, controlPath;
+  std::string keyName;
   std::vector<MappedModule> mapped;
+  CatalogueEntry entry;
   for (std::uint32_t index = 0; registry.EnumKey(clsidKey.get(), index, &keyName); ++index) {
-    // Most classes are no controls; the Control subkey is the cheapest test
-    // that rules them out, so it comes first.
-    controlPath.assign(keyName).append("\\Control");
-    if (!OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsidKey.get(), controlPath)) continue;
-    // The class key is opened once and every value read through it.
-    UniqueRegistryKey key =
-        OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsidKey.get(), keyName);
-    if (!key) continue;
-    std::string displayName;
-    if (!registry.QueryDefaultValue(key.get(), "", &displayName)) continue;
-    // An InprocServer32 key that can be read is a server key too.
-    std::string serverPath;
-    const bool serverRead = registry.QueryDefaultValue(key.get(), "InprocServer32", &serverPath);
-    if (!serverRead && !HasServerKey(registry, key.get())) continue;
-
-    int image = ToolboxImage(ports, key.get(), catalogue.images.get(), mapped);
-    if (displayName.empty()) continue;
-
-    CatalogueEntry entry;
-    entry.clsid = keyName;
-    entry.text = displayName;
-    entry.image = image;
-    if (userClsidKey &&
-        OpenKeyHeld(registry, RegistryRoot::CurrentUser, userClsidKey.get(), keyName))
-      entry.scope = RegistrationScope::User;
-    if (serverRead && !serverPath.empty()) {
-      entry.serverPath = std::move(serverPath);
-      std::string fileName = FileNameOf(entry.serverPath);
-      if (!fileName.empty()) entry.text += "  (" + fileName + ")";
-    }
-    catalogue.entries.push_back(std::move(entry));
+    if (ReadEntry(ports, clsidKey.get(), keyName, catalogue.images.get(), mapped, &entry))
+      catalogue.entries.push_back(std::move(entry));
   }
   return catalogue;
+}
+
+bool FindCatalogueEntry(const CataloguePorts& ports, const std::string& clsid,
+                        CatalogueEntry* entry) {
+  RegistryPort& registry = ports.registry;
+  UniqueRegistryKey clsidKey = OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID");
+  // Not there at all: no need to look for how the registry spells it.
+  if (!clsidKey || !OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsidKey.get(), clsid))
+    return false;
+  std::string keyName;
+  std::vector<MappedModule> mapped;
+  for (std::uint32_t index = 0; registry.EnumKey(clsidKey.get(), index, &keyName); ++index) {
+    if (gbk::EqualsNoCase(keyName, clsid))
+      return ReadEntry(ports, clsidKey.get(), keyName, 0, mapped, entry);
+  }
+  return false;
 }
 
 }  // namespace ocx

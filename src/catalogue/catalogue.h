@@ -43,9 +43,21 @@ struct CataloguePorts {
 constexpr int kCatalogueImageWidth = 16;
 constexpr int kCatalogueItemHeight = 17;
 
+// Whether a walk reads the controls' toolbox pictures: the console lists
+// and looks up controls without them.
+enum class CataloguePictures { Read, Skip };
+
 // Walks the registry once. No control code runs: toolbox pictures come from
-// modules mapped as data.
-Catalogue ReadCatalogue(const CataloguePorts& ports);
+// modules mapped as data. Without pictures there is no image list and every
+// entry's image is 0.
+Catalogue ReadCatalogue(const CataloguePorts& ports,
+                        CataloguePictures pictures = CataloguePictures::Read);
+
+// The entry the catalogue would list for one class id (any letter case;
+// the entry spells it as the registry does), without its picture; false
+// when the catalogue would not list it.
+bool FindCatalogueEntry(const CataloguePorts& ports, const std::string& clsid,
+                        CatalogueEntry* entry);
 
 // Where running a server's entry point stopped, for a caller that tells
 // more than the message.

@@ -13,8 +13,10 @@ namespace ocx::cli {
 
 namespace {
 
+// The console shows no pictures: reading them would cost every command.
 Catalogue ReadCatalogueOf(Platform& platform) {
-  return ReadCatalogue(CataloguePorts{platform.registry, platform.modules, platform.images});
+  return ReadCatalogue(CataloguePorts{platform.registry, platform.modules, platform.images},
+                       CataloguePictures::Skip);
 }
 
 // The catalogue's text without the "  (file.ocx)" it appends, so that the
@@ -76,10 +78,11 @@ int FindWrapTarget(const std::string& operand, Platform& platform, CommandOutput
   ClassIdForm form = ReadClassIdOperand(operand, &target->clsid);
   if (form == ClassIdForm::Malformed && !platform.files.Exists(operand))
     return ReportUsageError(output, MalformedClassIdError(operand));
-  Catalogue catalogue = ReadCatalogueOf(platform);
   if (form == ClassIdForm::Valid) {
-    for (const CatalogueEntry& entry : catalogue.entries) {
-      if (!gbk::EqualsNoCase(entry.clsid, target->clsid)) continue;
+    // Only this class is looked up: the whole walk would cost every wrap.
+    CatalogueEntry entry;
+    if (FindCatalogueEntry(CataloguePorts{platform.registry, platform.modules, platform.images},
+                           target->clsid, &entry)) {
       target->clsid = entry.clsid;
       target->serverPath = Unquoted(entry.serverPath);
       return kExitDone;
@@ -88,6 +91,8 @@ int FindWrapTarget(const std::string& operand, Platform& platform, CommandOutput
     ServerOfClass(platform.registry, target->clsid, &target->serverPath);
     return kExitDone;
   }
+
+  Catalogue catalogue = ReadCatalogueOf(platform);
 
   std::vector<const CatalogueEntry*> matches;
   for (const CatalogueEntry& entry : catalogue.entries)

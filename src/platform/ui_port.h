@@ -151,4 +151,17 @@ class UiServices {
   virtual void SetWaitCursor(bool wait) = 0;
 };
 
+// The wait cursor for as long as this lives: a load that returns early
+// still gives the arrow back.
+class WaitCursor {
+ public:
+  explicit WaitCursor(UiServices& ui) : ui_(ui) { ui_.SetWaitCursor(true); }
+  ~WaitCursor() { ui_.SetWaitCursor(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  UiServices& ui_;
+};
+
 }  // namespace ocx

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in BUILD_DIR and runs each for its share of
-# SECONDS, seeded from the test vectors. One line per target, then
+# UndefinedBehaviorSanitizer) in BUILD_DIR and runs them side by side, each
+# for its share of SECONDS, seeded from the test vectors. One line per target, then
 # "N passed, N failed"; exits non-zero when a target crashed.
 #   tests/fuzz/run.sh BUILD_DIR [SECONDS]
 set -u
@@ -40,9 +40,9 @@ share=$((seconds / ${#targets[@]}))
 [ "$share" -lt 5 ] && share=5
 passed=0
 failed=0
-for target in "${targets[@]}"; do
-  seeds="$build/seeds/$target"
-  work="$build/corpus/$target"
+# Runs one target for its share; its log is BUILD_DIR/TARGET.log.
+fuzz_one() {
+  local target=$1 seeds="$build/seeds/$1" work="$build/corpus/$1" vector name
   rm -rf "$seeds"
   mkdir -p "$seeds" "$work"
   cp "$here/corpus/${target#fuzz_}/"* "$seeds/" 2>/dev/null
@@ -54,9 +54,19 @@ for target in "${targets[@]}"; do
     cp "$vector" "$seeds/$name"
     iconv -f GBK -t UTF-8 "$vector" >"$seeds/$name.utf8" 2>/dev/null || rm -f "$seeds/$name.utf8"
   done
+  cd "$build" && ASAN_OPTIONS=detect_leaks=1 "./$target" -max_total_time="$share" \
+    -max_len="$(max_len "$target")" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 \
+    "$work" "$seeds" >"$build/$target.log" 2>&1
+}
+
+declare -A pid_of
+for target in "${targets[@]}"; do
+  fuzz_one "$target" &
+  pid_of[$target]=$!
+done
+for target in "${targets[@]}"; do
   log="$build/$target.log"
-  if (cd "$build" && ASAN_OPTIONS=detect_leaks=1 "./$target" -max_total_time="$share" \
-        -max_len="$(max_len "$target")" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 "$work" "$seeds") >"$log" 2>&1; then
+  if wait "${pid_of[$target]}"; then
     runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -n 1)
     echo "$target: no crash in ${share}s (${runs:-?} runs)"
     passed=$((passed + 1))

@@ -76,6 +76,41 @@ if [ -z "$extra" ]; then
 else
   fail "files that do not belong in the archive: $(tr '\n' ' ' <<<"$extra")"
 fi
+# The guide's list of the archive's files is the archive's list: every file
+# and folder it names is there, and every file at the top is named in it.
+guide_html="$content/使用说明.html"
+named=$(sed -n '/id="压缩包中的文件"/,/<\/table>/p' "$guide_html" 2>/dev/null |
+  sed -nE 's|^<td><code>([^<]+)</code></td>$|\1|p')
+unnamed=$(cd "$content" && find . -mindepth 1 -maxdepth 1 -type f | sed 's|^\./||' |
+  grep -vxF -f <(printf '%s\n' $named) || true)
+absent=()
+for name in $named; do
+  name=${name%\\}
+  [ -e "$content/$name" ] || absent+=("$name")
+done
+if [ -z "$named" ]; then
+  fail "the guide has no list of the archive's files"
+elif [ "${#absent[@]}" -eq 0 ] && [ -z "$unnamed" ]; then
+  pass "the guide names exactly the archive's files: $(tr '\n' ' ' <<<"$named")"
+else
+  fail "the guide names what the archive lacks (${absent[*]}) or leaves out: $(tr '\n' ' ' <<<"$unnamed")"
+fi
+# A Chinese sentence that the source wraps reads on in the guide without a
+# space where the line broke.
+if python3 - "$guide_html" <<'PY'
+import re, sys
+# The table of contents lists headings one per line; sentences are elsewhere.
+text = re.sub(r"<nav.*?</nav>", "", open(sys.argv[1], encoding="utf-8").read(), flags=re.S)
+wide = "[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]"
+broken = [m.group(0) for p in re.findall(r"<(?:p|li|td)>(.*?)</(?:p|li|td)>", text, re.S)
+          for m in re.finditer(wide + r"\s*\n\s*" + wide, re.sub(r"<[^>]+>", "", p))]
+sys.exit(1 if broken else 0)
+PY
+then
+  pass "the guide's Chinese sentences have no line breaks left in them"
+else
+  fail "the guide's Chinese sentences are broken where the source wraps"
+fi
 if LC_ALL=C grep -q $'\r$' "$content/NOTICE.txt" && iconv -f GBK -t UTF-8 "$content/NOTICE.txt" >/dev/null 2>&1 &&
   iconv -f GBK -t UTF-8 "$content/NOTICE.txt" | grep -q 'GCC 运行库例外'; then
   pass "NOTICE.txt is GBK text with CR LF line ends"
