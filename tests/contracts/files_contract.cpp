@@ -1,6 +1,7 @@
 // What every file port does: replace whole files without leaving them half
-// written, leave read-only ones alone, tell files apart, make folders and
-// find files by name.
+// written, leave read-only ones alone, rename without replacing, read files
+// others hold open, tell files and folders apart, make folders and find
+// files by name.
 #include <string>
 
 #include "contracts/port_contracts.h"
@@ -72,6 +73,44 @@ TEST_P(FilesCase, WithoutRoomForATemporaryFileTheTargetIsRewrittenInPlace) {
   EXPECT_EQ(Read(target), "new");
   EXPECT_EQ(FileCount(), 1u);
   EXPECT_FALSE(TemporaryLeft());
+}
+
+TEST_P(FilesCase, RenamingNeverReplacesAFileOfTheNewName) {
+  const std::string renamed = folder + "gauge.opk.bak", other = folder + "other.opk";
+  rig().Put(other, "other bytes");
+  ASSERT_TRUE(files().Rename(target, renamed));
+  EXPECT_FALSE(files().Exists(target));
+  EXPECT_EQ(Read(renamed), "old bytes");
+  EXPECT_FALSE(files().Rename(other, renamed));
+  EXPECT_EQ(Read(other), "other bytes");
+  EXPECT_EQ(Read(renamed), "old bytes");
+  EXPECT_FALSE(files().Rename(folder + "missing.opk", folder + "anything.opk"));
+  EXPECT_FALSE(files().Exists(folder + "anything.opk"));
+}
+
+TEST_P(FilesCase, AFileAnotherProgramWritesCanStillBeRead) {
+  rig().HoldOpenForWriting(target);
+  EXPECT_EQ(Read(target), "old bytes");
+  EXPECT_TRUE(files().Exists(target));
+}
+
+TEST_P(FilesCase, FolderExistsOnlyForFolders) {
+  struct Case {
+    std::string path;
+    bool folder;
+  };
+  ASSERT_TRUE(files().MakeFolder(folder + "made"));
+  const Case cases[] = {
+      {folder, true},
+      {folder.substr(0, folder.size() - 1), true},  // without its last backslash
+      {folder + "made", true},
+      {folder + "made\\", true},
+      {target, false},  // a file
+      {target + "\\", false},
+      {folder + "missing", false},
+      {folder + "missing\\deeper\\", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files().FolderExists(c.path), c.folder) << c.path;
 }
 
 TEST_P(FilesCase, SameFileSeesOtherLetterCaseButNotACopy) {

@@ -26,6 +26,11 @@ class ControlsRig {
   virtual ~ControlsRig() = default;
   // A control factory ready to create (OLE started where it needs to be).
   virtual ControlFactoryPort& Controls() = 0;
+  // Full paths of a server file holding a type library that describes the
+  // one class Plain (fixture::kPlain), registered nowhere; and of a file
+  // holding no library at all.
+  virtual std::string ServerFile() = 0;
+  virtual std::string NoLibraryFile() = 0;
 };
 
 class FilesRig {
@@ -42,6 +47,9 @@ class FilesRig {
   virtual void FailWrites(bool fail) = 0;
   // SearchFile looks for bare names in `folder` too.
   virtual void AddSearchFolder(const std::string& folder) = 0;
+  // Keeps `path` open for writing until the rig ends, as a program logging
+  // to it does, letting others read and delete it but not write it.
+  virtual void HoldOpenForWriting(const std::string& path) = 0;
 };
 
 class RegistryRig {
@@ -58,6 +66,12 @@ class RegistryRig {
   // Sets the text value `name` of `path` below the root.
   virtual void SetValue(const std::string& path, const std::string& name,
                         const std::string& value) = 0;
+  // A class key of the test's own directly below HKEY_CLASSES_ROOT (it may
+  // not exist yet), and writing its subkey `path` with `value` as its
+  // default value through HKEY_CLASSES_ROOT, as a server registering itself
+  // does.
+  virtual std::string ClassKey() = 0;
+  virtual void WriteClass(const std::string& path, const std::string& value) = 0;
 };
 
 class ImageListsRig {

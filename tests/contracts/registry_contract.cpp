@@ -1,6 +1,7 @@
 // What every registry port reads: default values without the NULs some
 // installers store after them, subkeys by index, and nothing where there is
-// no key.
+// no key; and where a server's writes to HKEY_CLASSES_ROOT land while they
+// are sent to the current user.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -75,6 +76,39 @@ TEST_P(RegistryCase, NamesAndValuesAreReadWholeAndInGbk) {
   EXPECT_TRUE(registry.QueryValue(sub.get(), "PATH", 260, &value)) << "names compare without case";
   EXPECT_FALSE(registry.QueryValue(sub.get(), "Missing", 260, &value));
   EXPECT_FALSE(OpenKeyHeld(registry, RegistryRoot::CurrentUser, key.get(), "missing"));
+}
+
+TEST_P(RegistryCase, WritesToTheClassesGoToTheUserOnlyWhileRedirected) {
+  RegistryPort& registry = rig().Registry();
+  const std::string key = rig().ClassKey();
+  rig().WriteClass("machine", "the machine's");
+  ASSERT_TRUE(registry.RedirectClassesToUser());
+  rig().WriteClass("user", "the user's");
+  {
+    // While redirected HKEY_CLASSES_ROOT is the user's classes, nothing else.
+    UniqueRegistryKey classes = OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, key);
+    ASSERT_TRUE(classes);
+    std::string name, value;
+    ASSERT_TRUE(registry.EnumKey(classes.get(), 0, &name));
+    EXPECT_EQ(name, "user");
+    EXPECT_FALSE(registry.EnumKey(classes.get(), 1, &name));
+    EXPECT_FALSE(registry.QueryDefaultValue(classes.get(), "machine", &value));
+  }
+  registry.RestoreClassesRoot();
+
+  std::string value;
+  UniqueRegistryKey user =
+      OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0, "Software\\Classes\\" + key);
+  ASSERT_TRUE(user);
+  ASSERT_TRUE(registry.QueryDefaultValue(user.get(), "user", &value));
+  EXPECT_EQ(value, "the user's");
+  EXPECT_FALSE(registry.QueryDefaultValue(user.get(), "machine", &value));
+  UniqueRegistryKey classes = OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, key);
+  ASSERT_TRUE(classes);
+  ASSERT_TRUE(registry.QueryDefaultValue(classes.get(), "machine", &value));
+  EXPECT_EQ(value, "the machine's");
+  // Whether HKEY_CLASSES_ROOT shows the user's key beside it differs: Windows
+  // merges the user's classes in, Wine 8 does not (the fake's own test has it).
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, RegistryCase, testing::ValuesIn(RegistryRigs()),

@@ -1,8 +1,9 @@
 // What every system port converts: UTF-8 and UTF-16 text to GBK, saying
-// whether anything was lost on the way.
+// whether anything was lost on the way; and the user's folders it names.
 #include <string>
 
 #include "contracts/port_contracts.h"
+#include "path/path.h"
 
 namespace ocx::contracts {
 namespace {
@@ -51,10 +52,15 @@ TEST_P(SystemCase, ConvertsUnicodeToGbkAndTellsWhatWasLost) {
   EXPECT_FALSE(rig().System().ConvertToGbk(TextEncoding::Utf16Le, std::string("a\0b", 3), &gbk));
 }
 
-TEST_P(SystemCase, TheApplicationDataFolderEndsInABackslash) {
-  std::string folder = rig().System().AppDataDirectory();
-  ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), '\\');
+TEST_P(SystemCase, TheUsersFoldersAreFullPathsEndingInABackslash) {
+  const std::string appData = rig().System().AppDataDirectory();
+  const std::string documents = rig().System().DocumentsDirectory();
+  for (const std::string& folder : {appData, documents}) {
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '\\') << folder;
+    EXPECT_TRUE(IsAbsoluteWindowsPath(folder)) << folder;
+  }
+  EXPECT_NE(appData, documents);
 }
 
 INSTANTIATE_TEST_SUITE_P(System, SystemCase, testing::ValuesIn(SystemRigs()), RigName<SystemRig>);

@@ -161,7 +161,9 @@ RegistryKey HeadlessRegistry::OpenKey(RegistryRoot root, RegistryKey parent,
   } else {
     View top;
     top.user = Find(currentUser_.get(), kUserClasses, false);
-    top.machine = classesRoot_.get();
+    // While redirected HKEY_CLASSES_ROOT is the user's classes alone, as the
+    // platform's override of the predefined key makes it.
+    if (!redirected_) top.machine = classesRoot_.get();
     view = ViewBelow(top, path);
   }
   if (!view.user && !view.machine) return 0;
@@ -547,7 +549,7 @@ bool HeadlessFiles::MakeFolder(const std::string& folder) {
 }
 
 bool HeadlessFiles::FolderExists(const std::string& folder) {
-  const std::string key = FolderKey(folder);
+  const std::string key = FolderKey(Absolute(folder));
   if (key.size() == 3 && key[1] == ':') return true;
   if (folders.count(key) || unwritableFolders.count(key)) return true;
   for (const auto& file : files)
@@ -674,9 +676,9 @@ class HeadlessFileControls final : public ControlFactoryPort {
       if (entry.clsid == GuidToString(clsid)) *text = entry.name;
     return text->empty() ? kRegDbEClassNotReg : kOk;
   }
-  bool RegisteredAsControl(const Guid& clsid) override {
-    return Serves(clsid) && all_.RegisteredAsControl(clsid);
-  }
+  // Nothing of an unregistered file is in the registry; a class of its
+  // library is a control by its own flag.
+  bool RegisteredAsControl(const Guid&) override { return false; }
 
  private:
   bool Serves(const Guid& clsid) const {

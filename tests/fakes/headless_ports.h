@@ -36,10 +36,11 @@ class HeadlessSystem : public SystemPort {
   bool IsElevated() override { return elevated; }
 };
 
-// A registry tree. Paths use '\\'; key names compare without ASCII case.
-// The registry in memory. HKEY_CLASSES_ROOT is read as Windows reads it:
-// the current user's HKCU\Software\Classes laid over the machine's classes
-// (the ClassesRoot tree here), the user's key winning where both have one.
+// The registry in memory. Paths use '\\'; key names compare without ASCII
+// case. HKEY_CLASSES_ROOT is read as Windows reads it: the current user's
+// HKCU\Software\Classes laid over the machine's classes (the ClassesRoot
+// tree here), the user's key winning where both have one; while redirected
+// to the user, it is the user's classes alone.
 class HeadlessRegistry : public RegistryPort {
  public:
   HeadlessRegistry();

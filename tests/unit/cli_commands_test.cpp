@@ -153,12 +153,14 @@ TEST_F(CliCommands, WrapReadsAServerFileThatIsNotRegistered) {
                             "--user），再给出其中一个的类标识。\n");
 
   // One that will not be created here (a licensed one) is read from the
-  // file's own library, named as the library names its class.
+  // file's own library, named as the library names its class; the library
+  // says it is a control, as nothing in the registry can.
   TypeBuilder licensed{"LicLib", "Licensed control library"};
   TypeNode& face = licensed.Dispatch("_DLicensed");
   face.Method("Run", 1);
-  TypeNode& coclass =
-      licensed.CoClass("Licensed", ParseGuid(kLicensedClsid)).Implements(face, kImplTypeDefault);
+  TypeNode& coclass = licensed.CoClass("Licensed", ParseGuid(kLicensedClsid))
+                          .Implements(face, kImplTypeDefault)
+                          .TypeFlags(kTypeFlagControl);
   licensed.RegisterControl(p.controls, kLicensedClsid, "Licensed Control", coclass).createResult =
       kClassENotLicensed;
   licensed.RegisterClassInfo(p.controls, ParseGuid(kLicensedClsid), coclass);

@@ -19,6 +19,42 @@ namespace {
 
 using namespace testing_support;
 
+// "中文 text" as iconv writes it in each encoding (the GBK form is what a
+// narrow literal here compiles to).
+const std::string kUtf8("\xE4\xB8\xAD\xE6\x96\x87 text");
+const std::string kUtf16Le("\x2D\x4E\x87\x65 \0t\0e\0x\0t\0", 14);
+const std::string kUtf16Be("\x4E\x2D\x65\x87\0 \0t\0e\0x\0t", 14);
+const std::string kGbk("\xD6\xD0\xCE\xC4 text");
+
+TEST(DetectEncodingTest, ByteOrderMarksThenPlainUnicodeThenGbk) {
+  struct Case {
+    std::string bytes;
+    TextEncoding encoding;
+    std::size_t bomLength;
+  };
+  const Case cases[] = {
+      {std::string("\xFF\xFE") + kUtf16Le, TextEncoding::Utf16Le, 2},
+      {std::string("\xFE\xFF") + kUtf16Be, TextEncoding::Utf16Be, 2},
+      {"\xEF\xBB\xBF" + kUtf8, TextEncoding::Utf8, 3},
+      {"\xEF\xBB\xBF", TextEncoding::Utf8, 3},  // a mark and nothing else
+      {kUtf8, TextEncoding::Utf8, 0},
+      {kGbk, TextEncoding::Gbk, 0},
+      {"\xB0\xFC\xD7\xB0", TextEncoding::Gbk, 0},  // 包装: never valid UTF-8
+      {"plain ASCII", TextEncoding::Gbk, 0},       // the same bytes either way
+      {"", TextEncoding::Gbk, 0},
+      {"\xE4\xB8", TextEncoding::Gbk, 0},          // UTF-8 cut short
+      {"\xC0\xAF", TextEncoding::Gbk, 0},          // overlong '/'
+      {"\xED\xA0\x80", TextEncoding::Gbk, 0},      // a surrogate
+      {"\xF4\x90\x80\x80", TextEncoding::Gbk, 0},  // past U+10FFFF
+      {"\xF0\x9F\x98\x80", TextEncoding::Gbk, 0},  // four bytes, and no Chinese
+  };
+  for (const Case& c : cases) {
+    DetectedEncoding detected = DetectEncoding(c.bytes);
+    EXPECT_EQ(detected.encoding, c.encoding) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(detected.bomLength, c.bomLength) << testing::PrintToString(c.bytes);
+  }
+}
+
 const char kMemory[] = "C:\\Program Files\\ocxwrap\\vextrin.log";
 const char kPackage[] = "C:\\in\\x.opk";
 

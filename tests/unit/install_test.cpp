@@ -1,7 +1,11 @@
-// Installing a package file into the host's support-library directory.
+// Installing a package file into the host's support-library directory:
+// the installer through its own interface, answered by a script as the
+// console's options answer it, and the window's install button, which asks a
+// person the installer's questions and shows what came of it.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <deque>
 
 #include "package/host_lookup.h"
 #include "package/installer.h"
@@ -28,43 +32,58 @@ std::string Duplicate(const std::string& path) {
          " ，如果强行复制本文件，将会产生指向同一组件的重复包装支持库，请问您是否继续？";
 }
 
-class InstallTest : public ::testing::Test {
+// The installer's questions answered from a queue (No once it runs dry),
+// each one kept as it was asked.
+struct ScriptedQuestions : InstallQuestions {
+  std::deque<InstallAnswer> answers;
+  std::vector<InstallQuestion> asked;
+  InstallAnswer Ask(const InstallQuestion& question) override {
+    asked.push_back(question);
+    if (answers.empty()) return InstallAnswer::No;
+    InstallAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+class InstallerTest : public ::testing::Test {
  protected:
   HeadlessPlatform p;
-  WizardDialog dlg{p.platform};
-  std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
+  InstallPorts ports{p.registry, p.files, p.hostWindow, p.system};
+  ScriptedQuestions questions;
+  Outcome last;
 
   void SetUp() override {
     p.registry.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", "C:\\Tolvan\\lib");
     p.files.Put(kChosen, PackageNaming(kGaugeClsid));
   }
-  std::vector<std::string> Install() {
-    p.ui.QueueFile(kChosen);
-    p.ui.ClearLog();
-    dlg.InstallPackage();
-    return p.ui.MessageTexts();
+  void Queue(InstallAnswer answer) { questions.answers.push_back(answer); }
+  // The questions asked by one install of `path`, then what it says unless
+  // it was cancelled: what a person at the window reads, in order.
+  std::vector<std::string> Install(const std::string& path = kChosen) {
+    questions.asked.clear();
+    last = InstallPackage(ports, path, questions);
+    std::vector<std::string> said;
+    for (const InstallQuestion& question : questions.asked) said.push_back(question.text);
+    if (!last.cancelled()) said.push_back(last.message);
+    return said;
   }
   bool Installed() const {
     return p.files.Get(std::string(kDir) + "gauge.opk") == p.files.Get(kChosen);
   }
 };
 
-TEST_F(InstallTest, CopiesIntoTheHostDirectory) {
+TEST_F(InstallerTest, CopiesIntoTheHostDirectory) {
   EXPECT_EQ(Install(), std::vector<std::string>{"复制包装支持库成功!"});
+  EXPECT_TRUE(last.ok());
   EXPECT_TRUE(Installed());
-  const FileDialogRequest& request = p.ui.fileDialogs.at(0);
-  EXPECT_FALSE(request.save);
-  EXPECT_EQ(request.title, "请输入欲安装的组件包装支持库文件名：");
-  EXPECT_EQ(request.filter, "组件包装支持库(*.opk)|*.opk|所有文件 (*.*)|*.*||");
-  EXPECT_EQ(request.defaultExtension, "opk");
-  EXPECT_EQ(request.flags, unsigned{kFileMustExist});
-  EXPECT_EQ(p.ui.messages[0].request.title, "ocxwrap");
 }
 
-TEST_F(InstallTest, HostNotRegisteredStopsAtOnce) {
+TEST_F(InstallerTest, HostNotRegisteredStopsAtOnce) {
   p.registry.DeleteTree(RegistryRoot::CurrentUser, kHostKey);
   p.hostWindow.running = true;
   EXPECT_EQ(Install(), std::vector<std::string>{HostNotFoundMessage()});
+  EXPECT_TRUE(last.failed());
   EXPECT_EQ(HostNotFoundMessage().rfind("无法找到Tolvan的安装目录!\r\n\r\n请先安装Tolvan", 0), 0u);
   EXPECT_NE(
       HostNotFoundMessage().find("HKEY_CURRENT_USER\\Software\\Harlun\\Tolvan\\Install 的 Path"),
@@ -77,27 +96,25 @@ TEST_F(InstallTest, HostNotRegisteredStopsAtOnce) {
   }
 }
 
-TEST_F(InstallTest, AHostThatDoesNotCloseStopsTheInstall) {
+TEST_F(InstallerTest, AHostThatDoesNotCloseStopsTheInstall) {
   p.hostWindow.running = true;
   p.hostWindow.closes = false;
-  p.ui.QueueAnswer(Answer::Yes);
+  Queue(InstallAnswer::Yes);
   EXPECT_EQ(Install(), (std::vector<std::string>{
                            kRunning, "Tolvan系统没有关闭，安装已停止，没有复制任何文件。"}));
+  EXPECT_TRUE(last.failed());
   EXPECT_FALSE(p.files.Has(std::string(kDir) + "gauge.opk"));
 }
 
-TEST_F(InstallTest, TheFileAlreadyInTheHostFolderIsReportedInstalled) {
+TEST_F(InstallerTest, TheFileAlreadyInTheHostFolderIsReportedInstalled) {
   const std::string inPlace = std::string(kDir) + "gauge.opk";
   p.files.Put(inPlace, PackageNaming(kGaugeClsid));
-  p.ui.QueueFile(inPlace);
-  p.ui.ClearLog();
-  dlg.InstallPackage();
-  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{"复制包装支持库成功!"});
+  EXPECT_EQ(Install(inPlace), std::vector<std::string>{"复制包装支持库成功!"});
   EXPECT_EQ(p.files.Get(inPlace), PackageNaming(kGaugeClsid));
 }
 
 // Packages saved by today's editors: UTF-8 with or without its mark, UTF-16.
-TEST_F(InstallTest, AnotherEncodingGoesIntoTheHostFolderAsGbk) {
+TEST_F(InstallerTest, AnotherEncodingGoesIntoTheHostFolderAsGbk) {
   const std::string gbk = PackageNaming(kGaugeClsid) + "@@ 组件名 = 仪表盘\r\n";
   struct Case {
     const char* what;
@@ -122,7 +139,7 @@ TEST_F(InstallTest, AnotherEncodingGoesIntoTheHostFolderAsGbk) {
 
 // A hand-made package with nothing but GBK names that are valid UTF-8 as
 // well: it is GBK, and the host gets it byte for byte.
-TEST_F(InstallTest, AGbkPackageThatIsValidUtf8IsCopiedAsItIs) {
+TEST_F(InstallerTest, AGbkPackageThatIsValidUtf8IsCopiedAsItIs) {
   const std::string gbk =
       "@@ \r\n@@ CLSID = " + std::string(kGaugeClsid) + "\r\n##1 _D.Visible = 状态\r\n";
   ASSERT_TRUE(IsValidUtf8(gbk));
@@ -131,34 +148,37 @@ TEST_F(InstallTest, AGbkPackageThatIsValidUtf8IsCopiedAsItIs) {
   EXPECT_EQ(p.files.Get(std::string(kDir) + "gauge.opk"), gbk);
 }
 
-TEST_F(InstallTest, RunningHostIsAskedToClose) {
+TEST_F(InstallerTest, RunningHostIsAskedToClose) {
   p.hostWindow.running = true;
-  p.ui.QueueAnswer(Answer::No);
+  Queue(InstallAnswer::No);
   EXPECT_EQ(Install(), (std::vector<std::string>{kRunning, "复制包装支持库成功!"}));
-  EXPECT_EQ(p.ui.messages[0].request.defaultButton, 1);
+  EXPECT_EQ(questions.asked.at(0).kind, InstallQuestionKind::CloseHost);
+  EXPECT_EQ(questions.asked.at(0).defaultButton, 1);
   EXPECT_EQ(p.hostWindow.closeRequests, 0);
   EXPECT_TRUE(Installed());
 
-  p.ui.QueueAnswer(Answer::Yes);
-  p.ui.QueueAnswer(Answer::Yes);  // overwrite
+  Queue(InstallAnswer::Yes);
+  Queue(InstallAnswer::Yes);  // overwrite
   Install();
   EXPECT_EQ(p.hostWindow.closeRequests, 1);
 }
 
-TEST_F(InstallTest, ExistingTargetIsOverwrittenOnlyOnYes) {
+TEST_F(InstallerTest, ExistingTargetIsOverwrittenOnlyOnYes) {
   p.files.Put(std::string(kDir) + "GAUGE.OPK", PackageNaming(kGaugeClsid));
-  p.ui.QueueAnswer(Answer::No);
+  Queue(InstallAnswer::No);
   EXPECT_EQ(Install(), std::vector<std::string>{kOverwrite});
-  EXPECT_EQ(p.ui.messages[0].request.defaultButton, 2);
+  EXPECT_TRUE(last.cancelled());
+  EXPECT_EQ(questions.asked.at(0).kind, InstallQuestionKind::Overwrite);
+  EXPECT_EQ(questions.asked.at(0).defaultButton, 2);
 
   // Yes: the target itself, of the same CLSID, is no duplicate of itself.
   p.files.Put(std::string(kDir) + "GAUGE.OPK", PackageNaming(kGaugeClsid) + "old");
-  p.ui.QueueAnswer(Answer::Yes);
+  Queue(InstallAnswer::Yes);
   EXPECT_EQ(Install(), (std::vector<std::string>{kOverwrite, "复制包装支持库成功!"}));
   EXPECT_TRUE(Installed());
 }
 
-TEST_F(InstallTest, DuplicatesOfTheControlAreAskedAboutOneByOne) {
+TEST_F(InstallerTest, DuplicatesOfTheControlAreAskedAboutOneByOne) {
   std::string lower = kGaugeClsid;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   p.files.Put(std::string(kDir) + "a.opk", PackageNaming(lower));
@@ -168,35 +188,37 @@ TEST_F(InstallTest, DuplicatesOfTheControlAreAskedAboutOneByOne) {
   p.files.MakeUnreadable(std::string(kDir) + "d.opk");
   p.files.Put(std::string(kDir) + ".hidden.opk", PackageNaming(kGaugeClsid));
 
-  p.ui.QueueAnswer(Answer::Yes);
-  p.ui.QueueAnswer(Answer::Yes);
+  Queue(InstallAnswer::Yes);
+  Queue(InstallAnswer::Yes);
   EXPECT_EQ(Install(), (std::vector<std::string>{Duplicate(std::string(kDir) + "a.opk"),
                                                  Duplicate(std::string(kDir) + "b.opk"),
                                                  "复制包装支持库成功!"}));
-  EXPECT_EQ(p.ui.messages[0].request.defaultButton, 2);
+  EXPECT_EQ(questions.asked.at(0).kind, InstallQuestionKind::Duplicate);
+  EXPECT_EQ(questions.asked.at(0).defaultButton, 2);
 
   p.files.files.erase(HeadlessFiles::Fold(std::string(kDir) + "gauge.opk"));
-  p.ui.QueueAnswer(Answer::Yes);
-  p.ui.QueueAnswer(Answer::No);
+  Queue(InstallAnswer::Yes);
+  Queue(InstallAnswer::No);
   EXPECT_EQ(Install().size(), 2u);
+  EXPECT_TRUE(last.cancelled());
   EXPECT_FALSE(p.files.Has(std::string(kDir) + "gauge.opk"));
 }
 
 // Of two CLSID lines the installer, like the reader, takes the last, in the
 // chosen file and in those already installed.
-TEST_F(InstallTest, TheLastOfTwoClassIdLinesNamesTheControl) {
+TEST_F(InstallerTest, TheLastOfTwoClassIdLinesNamesTheControl) {
   const std::string other = "{00000000-0000-0000-0000-000000000001}";
   p.files.Put(kChosen, PackageNaming(other) + "@@ CLSID = " + kGaugeClsid + "\r\n");
   p.files.Put(std::string(kDir) + "a.opk", PackageNaming(kGaugeClsid) + "@@ CLSID = " + other);
   p.files.Put(std::string(kDir) + "b.opk", PackageNaming(other) + "@@ CLSID = " + kGaugeClsid);
-  p.ui.QueueAnswer(Answer::No);
+  Queue(InstallAnswer::No);
   EXPECT_EQ(Install(), std::vector<std::string>{Duplicate(std::string(kDir) + "b.opk")});
   std::string clsid;
   ASSERT_TRUE(ReadPackageClsid(p.files, p.system, kChosen, &clsid));
   EXPECT_EQ(clsid, kGaugeClsid);
 }
 
-TEST_F(InstallTest, ChosenFileThatNamesNoControlOrCannotBeRead) {
+TEST_F(InstallerTest, ChosenFileThatNamesNoControlOrCannotBeRead) {
   struct Case {
     const char* what;
     std::string bytes;
@@ -216,23 +238,12 @@ TEST_F(InstallTest, ChosenFileThatNamesNoControlOrCannotBeRead) {
     p.files.Put(kChosen, c.bytes);
     if (c.unreadable) p.files.MakeUnreadable(kChosen);
     EXPECT_EQ(Install(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(last.failed());
     EXPECT_FALSE(p.files.Has(std::string(kDir) + "gauge.opk"));
   }
 }
 
-// The installer on its own, answered by a script instead of a person.
-struct ScriptedQuestions : InstallQuestions {
-  InstallAnswer answer = InstallAnswer::No;
-  std::vector<std::string> asked;
-  InstallAnswer Ask(const InstallQuestion& question) override {
-    asked.push_back(question.text);
-    return answer;
-  }
-};
-
-TEST_F(InstallTest, InstallerReportsOutcomesWithoutAWindow) {
-  InstallPorts ports{p.registry, p.files, p.hostWindow, p.system};
-  ScriptedQuestions questions;
+TEST_F(InstallerTest, AFailedCopyNamesBothPathsAndANoCancelsQuietly) {
   // A failed copy names both paths.
   p.files.MakeUnreadable(kChosen);
   Outcome failed = InstallPackageFile(ports, kChosen, kGaugeClsid, questions);
@@ -247,25 +258,79 @@ TEST_F(InstallTest, InstallerReportsOutcomesWithoutAWindow) {
   // A no to the overwrite question cancels: nothing more to say.
   Outcome again = InstallPackage(ports, kChosen, questions);
   EXPECT_TRUE(again.cancelled());
-  EXPECT_EQ(questions.asked, std::vector<std::string>{kOverwrite});
+  ASSERT_EQ(questions.asked.size(), 1u);
+  EXPECT_EQ(questions.asked[0].text, kOverwrite);
   EXPECT_EQ(p.ui.messages.size(), 0u);
 }
 
 // A running host is asked about once, by the installer: No goes on, as a
 // person may; Stop (the console without --close-host) copies nothing.
-TEST_F(InstallTest, TheRunningHostQuestionIsAskedOnceAndStopEndsTheInstall) {
-  InstallPorts ports{p.registry, p.files, p.hostWindow, p.system};
+TEST_F(InstallerTest, TheRunningHostQuestionIsAskedOnceAndStopEndsTheInstall) {
   p.hostWindow.running = true;
   const std::string target = std::string(kDir) + "gauge.opk";
   for (InstallAnswer answer : {InstallAnswer::Stop, InstallAnswer::No}) {
-    ScriptedQuestions questions;
-    questions.answer = answer;
-    Outcome outcome = InstallPackage(ports, kChosen, questions);
-    EXPECT_EQ(questions.asked, std::vector<std::string>{kRunning});
-    EXPECT_EQ(outcome.cancelled(), answer == InstallAnswer::Stop);
+    questions.answers = {answer};
+    Install();
+    ASSERT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(questions.asked[0].text, kRunning);
+    EXPECT_EQ(last.cancelled(), answer == InstallAnswer::Stop);
     EXPECT_EQ(p.files.Has(target), answer == InstallAnswer::No);
   }
   EXPECT_EQ(p.hostWindow.closeRequests, 0);
+}
+
+// The window's install button: a file to choose, the installer's questions
+// in Yes/No boxes, and what came of it in a box unless a question ended it.
+class InstallDialogTest : public ::testing::Test {
+ protected:
+  HeadlessPlatform p;
+  WizardDialog dlg{p.platform};
+  std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
+
+  void SetUp() override {
+    p.registry.SetValue(RegistryRoot::CurrentUser, kHostKey, "Path", "C:\\Tolvan\\lib");
+    p.files.Put(kChosen, PackageNaming(kGaugeClsid));
+  }
+  std::vector<std::string> Install() {
+    p.ui.QueueFile(kChosen);
+    p.ui.ClearLog();
+    dlg.InstallPackage();
+    return p.ui.MessageTexts();
+  }
+};
+
+TEST_F(InstallDialogTest, CopiesIntoTheHostDirectory) {
+  EXPECT_EQ(Install(), std::vector<std::string>{"复制包装支持库成功!"});
+  EXPECT_EQ(p.files.Get(std::string(kDir) + "gauge.opk"), p.files.Get(kChosen));
+  const FileDialogRequest& request = p.ui.fileDialogs.at(0);
+  EXPECT_FALSE(request.save);
+  EXPECT_EQ(request.title, "请输入欲安装的组件包装支持库文件名：");
+  EXPECT_EQ(request.filter, "组件包装支持库(*.opk)|*.opk|所有文件 (*.*)|*.*||");
+  EXPECT_EQ(request.defaultExtension, "opk");
+  EXPECT_EQ(request.flags, unsigned{kFileMustExist});
+  EXPECT_EQ(p.ui.messages[0].request.title, "ocxwrap");
+}
+
+TEST_F(InstallDialogTest, TheInstallersQuestionsAreYesNoBoxesWithTheirDefaultButton) {
+  p.hostWindow.running = true;
+  p.files.Put(std::string(kDir) + "gauge.opk", PackageNaming(kGaugeClsid));
+  p.ui.QueueAnswer(Answer::No);   // leave the host open
+  p.ui.QueueAnswer(Answer::Yes);  // overwrite
+  EXPECT_EQ(Install(), (std::vector<std::string>{kRunning, kOverwrite, "复制包装支持库成功!"}));
+  ASSERT_EQ(p.ui.messages.size(), 3u);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(p.ui.messages[i].request.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(p.ui.messages[i].request.title, "询问");
+  }
+  EXPECT_EQ(p.ui.messages[0].request.defaultButton, 1);
+  EXPECT_EQ(p.ui.messages[1].request.defaultButton, 2);
+
+  // A no that ends the install shows nothing more; a failure is shown.
+  p.hostWindow.running = false;
+  p.ui.QueueAnswer(Answer::No);
+  EXPECT_EQ(Install(), std::vector<std::string>{kOverwrite});
+  p.files.Put(kChosen, "@@ x\r\n");
+  EXPECT_EQ(Install(), std::vector<std::string>{"指定包装支持库文件无效!"});
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The translation memory: its file read at start-up, fed by saved packages,
-// written back at exit, and its suggestions for the next control.
+// written back at exit, and its suggestions for the next control. What the
+// window and the console say of it is in wizard_memory_test and
+// cli_memory_test.
 #include <gtest/gtest.h>
 
-#include "app/wizard_dialog.h"
-#include "cli/commands.h"
 #include "package/glossary.h"
 #include "package/package_file.h"
-#include "fakes/headless_output.h"
 #include "package/translation_memory.h"
 #include "typemodel/load_control.h"
 #include "unit/package_test_support.h"
@@ -212,101 +211,6 @@ TEST(MemoryLocationTest, BesideTheProgramWhereItCanBeWrittenElseInTheUsersFolder
   EXPECT_FALSE(again.moved);
 }
 
-TEST(MemoryFlowTest, TheWizardSaysOnceWhereTheMemoryIsKept) {
-  HeadlessPlatform p;
-  p.system.appDataDirectory = "C:\\Users\\li\\AppData\\Roaming\\";
-  p.files.MakeUnwritable("C:\\Program Files\\ocxwrap\\");
-  for (int run = 0; run < 2; ++run) {
-    p.ui.ClearLog();
-    WizardDialog dlg(p.platform);
-    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
-    std::vector<std::string> shown = p.ui.MessageTexts();
-    if (run == 0) {
-      ASSERT_EQ(shown.size(), 1u);
-      EXPECT_EQ(shown[0],
-                "程序所在的文件夹不能写入，记忆的翻译将保存在 "
-                "C:\\Users\\li\\AppData\\Roaming\\ocxwrap\\vextrin.log 中。");
-    } else {
-      EXPECT_TRUE(shown.empty());
-    }
-    window->CloseBox();
-  }
-}
-
-// What the wizard and the console say about files they cannot use: once,
-// the wizard in a box each, the console on standard error.
-TEST(MemoryFlowTest, AnUnusableMemoryOrGlossaryIsSaidOnceByTheWindowAndTheConsole) {
-  const std::string glossary = "C:\\Program Files\\ocxwrap\\glossary.txt";
-  const std::string aside = "C:\\Program Files\\ocxwrap\\vextrin.unreadable.log";
-  HeadlessPlatform p;
-  p.files.Put(glossary, "##Caption = 标题\r\n\r\n\r\n");
-  p.files.MakeUnreadable(glossary);
-  p.files.Put(kMemory, "no entry in here");
-  const std::vector<std::string> expected = {"翻译记忆文件 " + std::string(kMemory) +
-                                                 " 中读不出任何翻译，已改名为 " + aside +
-                                                 " 保留；新记忆的翻译将保存在 " + kMemory + " 中。",
-                                             UnreadableGlossaryNotice(glossary)};
-  {
-    WizardDialog dlg(p.platform);
-    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
-    EXPECT_EQ(p.ui.MessageTexts(), expected);
-    window->CloseBox();
-    EXPECT_EQ(p.ui.MessageTexts(), expected);  // nothing more at exit
-  }
-  EXPECT_EQ(p.files.Get(aside), "no entry in here");
-  EXPECT_EQ(p.files.Get(kMemory), "");  // the new memory, empty so far
-
-  p.files.Put(kMemory, "no entry in here either");
-  GaugeControl gauge(p);
-  HeadlessOutput output;
-  EXPECT_EQ(cli::RunCommandLine({"wrap", kGaugeClsid, "-o", "C:\\gauge.opk"}, p.platform, output),
-            cli::kExitDone);
-  EXPECT_EQ(output.err, "翻译记忆文件 " + std::string(kMemory) +
-                            " 中读不出任何翻译，已改名为 C:\\Program Files\\ocxwrap\\vextrin."
-                            "unreadable-2.log 保留；新记忆的翻译将保存在 " +
-                            kMemory + " 中。\n" + UnreadableGlossaryNotice(glossary) + "\n");
-  EXPECT_TRUE(p.files.Has(kMemory));
-  EXPECT_EQ(p.files.Get("C:\\Program Files\\ocxwrap\\vextrin.unreadable-2.log"),
-            "no entry in here either");
-}
-
-// A memory that cannot be written back loses what the run taught it: that
-// is said, by the window at exit and by the console after its work; a run
-// that taught nothing loses nothing and says nothing.
-TEST(MemoryFlowTest, AMemoryThatCannotBeWrittenBackIsSaidWhenTheRunTaughtIt) {
-  HeadlessPlatform p;
-  GaugeControl gauge(p);
-  p.files.Put("C:\\Program Files\\ocxwrap\\glossary.txt", "##Style = 样式\r\n\r\n\r\n");
-  p.files.Put(kMemory, "##Caption = 标题\r\n\r\n\r\n");
-  p.files.MakeReadOnly(kMemory);
-  const std::string failed = "写出翻译记忆文件失败!";
-  {
-    WizardDialog dlg(p.platform);
-    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
-    window->CloseBox();
-  }
-  EXPECT_TRUE(p.ui.MessageTexts().empty());
-
-  HeadlessOutput output;
-  EXPECT_EQ(cli::RunCommandLine({"wrap", kGaugeClsid, "-o", "C:\\gauge.opk"}, p.platform, output),
-            cli::kExitDone);
-  EXPECT_EQ(output.err, failed + "（写出 " + kMemory + "，本次的翻译没有记住）\n");
-  ASSERT_TRUE(p.files.Has("C:\\gauge.opk"));
-
-  {
-    WizardDialog dlg(p.platform);
-    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
-    p.ui.QueueFile("C:\\gauge.opk");
-    dlg.LoadPackage();
-    p.ui.QueueFile("C:\\saved.opk");
-    ASSERT_TRUE(dlg.SavePackage());
-    p.ui.ClearLog();
-    window->CloseBox();
-  }
-  EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{failed + "（" + kMemory + "）"});
-  EXPECT_EQ(p.files.Get(kMemory), "##Caption = 标题\r\n\r\n\r\n");
-}
-
 TEST(MemoryFlowTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPackage) {
   HeadlessPlatform p;
   GaugeControl gauge(p);
@@ -348,21 +252,6 @@ TEST(MemoryFlowTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPack
   ASSERT_TRUE(read.outcome.ok());
   param = RowOf(read.document.table, MemberKind::Event, "_DGaugeEvents.Changed.NewValue");
   EXPECT_EQ(read.document.table[MemberKind::Event].Row(param).name, "");
-}
-
-// The wizard keeps the memory beside the program and writes it at exit.
-TEST(MemoryFlowTest, TheWizardKeepsTheFileBesideTheProgram) {
-  HeadlessPlatform p;
-  {
-    WizardDialog dlg(p.platform);
-    std::unique_ptr<HeadlessWindow> window = p.ui.Open(dlg);
-    EXPECT_EQ(dlg.Memory().Path(), kMemory);
-    EXPECT_EQ(dlg.Memory().Entries().Count(), 0);
-    window->CloseBox();
-    ASSERT_TRUE(window->IsDestroyed());
-  }
-  ASSERT_TRUE(p.files.Has(kMemory));
-  EXPECT_EQ(p.files.Get(kMemory), "");
 }
 
 }  // namespace

@@ -1,80 +1,18 @@
-// The portable path and encoding helpers; the in-memory adapters as rigs of
-// the port contracts (tests/contracts), which the Win32 adapters pass too;
-// and the knobs of the fakes that other tests turn: folders without room for
-// a temporary file, search folders, other spellings of one file.
+// The in-memory adapters as rigs of the port contracts (tests/contracts),
+// which the Win32 adapters pass too; and the knobs of the fakes that other
+// tests turn: folders without room for a temporary file, search folders,
+// other spellings of one file, the user's classes laid over the machine's.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "contracts/port_contracts.h"
 #include "fakes/headless_ports.h"
-#include "path/path.h"
+#include "fixtures/fixture_ids.h"
 #include "resources/resource_ids.h"
-#include "text/encoding.h"
 
 namespace ocx {
 namespace {
-
-// "中文 text" as iconv writes it in each encoding (the GBK form is what a
-// narrow literal here compiles to).
-const std::string kUtf8("\xE4\xB8\xAD\xE6\x96\x87 text");
-const std::string kUtf16Le("\x2D\x4E\x87\x65 \0t\0e\0x\0t\0", 14);
-const std::string kUtf16Be("\x4E\x2D\x65\x87\0 \0t\0e\0x\0t", 14);
-const std::string kGbk("\xD6\xD0\xCE\xC4 text");
-
-TEST(DetectEncodingTest, ByteOrderMarksThenPlainUnicodeThenGbk) {
-  struct Case {
-    std::string bytes;
-    TextEncoding encoding;
-    std::size_t bomLength;
-  };
-  const Case cases[] = {
-      {std::string("\xFF\xFE") + kUtf16Le, TextEncoding::Utf16Le, 2},
-      {std::string("\xFE\xFF") + kUtf16Be, TextEncoding::Utf16Be, 2},
-      {"\xEF\xBB\xBF" + kUtf8, TextEncoding::Utf8, 3},
-      {"\xEF\xBB\xBF", TextEncoding::Utf8, 3},  // a mark and nothing else
-      {kUtf8, TextEncoding::Utf8, 0},
-      {kGbk, TextEncoding::Gbk, 0},
-      {"\xB0\xFC\xD7\xB0", TextEncoding::Gbk, 0},  // 包装: never valid UTF-8
-      {"plain ASCII", TextEncoding::Gbk, 0},       // the same bytes either way
-      {"", TextEncoding::Gbk, 0},
-      {"\xE4\xB8", TextEncoding::Gbk, 0},          // UTF-8 cut short
-      {"\xC0\xAF", TextEncoding::Gbk, 0},          // overlong '/'
-      {"\xED\xA0\x80", TextEncoding::Gbk, 0},      // a surrogate
-      {"\xF4\x90\x80\x80", TextEncoding::Gbk, 0},  // past U+10FFFF
-      {"\xF0\x9F\x98\x80", TextEncoding::Gbk, 0},  // four bytes, and no Chinese
-  };
-  for (const Case& c : cases) {
-    DetectedEncoding detected = DetectEncoding(c.bytes);
-    EXPECT_EQ(detected.encoding, c.encoding) << testing::PrintToString(c.bytes);
-    EXPECT_EQ(detected.bomLength, c.bomLength) << testing::PrintToString(c.bytes);
-  }
-}
-
-TEST(IsAbsoluteWindowsPathTest, DriveAndBackslashOrServerAndShare) {
-  struct Case {
-    std::string path;
-    bool absolute;
-  };
-  const Case cases[] = {
-      {"C:\\Tolvan", true},
-      {"d:\\", true},
-      {"C:/Tolvan", true},
-      {"\\\\server\\share", true},
-      {"\\\\server\\share\\dir\\file.opk", true},
-      {"\\\\服务器\\共享", true},
-      {"C:", false},
-      {"C:Tolvan", false},
-      {"\\Tolvan", false},
-      {"\\\\server", false},
-      {"\\\\server\\", false},
-      {"\\\\\\share", false},
-      {"Tolvan\\bin", false},
-      {"1:\\x", false},
-      {"", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(IsAbsoluteWindowsPath(c.path), c.absolute) << c.path;
-}
 
 class HeadlessFilesTest : public testing::Test {
  protected:
@@ -143,6 +81,28 @@ TEST_F(HeadlessFilesTest, SameFileFollowsOtherSpellings) {
   EXPECT_FALSE(files.SameFile("C:\\missing", "C:\\missing"));
 }
 
+// Windows reads HKEY_CLASSES_ROOT as the user's classes laid over the
+// machine's; Wine 8 shows the machine's alone, so the contract cannot hold
+// this and the fake keeps it here.
+TEST(HeadlessRegistryTest, TheClassesRootShowsTheUsersClassesOverTheMachines) {
+  HeadlessRegistry registry;
+  registry.SetDefault(RegistryRoot::ClassesRoot, "CLSID\\{a}", "machine a");
+  registry.SetDefault(RegistryRoot::ClassesRoot, "CLSID\\{b}\\Control", "");
+  registry.SetDefault(RegistryRoot::CurrentUser, "Software\\Classes\\CLSID\\{b}", "user b");
+  registry.SetDefault(RegistryRoot::CurrentUser, "Software\\Classes\\CLSID\\{C}", "user c");
+  UniqueRegistryKey clsid = OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID");
+  ASSERT_TRUE(clsid);
+  std::vector<std::string> names;
+  std::string name;
+  for (std::uint32_t i = 0; registry.EnumKey(clsid.get(), i, &name); ++i) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"{a}", "{b}", "{C}"}));
+  std::string value;
+  ASSERT_TRUE(registry.QueryDefaultValue(clsid.get(), "{b}", &value));
+  EXPECT_EQ(value, "user b") << "the user's key wins";
+  EXPECT_TRUE(OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsid.get(), "{b}\\Control"))
+      << "the machine's subkeys show below the user's key";
+}
+
 }  // namespace
 
 namespace contracts {
@@ -150,7 +110,16 @@ namespace {
 
 class FakeControlsRig : public ControlsRig {
  public:
+  FakeControlsRig() {
+    controls_.AddServerFile(ServerFile(), {{fixture::kPlain.clsid, "Plain"}});
+    // A registration of the class elsewhere says nothing of the file's own.
+    Guid plain;
+    if (GuidFromString(fixture::kPlain.clsid, &plain))
+      controls_.controlKeys.insert(GuidToString(plain));
+  }
   ControlFactoryPort& Controls() override { return controls_; }
+  std::string ServerFile() override { return "C:\\fixtures\\ocxnoevt.ocx"; }
+  std::string NoLibraryFile() override { return "C:\\fixtures\\notamodule.ocx"; }
 
  private:
   HeadlessControls controls_;
@@ -167,6 +136,8 @@ class FakeFilesRig : public FilesRig {
   void AddSearchFolder(const std::string& folder) override {
     files_.searchFolders.push_back(folder);
   }
+  // Files in memory have no handles that could lock others out.
+  void HoldOpenForWriting(const std::string&) override {}
 
  private:
   HeadlessFiles files_;
@@ -186,6 +157,10 @@ class FakeRegistryRig : public RegistryRig {
   void SetValue(const std::string& path, const std::string& name,
                 const std::string& value) override {
     registry_.SetValue(RegistryRoot::CurrentUser, Root() + "\\" + path, name, value);
+  }
+  std::string ClassKey() override { return "ocxwrap-contract"; }
+  void WriteClass(const std::string& path, const std::string& value) override {
+    registry_.SetDefault(RegistryRoot::ClassesRoot, ClassKey() + "\\" + path, value);
   }
 
  private:

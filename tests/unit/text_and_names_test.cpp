@@ -1,8 +1,6 @@
-// GBK text handling, the file-name functions of the wizard and the shared
-// record operations.
+// GBK text handling and the shared record operations.
 #include <gtest/gtest.h>
 
-#include "path/path_parts.h"
 #include "text/gbk.h"
 #include "typemodel/model_records.h"
 
@@ -35,40 +33,6 @@ TEST(GbkText, CaseInsensitiveComparisonLeavesDoubleBytesAlone) {
   EXPECT_FALSE(gbk::EqualsNoCase("\xC1\x41", "\xC1\x61"));
   EXPECT_EQ(gbk::LastChars("帮助.CHM", 4), ".CHM");
   EXPECT_EQ(gbk::LastChars("a.c", 4), "a.c");
-}
-
-struct NameCase {
-  const char* serverPath;
-  const char* packageName;
-};
-
-class PackageNameTest : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(PackageNameTest, ServerPathGivesProposedPackageName) {
-  EXPECT_EQ(ReplaceExtension(FileNameOf(GetParam().serverPath), "opk"), GetParam().packageName);
-}
-
-INSTANTIATE_TEST_SUITE_P(Examples, PackageNameTest,
-                         ::testing::Values(NameCase{"C:\\Windows\\System32\\abc.ocx", "abc.opk"},
-                                           NameCase{"C:\\Lib\\ver1.2\\abc", "abc.opk"},
-                                           NameCase{"x.y.dll", "x.y.opk"}, NameCase{"", ".opk"},
-                                           NameCase{"C:\\控件\\"
-                                                    "\x81\x5C"
-                                                    ".ocx",
-                                                    "\x81\x5C"
-                                                    ".opk"},
-                                           NameCase{"C:\\Lib\\abc"
-                                                    "\x81\x5C",
-                                                    "abc"
-                                                    "\x81\x5C"
-                                                    ".opk"}));
-
-TEST(FileNames, ReplaceExtensionIgnoresDotsInFolders) {
-  EXPECT_EQ(ReplaceExtension("C:\\ver1.2\\abc", "opk"), "C:\\ver1.2\\abc.opk");
-  EXPECT_EQ(ReplaceExtension("C:\\ver1.2\\abc.ocx", "opk"), "C:\\ver1.2\\abc.opk");
-  EXPECT_EQ(FileNameOf("C:\\dir\\" + kTrailBackslash + "x.ocx"), kTrailBackslash + "x.ocx");
-  EXPECT_EQ(FileNameOf("C:\\dir\\"), "");
-  EXPECT_EQ(TitleOf("C:\\Program Files\\ocxwrap\\ocxwrap.exe"), "ocxwrap");
 }
 
 TEST(ModelRecords, ShortName) {

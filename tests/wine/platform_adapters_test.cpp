@@ -177,10 +177,14 @@ TEST_F(Win32FilesTest, SearchFileLooksBesideTheProgramInTheSystemAndOnPath) {
   EXPECT_FALSE(files.SearchFile(folder.Gbk() + "regedit.exe", &found));
 }
 
-TEST(Win32SystemTest, TheApplicationDataFolderIsThere) {
+// The fake's folders are names only; Windows' are there.
+TEST(Win32SystemTest, TheApplicationDataAndDocumentsFoldersAreThere) {
   Win32System system;
-  DWORD attributes = GetFileAttributesW(Widen(system.AppDataDirectory()).c_str());
-  EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+  for (const std::string& folder : {system.AppDataDirectory(), system.DocumentsDirectory()}) {
+    DWORD attributes = GetFileAttributesW(Widen(folder).c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        << folder;
+  }
 }
 
 // The stand-in host, started with `arguments` and ended by the test.
@@ -222,6 +226,12 @@ class Win32ControlsRig : public ControlsRig {
     if (oleStarted_) OleUninitialize();
   }
   ControlFactoryPort& Controls() override { return controls_; }
+  std::string ServerFile() override {
+    return Narrow(fixture::FixturePath(fixture::kOcxNoEvtModule));
+  }
+  std::string NoLibraryFile() override {
+    return Narrow(fixture::FixturePath(fixture::kNotAModule));
+  }
 
  private:
   bool oleStarted_;
@@ -232,6 +242,7 @@ class Win32FilesRig : public FilesRig {
  public:
   ~Win32FilesRig() override {
     if (pathChanged_) SetEnvironmentVariableW(L"PATH", savedPath_.c_str());
+    for (HANDLE held : held_) CloseHandle(held);
     EmptyFolder(folder_.Wide());
   }
   FileSystemPort& Files() override { return files_; }
@@ -251,9 +262,20 @@ class Win32FilesRig : public FilesRig {
     pathChanged_ = true;
     SetEnvironmentVariableW(L"PATH", (path + L";" + Widen(folder)).c_str());
   }
+  void HoldOpenForWriting(const std::string& path) override {
+    HANDLE file =
+        CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      ADD_FAILURE() << "cannot open " << path;
+      return;
+    }
+    held_.push_back(file);
+  }
 
  private:
   ScratchFolder folder_{L"ocxwrap-contract"};
+  std::vector<HANDLE> held_;
   RiggedFiles files_;
   bool pathChanged_ = false;
   std::wstring savedPath_;
@@ -262,8 +284,10 @@ class Win32FilesRig : public FilesRig {
 class Win32RegistryRig : public RegistryRig {
  public:
   ~Win32RegistryRig() override {
-    RegDeleteTreeW(HKEY_CURRENT_USER, Widen(root_).c_str());
-    RegDeleteKeyW(HKEY_CURRENT_USER, Widen(root_).c_str());
+    RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+    for (const std::string& key : {root_, "Software\\Classes\\" + classKey_})
+      DeleteKey(HKEY_CURRENT_USER, key);
+    DeleteKey(HKEY_LOCAL_MACHINE, "Software\\Classes\\" + classKey_);
   }
   RegistryPort& Registry() override { return registry_; }
   std::string Root() override { return root_; }
@@ -276,8 +300,20 @@ class Win32RegistryRig : public RegistryRig {
                 const std::string& value) override {
     Set(path, Widen(name).c_str(), Widen(value));
   }
+  std::string ClassKey() override { return classKey_; }
+  void WriteClass(const std::string& path, const std::string& value) override {
+    const std::wstring text = Widen(value);
+    if (RegSetValueW(HKEY_CLASSES_ROOT, Widen(classKey_ + "\\" + path).c_str(), REG_SZ,
+                     text.c_str(),
+                     static_cast<DWORD>(text.size() * sizeof(wchar_t))) != ERROR_SUCCESS)
+      ADD_FAILURE() << "cannot write the class key " << path;
+  }
 
  private:
+  static void DeleteKey(HKEY root, const std::string& path) {
+    RegDeleteTreeW(root, Widen(path).c_str());
+    RegDeleteKeyW(root, Widen(path).c_str());
+  }
   HKEY Create(const std::string& path) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, Widen(root_ + "\\" + path).c_str(), 0, nullptr, 0,
@@ -294,6 +330,7 @@ class Win32RegistryRig : public RegistryRig {
   }
 
   std::string root_ = "Software\\ocxwrap-test-" + std::to_string(GetCurrentProcessId());
+  std::string classKey_ = "ocxwrap-contract-" + std::to_string(GetCurrentProcessId());
   Win32Registry registry_;
 };
 
