@@ -1,6 +1,7 @@
 #include "package/glossary.h"
 
 #include "package/text_helpers.h"
+#include "text/paths.h"
 #include "text/gbk.h"
 
 namespace ocx {
@@ -26,11 +27,18 @@ void Glossary::Open(const std::string& path) {
   path_ = path;
   entries_.Clear();
   folded_.clear();
+  OpenWords(FolderOf(path) + kGlossaryWordsFileName);
   std::string text;
   if (!FileExists(files_, path_) || !ReadTextFile(files_, system_, path_, &text)) return;
   ParseMemoryText(std::move(text), entries_);
   for (int i = 0; i < entries_.Count(); ++i)
     folded_.emplace(FoldAsciiCase(entries_.Entry(i).key), i);
+}
+
+void Glossary::OpenWords(const std::string& path) {
+  composer_ = NameComposer();
+  std::string text;
+  if (FileExists(files_, path) && ReadTextFile(files_, system_, path, &text)) composer_.Load(text);
 }
 
 bool Glossary::Suggest(const std::string& shortKey, std::string* name,
@@ -44,6 +52,17 @@ bool Glossary::Suggest(const std::string& shortKey, std::string* name,
   const MemoryEntry& entry = entries_.Entry(found);
   *name = entry.name;
   *description = entry.description;
+  return true;
+}
+
+bool Glossary::SuggestName(const std::string& shortKey, NameRole role, std::size_t sharedPrefix,
+                           std::string* name, std::string* description) const {
+  if (Suggest(shortKey, name, description)) return true;
+  const std::string rest = sharedPrefix < shortKey.size() ? shortKey.substr(sharedPrefix) : "";
+  if (sharedPrefix > 0 && Suggest(rest, name, description)) return true;
+  if (composer_.Empty() || !composer_.Compose(sharedPrefix > 0 ? rest : shortKey, role, name))
+    return false;
+  description->clear();
   return true;
 }
 
