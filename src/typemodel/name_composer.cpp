@@ -77,7 +77,7 @@ std::string_view TrimSpaces(std::string_view text) {
 }
 
 bool IsWordClass(char c) {
-  return std::string_view("napfgtqemh").find(c) != std::string_view::npos;
+  return std::string_view("napfgtqemhv").find(c) != std::string_view::npos;
 }
 
 // Function words say nothing on their own.
@@ -85,11 +85,15 @@ bool IsFunctionWord(WordClass kind) {
   return kind != WordClass::Noun && kind != WordClass::Adjective && kind != WordClass::Postfix;
 }
 
+bool IsPrefix(WordClass kind) {
+  return kind == WordClass::TypePrefix || kind == WordClass::Vendor;
+}
+
 }  // namespace
 
 bool NameComposer::Load(std::string_view tables) {
   words_.clear();
-  typePrefixes_.clear();
+  prefixes_.clear();
   longestPhrase_ = 1;
   longestWord_ = 0;
   std::size_t start = 0;
@@ -111,8 +115,8 @@ bool NameComposer::Load(std::string_view tables) {
     }
     if (fields.size() > 3) word.leading = std::string(TrimSpaces(fields[3]));
     if (word.english.empty() || (word.chinese.empty() && !IsFunctionWord(word.kind))) continue;
-    if (word.kind == WordClass::TypePrefix) {
-      typePrefixes_.emplace(word.english, true);
+    if (IsPrefix(word.kind)) {
+      prefixes_.emplace(word.english, word.kind);
       continue;
     }
     const std::size_t spaces =
@@ -127,7 +131,19 @@ bool NameComposer::Load(std::string_view tables) {
 
 const ComposerWord* NameComposer::Find(const std::string& english) const {
   auto it = words_.find(english);
-  return it == words_.end() ? nullptr : &it->second;
+  if (it != words_.end()) return &it->second;
+  // A plural the tables lack says what its singular says (voices, entries).
+  const std::size_t n = english.size();
+  if (n < 4 || english[n - 1] != 's' || english.find(' ') != std::string::npos) return nullptr;
+  const std::string singulars[] = {english.substr(0, n - 1), english.substr(0, n - 2),
+                                   english.substr(0, n - 3) + "y"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (i == 1 && english[n - 2] != 'e') break;
+    if (i == 2 && english.compare(n - 3, 3, "ies") != 0) break;
+    it = words_.find(singulars[i]);
+    if (it != words_.end() && it->second.kind == WordClass::Noun) return &it->second;
+  }
+  return nullptr;
 }
 
 // The fewest words of two letters or more that make up `piece`; of equal
@@ -157,7 +173,8 @@ bool NameComposer::Cut(const std::string& piece, std::vector<const ComposerWord*
   return true;
 }
 
-bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>* units) const {
+bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>* units,
+                         std::vector<std::string>* unknown) const {
   units->clear();
   std::vector<const ComposerWord*> cut;
   const std::vector<Token> tokens = Tokens(name);
@@ -168,10 +185,21 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
       continue;
     }
     const std::string lower = LowerCase(text);
+    // A maker's prefix is a lower-case first piece, with the version digits
+    // after it (msTransform, ie9_appendChild).
+    auto prefix =
+        t == 0 && tokens.size() > 1 && IsLower(text[0]) ? prefixes_.find(lower) : prefixes_.end();
+    if (prefix != prefixes_.end() && prefix->second == WordClass::Vendor) {
+      const std::size_t skip = IsDigit(name[tokens[1].begin]) ? 2 : 1;
+      if (skip < tokens.size()) {
+        t += skip - 1;
+        continue;
+      }
+    }
     // A parameter's type prefix is a lower-case first piece before a capital
     // (pbstrName, lFlags), unless the two pieces make one word (hWnd).
-    if (role == NameRole::Parameter && t == 0 && tokens.size() > 1 && IsLower(text[0]) &&
-        IsUpper(name[tokens[1].begin]) && typePrefixes_.count(lower)) {
+    if (role == NameRole::Parameter && prefix != prefixes_.end() &&
+        prefix->second == WordClass::TypePrefix && IsUpper(name[tokens[1].begin])) {
       const std::string_view next = name.substr(tokens[1].begin, tokens[1].end - tokens[1].begin);
       const ComposerWord* joined = Find(lower + LowerCase(next));
       if (!joined) continue;
@@ -185,11 +213,29 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
       continue;
     }
     cut.clear();
-    if (!Cut(lower, &cut)) return false;
+    if (!Cut(lower, &cut)) {
+      if (!unknown) return false;
+      unknown->push_back(lower);
+      continue;
+    }
     for (const ComposerWord* piece : cut) units->push_back({piece, {}});
   }
+  if (unknown && !unknown->empty()) return false;
   JoinPhrases(units);
   return !units->empty();
+}
+
+std::vector<std::string> NameComposer::UnknownPieces(std::string_view name, NameRole role,
+                                                     std::vector<std::string>* known) const {
+  std::vector<Unit> units;
+  std::vector<std::string> unknown;
+  Split(name, role, &units, &unknown);
+  if (known) {
+    known->clear();
+    for (const Unit& u : units)
+      if (u.word) known->push_back(u.word->english);
+  }
+  return unknown;
 }
 
 // Neighbouring words that the tables know together, as a phrase or as one

@@ -34,6 +34,7 @@ enum class WordClass : char {
   EventMark = 'e',    // on: first word of an event, dropped
   Postfix = 'm',      // max, min after a noun: said before it (最大值)
   TypePrefix = 'h',   // a parameter's type prefix: dropped
+  Vendor = 'v',       // a maker's or version's prefix (ms, webkit, ie9_): dropped
 };
 
 struct ComposerWord {
@@ -57,19 +58,26 @@ class NameComposer {
   bool Compose(std::string_view name, NameRole role, std::string* chinese,
                std::vector<std::string>* words = nullptr) const;
 
+  // The pieces of `name` that are no word and cannot be cut into words,
+  // lower case: what the tables still lack to compose it; `known` receives
+  // the words it has that the tables know, when given.
+  std::vector<std::string> UnknownPieces(std::string_view name, NameRole role,
+                                         std::vector<std::string>* known = nullptr) const;
+
  private:
   struct Unit {
     const ComposerWord* word;  // null for a digit run
     std::string digits;
   };
-  bool Split(std::string_view name, NameRole role, std::vector<Unit>* units) const;
+  bool Split(std::string_view name, NameRole role, std::vector<Unit>* units,
+             std::vector<std::string>* unknown = nullptr) const;
   bool Cut(const std::string& piece, std::vector<const ComposerWord*>* out) const;
   void JoinPhrases(std::vector<Unit>* units) const;
   bool Arrange(const Unit* begin, const Unit* end, std::string* out) const;
   const ComposerWord* Find(const std::string& english) const;
 
   std::unordered_map<std::string, ComposerWord> words_;  // words and phrases by English
-  std::unordered_map<std::string, bool> typePrefixes_;   // pbstr, l, dw ...
+  std::unordered_map<std::string, WordClass> prefixes_;  // pbstr, l, dw; ms, ie ...
   std::size_t longestPhrase_ = 1;                        // in words
   std::size_t longestWord_ = 0;                          // in letters
 };

@@ -43,7 +43,7 @@ TABLES = os.path.join(HERE, "glossary-words.txt")
 # The glossary holds this many of the most frequent names, the common names
 # of controls, and then every name of a control's own module that composes.
 GLOSSARY_SIZE = 2000
-CLASSES = set("napfgtqemh")
+CLASSES = set("napfgtqemhv")
 
 # Member ids the stock table names (type_support.cpp).
 STOCK_IDS = (set(range(-555, -499)) | set(range(-609, -599)) | {-611, -612}) - {-506, -530, -549}
@@ -63,7 +63,7 @@ def read_words():
     for f in read_tsv(WORDS):
         f = (f + ["", "", ""])[:4]
         english, chinese, kind, leading = f[0].strip().lower(), f[1].strip(), f[2].strip() or "n", f[3].strip()
-        key = (english, kind == "h")
+        key = (english, kind in "hv")
         if key in seen:
             raise SystemExit("words.tsv: %s twice" % english)
         seen.add(key)
@@ -96,13 +96,13 @@ def composer_tool():
 
 
 def compose(lines, tables=TABLES):
-    """lines: (role, name, enumeration) -> [(name, chinese or None, words)]."""
+    """lines: (role, name, enumeration) -> [(name, chinese or None, words, unknown pieces)]."""
     text = "".join("%s\t%s\t%s\n" % line for line in lines).encode("utf-8")
     result = subprocess.run([composer_tool(), tables], input=text, stdout=subprocess.PIPE, check=True)
     out = []
     for line in result.stdout.decode("gbk").split("\n")[:len(lines)]:
-        name, chinese, words = (line.split("\t") + ["", ""])[:3]
-        out.append((name, chinese or None, words.split()))
+        name, chinese, words, unknown = (line.split("\t") + ["", "", ""])[:4]
+        out.append((name, chinese or None, words.split(), unknown.split()))
     return out
 
 
@@ -124,7 +124,10 @@ def raw_lines(paths):
                     continue
                 kind, name = fields[0], fields[1]
                 if kind == "library":
-                    library = name.replace("\\", "/").split("/")[-1] + ("\tcontrol" if control else "")
+                    parts = name.replace("\\", "/").split("/")
+                    # A library that is a module's second resource: vbscript.dll\2
+                    library = "\\".join(parts[-2:]) if parts[-1].isdigit() else parts[-1]
+                    library += "\tcontrol" if control else ""
                     continue
                 if kind == "type":
                     skipping = name in seen_types
@@ -205,7 +208,7 @@ def generate_entries(tables=TABLES):
         if name.lower() not in seen:
             lines.append(("member", name, ""))
             seen.add(name.lower())
-    return [e for e in compose(lines, tables) if e[1]]
+    return [e[:3] for e in compose(lines, tables) if e[1]]
 
 
 def glossary_bytes(entries):
@@ -317,18 +320,21 @@ def halves():
 
 
 def item_lines(items):
+    """What the loader names: members, parameters, constants; the fields of
+    records never reach a table."""
     return [("param" if k == "param" else "const" if k == "const" else "member", n,
-             e if k == "const" else "") for k, n, e in items]
+             e if k == "const" else "") for k, n, e in items if k != "field"]
 
 
 def tables_from(libs, names):
-    """words.tsv cut down to the words and phrases these libraries' names use."""
+    """words.tsv cut down to the words and phrases these libraries' names
+    have: what tables made from these libraries alone would hold."""
     rows = read_words()
     lines = [line for l in names for line in item_lines(libs[l])]
     used = set()
-    for _, _, words in compose(lines):
+    for _, _, words, _ in compose(lines):
         used.update(words)
-    kept = [r for r in rows if r[2] == "h" or r[0] in used]
+    kept = [r for r in rows if r[2] in "hv" or r[0] in used]
     path = os.path.join(ROOT, "build", "glossary-heldout-words.txt")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -342,7 +348,7 @@ def measure(libs, names, tables):
     results = compose(lines, tables)
     figures = collections.OrderedDict((k, [0, 0]) for k in ("members", "parameters", "constants"))
     composed = []
-    for (role, name, _), (_, chinese, _) in zip(lines, results):
+    for (role, name, _), (_, chinese, _, _) in zip(lines, results):
         key = {"member": "members", "param": "parameters", "const": "constants"}[role]
         figures[key][1] += 1
         if chinese:

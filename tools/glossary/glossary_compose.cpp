@@ -3,8 +3,9 @@
 // Each input line is "role<TAB>name[<TAB>enumeration]", role member, param or
 // const; constants of one enumeration stand on consecutive lines with the
 // same enumeration text and lose the prefix they share, as when loading.
-// Each output line is "name<TAB>chinese<TAB>words" in input order, the
-// Chinese empty when the name cannot be composed.
+// Each output line is "name<TAB>chinese<TAB>words<TAB>unknown pieces" in
+// input order, the Chinese empty when the name cannot be composed (its
+// words are then those the tables know).
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -27,15 +28,16 @@ ocx::NameRole RoleOf(const std::string& text) {
 }
 
 void Print(const ocx::NameComposer& composer, const Line& line, std::size_t strip) {
+  const std::string_view name = std::string_view(line.name).substr(strip);
   std::string chinese;
   std::vector<std::string> words;
-  std::cout << line.name << '\t';
-  if (composer.Compose(std::string_view(line.name).substr(strip), line.role, &chinese, &words)) {
-    std::cout << chinese << '\t';
-    for (std::size_t i = 0; i < words.size(); ++i) std::cout << (i ? " " : "") << words[i];
-  } else {
-    std::cout << '\t';
-  }
+  std::vector<std::string> unknown;
+  if (!composer.Compose(name, line.role, &chinese, &words))
+    unknown = composer.UnknownPieces(name, line.role, &words);
+  std::cout << line.name << '\t' << chinese << '\t';
+  for (std::size_t i = 0; i < words.size(); ++i) std::cout << (i ? " " : "") << words[i];
+  std::cout << '\t';
+  for (std::size_t i = 0; i < unknown.size(); ++i) std::cout << (i ? " " : "") << unknown[i];
   std::cout << '\n';
 }
 
