@@ -58,10 +58,12 @@ bool Glossary::Suggest(const std::string& shortKey, std::string* name,
 bool Glossary::SuggestName(const std::string& shortKey, NameRole role, std::size_t sharedPrefix,
                            std::string* name, std::string* description) const {
   if (Suggest(shortKey, name, description)) return true;
-  const std::string rest = sharedPrefix < shortKey.size() ? shortKey.substr(sharedPrefix) : "";
-  if (sharedPrefix > 0 && Suggest(rest, name, description)) return true;
-  if (composer_.Empty() || !composer_.Compose(sharedPrefix > 0 ? rest : shortKey, role, name))
-    return false;
+  std::string_view rest = shortKey;
+  if (sharedPrefix > 0 && sharedPrefix < shortKey.size()) {
+    rest.remove_prefix(sharedPrefix);
+    if (Suggest(std::string(rest), name, description)) return true;
+  }
+  if (composer_.Empty() || !composer_.Compose(rest, role, name)) return false;
   description->clear();
   return true;
 }

@@ -16,22 +16,27 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-std::string LowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
+void LowerInto(std::string_view text, std::string* out) {
+  out->assign(text.data(), text.size());
+  for (char& c : *out)
     if (IsUpper(c)) c = static_cast<char>(c - 'A' + 'a');
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string out;
+  LowerInto(text, &out);
   return out;
 }
 
-struct Token {
-  std::size_t begin, end;
-};
+}  // namespace
 
 // Pieces of a name: letter runs by case, digit runs; everything else (the
 // underscores) separates. A capital run followed by a small letter gives
 // its last capital to the next piece (HTMLElement -> HTML Element).
-std::vector<Token> Tokens(std::string_view name) {
-  std::vector<Token> out;
+template <class Token>
+static void Tokens(std::string_view name, std::vector<Token>* tokens) {
+  std::vector<Token>& out = *tokens;
+  out.clear();
   std::size_t i = 0;
   const std::size_t n = name.size();
   while (i < n) {
@@ -56,8 +61,9 @@ std::vector<Token> Tokens(std::string_view name) {
     out.push_back({i, j});
     i = j;
   }
-  return out;
 }
+
+namespace {
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;
@@ -91,11 +97,26 @@ bool IsPrefix(WordClass kind) {
 
 }  // namespace
 
+std::int32_t NameComposer::Insert(const std::string& english) {
+  if (!std::all_of(english.begin(), english.end(), IsLower)) return -1;
+  std::int32_t at = 0;
+  for (char c : english) {
+    std::int32_t next = letters_[at].next[c - 'a'];
+    if (next < 0) {
+      next = static_cast<std::int32_t>(letters_.size());
+      letters_[at].next[c - 'a'] = next;
+      letters_.emplace_back();
+    }
+    at = next;
+  }
+  return at;
+}
+
 bool NameComposer::Load(std::string_view tables) {
   words_.clear();
-  prefixes_.clear();
-  longestPhrase_ = 1;
-  longestWord_ = 0;
+  phraseBeginnings_.clear();
+  letters_.assign(1, Letter{});
+  std::vector<std::pair<std::string, WordClass>> prefixes;
   std::size_t start = 0;
   while (start < tables.size()) {
     std::size_t end = tables.find('\n', start);
@@ -116,32 +137,51 @@ bool NameComposer::Load(std::string_view tables) {
     if (fields.size() > 3) word.leading = std::string(TrimSpaces(fields[3]));
     if (word.english.empty() || (word.chinese.empty() && !IsFunctionWord(word.kind))) continue;
     if (IsPrefix(word.kind)) {
-      prefixes_.emplace(word.english, word.kind);
+      prefixes.emplace_back(word.english, word.kind);
       continue;
     }
-    const std::size_t spaces =
-        static_cast<std::size_t>(std::count(word.english.begin(), word.english.end(), ' '));
-    longestPhrase_ = std::max(longestPhrase_, spaces + 1);
-    if (spaces == 0) longestWord_ = std::max(longestWord_, word.english.size());
     std::string key = word.english;
     words_.emplace(std::move(key), std::move(word));
   }
+  for (auto& [english, word] : words_) {
+    if (english.find(' ') != std::string::npos) {
+      for (std::size_t space = english.find(' '); space != std::string::npos;
+           space = english.find(' ', space + 1))
+        phraseBeginnings_.emplace(english.substr(0, space), nullptr);
+      phraseBeginnings_[english] = &word;
+      auto first = words_.find(english.substr(0, english.find(' ')));
+      if (first != words_.end()) first->second.startsPhrase = true;
+    } else if (const std::int32_t at = Insert(english); at >= 0) {
+      letters_[at].word = &word;
+    }
+  }
+  for (const auto& [english, kind] : prefixes)
+    if (const std::int32_t at = Insert(english); at >= 0) letters_[at].prefix = kind;
+  auto is = words_.find("is");
+  is_ = is == words_.end() ? nullptr : &is->second;
   return !words_.empty();
 }
 
-const ComposerWord* NameComposer::Find(const std::string& english) const {
-  auto it = words_.find(english);
-  if (it != words_.end()) return &it->second;
-  // A plural the tables lack says what its singular says (voices, entries).
+const ComposerWord* NameComposer::Find(std::string_view english) const {
+  // Where the walk stands after each of the last four letters.
   const std::size_t n = english.size();
-  if (n < 4 || english[n - 1] != 's' || english.find(' ') != std::string::npos) return nullptr;
-  const std::string singulars[] = {english.substr(0, n - 1), english.substr(0, n - 2),
-                                   english.substr(0, n - 3) + "y"};
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (i == 1 && english[n - 2] != 'e') break;
-    if (i == 2 && english.compare(n - 3, 3, "ies") != 0) break;
-    it = words_.find(singulars[i]);
-    if (it != words_.end() && it->second.kind == WordClass::Noun) return &it->second;
+  std::int32_t at = 0, before[4] = {-1, -1, -1, -1};
+  for (std::size_t i = 0; i < n && at >= 0; ++i) {
+    if (i + 4 >= n) before[i + 4 - n] = at;
+    at = Step(at, english[i]);
+  }
+  if (at >= 0 && letters_[at].word) return letters_[at].word;
+  // A plural the tables lack says what its singular says (voices, entries).
+  if (n < 4 || english[n - 1] != 's') return nullptr;
+  const std::int32_t singulars[] = {
+      before[3],                                                          // voices -> voice
+      english[n - 2] == 'e' ? before[2] : -1,                             // boxes -> box
+      english.compare(n - 3, 3, "ies") == 0 ? Step(before[1], 'y') : -1,  // entries -> entry
+  };
+  for (std::int32_t singular : singulars) {
+    if (singular < 0) continue;
+    const ComposerWord* word = letters_[singular].word;
+    if (word && word->kind == WordClass::Noun) return word;
   }
   return nullptr;
 }
@@ -150,46 +190,57 @@ const ComposerWord* NameComposer::Find(const std::string& english) const {
 // cuts the one with the longest first word.
 bool NameComposer::Cut(const std::string& piece, std::vector<const ComposerWord*>* out) const {
   const std::size_t n = piece.size();
-  std::vector<std::size_t> count(n + 1, 0), next(n + 1, 0);
-  std::vector<const ComposerWord*> first(n + 1, nullptr);
-  std::vector<bool> found(n + 1, false);
-  found[n] = true;
-  std::string part;
+  // Most pieces that are no word do not even begin with one.
+  bool begins = false;
+  for (std::int32_t at = Step(0, piece[0]), i = 1; at >= 0 && !begins && i < static_cast<int>(n);
+       ++i) {
+    at = Step(at, piece[static_cast<std::size_t>(i)]);
+    begins = at >= 0 && letters_[at].word;
+  }
+  if (!begins) return false;
+  Scratch& s = scratch_;
+  s.count.assign(n + 1, 0);
+  s.next.assign(n + 1, 0);
+  s.first.assign(n + 1, nullptr);
+  s.found.assign(n + 1, 0);
+  s.found[n] = 1;
   for (std::size_t i = n; i-- > 0;) {
-    const std::size_t longest = std::min(n, i + longestWord_);
-    for (std::size_t j = longest; j >= i + 2; --j) {
-      if (!found[j] || (found[i] && count[j] + 1 >= count[i])) continue;
-      part.assign(piece, i, j - i);
-      const ComposerWord* word = Find(part);
-      if (!word) continue;
-      found[i] = true;
-      count[i] = count[j] + 1;
-      next[i] = j;
-      first[i] = word;
+    std::int32_t at = Step(0, piece[i]);
+    for (std::size_t j = i + 2; j <= n && at >= 0; ++j) {
+      at = Step(at, piece[j - 1]);
+      if (at < 0) break;  // no word begins so
+      const ComposerWord* word = letters_[at].word;
+      if (!word || !s.found[j] || (s.found[i] && s.count[j] + 1 > s.count[i])) continue;
+      s.found[i] = 1;
+      s.count[i] = s.count[j] + 1;
+      s.next[i] = j;
+      s.first[i] = word;
     }
   }
-  if (!found[0]) return false;
-  for (std::size_t i = 0; i < n; i = next[i]) out->push_back(first[i]);
+  if (!s.found[0]) return false;
+  for (std::size_t i = 0; i < n; i = s.next[i]) out->push_back(s.first[i]);
   return true;
 }
 
 bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>* units,
                          std::vector<std::string>* unknown) const {
   units->clear();
-  std::vector<const ComposerWord*> cut;
-  const std::vector<Token> tokens = Tokens(name);
+  std::vector<const ComposerWord*>& cut = scratch_.cut;
+  std::vector<Token>& tokens = scratch_.tokens;
+  Tokens(name, &tokens);
   for (std::size_t t = 0; t < tokens.size(); ++t) {
     const std::string_view text = name.substr(tokens[t].begin, tokens[t].end - tokens[t].begin);
     if (IsDigit(text[0])) {
       units->push_back({nullptr, std::string(text)});
       continue;
     }
-    const std::string lower = LowerCase(text);
+    std::string& lower = scratch_.lower;
+    LowerInto(text, &lower);
     // A maker's prefix is a lower-case first piece, with the version digits
     // after it (msTransform, ie9_appendChild).
-    auto prefix =
-        t == 0 && tokens.size() > 1 && IsLower(text[0]) ? prefixes_.find(lower) : prefixes_.end();
-    if (prefix != prefixes_.end() && prefix->second == WordClass::Vendor) {
+    const std::int32_t at = t == 0 && tokens.size() > 1 && IsLower(text[0]) ? Walk(0, lower) : -1;
+    const WordClass prefix = at >= 0 ? letters_[at].prefix : WordClass::Noun;
+    if (prefix == WordClass::Vendor) {
       const std::size_t skip = IsDigit(name[tokens[1].begin]) ? 2 : 1;
       if (skip < tokens.size()) {
         t += skip - 1;
@@ -198,8 +249,8 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
     }
     // A parameter's type prefix is a lower-case first piece before a capital
     // (pbstrName, lFlags), unless the two pieces make one word (hWnd).
-    if (role == NameRole::Parameter && prefix != prefixes_.end() &&
-        prefix->second == WordClass::TypePrefix && IsUpper(name[tokens[1].begin])) {
+    if (role == NameRole::Parameter && prefix == WordClass::TypePrefix &&
+        IsUpper(name[tokens[1].begin])) {
       const std::string_view next = name.substr(tokens[1].begin, tokens[1].end - tokens[1].begin);
       const ComposerWord* joined = Find(lower + LowerCase(next));
       if (!joined) continue;
@@ -241,41 +292,46 @@ std::vector<std::string> NameComposer::UnknownPieces(std::string_view name, Name
 // Neighbouring words that the tables know together, as a phrase or as one
 // word written apart, become that entry, the longest run first.
 void NameComposer::JoinPhrases(std::vector<Unit>* units) const {
-  std::vector<Unit> out;
-  std::string spaced, joined;
-  for (std::size_t i = 0; i < units->size();) {
+  std::vector<Unit>& out = scratch_.joined;
+  out.clear();
+  std::string& spaced = scratch_.spaced;
+  const std::vector<Unit>& in = *units;
+  for (std::size_t i = 0; i < in.size();) {
     const ComposerWord* best = nullptr;
     std::size_t bestEnd = i + 1;
-    if ((*units)[i].word) {
-      const std::size_t limit =
-          std::min(units->size(), i + std::max<std::size_t>(longestPhrase_, 4));
-      for (std::size_t j = limit; j > i + 1 && !best; --j) {
-        spaced.clear();
-        joined.clear();
-        bool digits = false;
-        for (std::size_t k = i; k < j; ++k) {
-          const ComposerWord* word = (*units)[k].word;
-          if (!word) {
-            digits = true;
-            break;
-          }
-          if (k > i) spaced += ' ';
-          spaced += word->english;
-          joined += word->english;
+    if (in[i].word) {
+      bool phrase = in[i].word->startsPhrase;
+      if (phrase) spaced = in[i].word->english;
+      std::int32_t letter = Walk(0, in[i].word->english);
+      bool compound = letter >= 0;
+      // Grown a word at a time while some phrase or word still begins so.
+      for (std::size_t j = i + 1; j < in.size() && in[j].word && (phrase || compound); ++j) {
+        const std::string& next = in[j].word->english;
+        const ComposerWord* whole = nullptr;  // a phrase beats a word written apart
+        if (compound) {
+          letter = Walk(letter, next);
+          compound = letter >= 0;
+          if (compound) whole = letters_[letter].word;
         }
-        if (digits) continue;
-        best = Find(spaced);
-        if (!best && joined.find(' ') == std::string::npos) best = Find(joined);
-        if (best) bestEnd = j;
+        if (phrase) {
+          spaced.append(1, ' ').append(next);
+          auto at = phraseBeginnings_.find(spaced);
+          phrase = at != phraseBeginnings_.end();
+          if (phrase && at->second) whole = at->second;
+        }
+        if (whole) {
+          best = whole;
+          bestEnd = j + 1;
+        }
       }
     }
     if (best)
       out.push_back({best, {}});
     else
-      out.push_back((*units)[i]);
+      out.push_back(in[i]);
     i = bestEnd;
   }
-  *units = std::move(out);
+  units->swap(out);
 }
 
 bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out) const {
@@ -304,13 +360,13 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
         return true;
       case WordClass::Time:
         if (!Arrange(begin + 1, end, out)) return false;
-        *out += head->chinese + digits;
+        out->append(head->chinese).append(digits);
         return true;
       case WordClass::Question: {
         const ComposerWord* state = (end - 1)->word;
         if (n > 2 && state && state->kind == WordClass::Adjective) {
           if (!Arrange(begin + 1, end - 1, out)) return false;
-          *out += head->chinese + state->chinese;
+          out->append(head->chinese).append(state->chinese);
         } else {
           *out += head->chinese;
           if (!Arrange(begin + 1, end, out)) return false;
@@ -320,7 +376,7 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
       }
       case WordClass::Genitive:  // "number of" Items -> 项目数
         if (head->chinese.empty() || !Arrange(begin + 1, end, out)) return false;
-        *out += head->chinese + digits;
+        out->append(head->chinese).append(digits);
         return true;
       default:
         break;
@@ -333,11 +389,11 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
     }
     // "query Command Enabled": the state it asks about is a question.
     const ComposerWord* state = (end - 1)->word;
-    const ComposerWord* is = Find("is");
+    const ComposerWord* is = is_;
     if (head->english == "query" && n > 2 && state && state->kind == WordClass::Adjective && is) {
       *out += head->chinese;
       if (!Arrange(begin + 1, end - 1, out)) return false;
-      *out += is->chinese + state->chinese + digits;
+      out->append(is->chinese).append(state->chinese).append(digits);
       return true;
     }
   }
@@ -371,7 +427,7 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
     // value Max -> 最大值
     if (next != end && u->word && next->word && next->word->kind == WordClass::Postfix &&
         u->word->kind == WordClass::Noun) {
-      *out += next->word->chinese + u->word->chinese;
+      out->append(next->word->chinese).append(u->word->chinese);
       u = next;
       continue;
     }
@@ -383,15 +439,16 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
 
 bool NameComposer::Compose(std::string_view name, NameRole role, std::string* chinese,
                            std::vector<std::string>* words) const {
-  std::vector<Unit> units;
+  std::vector<Unit>& units = scratch_.units;
   if (words_.empty() || !Split(name, role, &units)) return false;
-  std::string out;
+  std::string& out = scratch_.out;
+  out.clear();
   if (!Arrange(units.data(), units.data() + units.size(), &out) || out.empty()) return false;
   // A host name does not begin with a digit, and an acronym alone (URL)
   // is the English name carried over, not a Chinese one.
   if (IsDigit(out[0])) return false;
   if (std::none_of(out.begin(), out.end(), [](char c) { return (c & 0x80) != 0; })) return false;
-  *chinese = std::move(out);
+  chinese->assign(out);
   if (words) {
     words->clear();
     for (const Unit& u : units) words->push_back(u.word ? u.word->english : u.digits);
@@ -413,24 +470,21 @@ std::size_t SharedConstantPrefix(const std::vector<std::string>& names) {
     while (i < common && i < name.size() && name[i] == names[0][i]) ++i;
     common = i;
   }
+  // Where each name's words start.
+  struct Piece {
+    std::size_t begin, end;
+  };
+  std::vector<std::vector<Piece>> pieces(names.size());
+  for (std::size_t k = 0; k < names.size(); ++k) Tokens(names[k], &pieces[k]);
   // The last place up to `common` where every name starts a word that
   // begins with a letter.
   for (std::size_t at = common; at > 0; --at) {
     bool everywhere = true;
-    for (const std::string& name : names) {
-      if (at >= name.size() || !(IsUpper(name[at]) || IsLower(name[at]))) {
-        everywhere = false;
-        break;
-      }
-      bool starts = false;
-      for (const Token& token : Tokens(name)) {
-        if (token.begin == at) starts = true;
-        if (token.begin >= at) break;
-      }
-      if (!starts) {
-        everywhere = false;
-        break;
-      }
+    for (std::size_t k = 0; k < names.size() && everywhere; ++k) {
+      const std::string& name = names[k];
+      everywhere = at < name.size() && (IsUpper(name[at]) || IsLower(name[at])) &&
+                   std::any_of(pieces[k].begin(), pieces[k].end(),
+                               [at](const Piece& piece) { return piece.begin == at; });
     }
     if (everywhere) return at;
   }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,11 +42,19 @@ struct ComposerWord {
   std::string english;  // lower case; a phrase's words joined by spaces
   std::string chinese;  // the table's bytes (GBK in the shipped file)
   WordClass kind = WordClass::Noun;
-  std::string leading;  // what the word says as a name's first word, when that differs
+  std::string leading;        // what the word says as a name's first word, when that differs
+  bool startsPhrase = false;  // some phrase of the tables begins with this word
 };
 
 class NameComposer {
  public:
+  // The letters and phrases point into the words: moved along, never copied.
+  NameComposer() = default;
+  NameComposer(NameComposer&&) = default;
+  NameComposer& operator=(NameComposer&&) = default;
+  NameComposer(const NameComposer&) = delete;
+  NameComposer& operator=(const NameComposer&) = delete;
+
   // Reads "english<TAB>chinese[<TAB>class[<TAB>leading form]]" lines; '#'
   // starts a comment line, a phrase's words are separated by spaces. Lines
   // that do not parse are skipped; false when no word was read.
@@ -69,17 +78,48 @@ class NameComposer {
     const ComposerWord* word;  // null for a digit run
     std::string digits;
   };
+  struct Token {
+    std::size_t begin, end;
+  };
+  // Buffers reused from name to name: a load composes hundreds of names,
+  // and allocating is what costs most. Not for use from two threads.
+  struct Scratch {
+    std::vector<Token> tokens;
+    std::vector<Unit> units, joined;
+    std::vector<const ComposerWord*> cut, first;
+    std::vector<std::size_t> count, next;
+    std::vector<char> found;
+    std::string lower, spaced, out;
+  };
   bool Split(std::string_view name, NameRole role, std::vector<Unit>* units,
              std::vector<std::string>* unknown = nullptr) const;
   bool Cut(const std::string& piece, std::vector<const ComposerWord*>* out) const;
   void JoinPhrases(std::vector<Unit>* units) const;
   bool Arrange(const Unit* begin, const Unit* end, std::string* out) const;
-  const ComposerWord* Find(const std::string& english) const;
+  const ComposerWord* Find(std::string_view english) const;
 
   std::unordered_map<std::string, ComposerWord> words_;  // words and phrases by English
-  std::unordered_map<std::string, WordClass> prefixes_;  // pbstr, l, dw; ms, ie ...
-  std::size_t longestPhrase_ = 1;                        // in words
-  std::size_t longestWord_ = 0;                          // in letters
+  // The single words letter by letter (a to z), so that cutting a piece
+  // and joining words written apart follow it without hashing.
+  struct Letter {
+    std::int32_t next[26] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    const ComposerWord* word = nullptr;
+    WordClass prefix = WordClass::Noun;  // TypePrefix or Vendor when it is one
+  };
+  std::int32_t Insert(const std::string& english);
+  std::vector<Letter> letters_;
+  std::int32_t Step(std::int32_t at, char c) const {
+    return at < 0 || c < 'a' || c > 'z' ? -1 : letters_[at].next[c - 'a'];
+  }
+  std::int32_t Walk(std::int32_t at, std::string_view text) const {
+    for (char c : text) at = Step(at, c);
+    return at;
+  }
+  // The same for phrases, whole word by whole word ("mouse", "mouse over").
+  std::unordered_map<std::string, const ComposerWord*> phraseBeginnings_;
+  const ComposerWord* is_ = nullptr;  // 是否, for "query ... Enabled"
+  mutable Scratch scratch_;
 };
 
 // How many leading bytes the constants of one enumeration share as a prefix
