@@ -340,7 +340,8 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
   while (last != begin && !(last - 1)->word) --last;
   if (last == begin) return false;
   std::string digits;
-  for (const Unit* u = last; u != end; ++u) digits += u->digits;
+  // Digit runs apart stay apart (Http1_1 -> HTTP1_1).
+  for (const Unit* u = last; u != end; ++u) digits.append(u == last ? "" : "_").append(u->digits);
   end = last;
 
   const std::size_t n = static_cast<std::size_t>(end - begin);
@@ -426,9 +427,16 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
     const Unit* next = u + 1;
     // value Max -> 最大值
     if (next != end && u->word && next->word && next->word->kind == WordClass::Postfix &&
-        u->word->kind == WordClass::Noun) {
+        (u->word->kind == WordClass::Noun || u->word->kind == WordClass::Adjective)) {
       out->append(next->word->chinese).append(u->word->chinese);
       u = next;
+      continue;
+    }
+    // A state before a noun says it as an attribute (file Modified Date ->
+    // 文件修改日期, not 文件已修改日期).
+    if (next != end && u->word && next->word && u->word->kind == WordClass::Adjective &&
+        !u->word->leading.empty() && next->word->kind == WordClass::Noun) {
+      out->append(u->word->leading);
       continue;
     }
     *out += u->word ? u->word->chinese : u->digits;

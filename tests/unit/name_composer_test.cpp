@@ -28,6 +28,8 @@ const char kTables[] =
     "command\t命令\r\n"
     "query\t查询\r\n"
     "enabled\t允许\ta\r\n"
+    "modified\t已修改\ta\t修改\r\n"
+    "date\t日期\r\n"
     "visible\t可视\ta\r\n"
     "by\t按\tp\r\n"
     "from\t从\tp\r\n"
@@ -88,6 +90,11 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"numberOfItems", NameRole::Member, "项目数"},
       {"nameOfElement", NameRole::Member, "元素名称"},
       {"valueMax", NameRole::Member, "最大值"},
+      {"enabledMax", NameRole::Member, "最大允许"},
+      {"nameModifiedDate", NameRole::Member, "名称修改日期"},  // a state before a noun
+      {"ModifiedDate", NameRole::Member, "修改日期"},
+      {"isModified", NameRole::Member, "是否已修改"},
+      {"getValue1_1", NameRole::Member, "取值1_1"},
       {"XMLHttpRequest", NameRole::Member, "XMLHTTP请求"},
       {"readOnly", NameRole::Member, "只读"},  // words written apart that are one word
       {"READ_ONLY", NameRole::Member, "只读"},
