@@ -382,7 +382,7 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
       default:
         break;
     }
-    if (!head->leading.empty()) {
+    if (!head->leading.empty() && head->kind != WordClass::Noun) {
       *out += head->leading;
       if (!Arrange(begin + 1, end, out)) return false;
       *out += digits;
@@ -451,7 +451,12 @@ bool NameComposer::Compose(std::string_view name, NameRole role, std::string* ch
   if (words_.empty() || !Split(name, role, &units)) return false;
   std::string& out = scratch_.out;
   out.clear();
-  if (!Arrange(units.data(), units.data() + units.size(), &out) || out.empty()) return false;
+  // A noun's own form as a whole name: xml -> XML文本.
+  const ComposerWord* alone = units.size() == 1 ? units[0].word : nullptr;
+  if (alone && alone->kind == WordClass::Noun && !alone->leading.empty())
+    out = alone->leading;
+  else if (!Arrange(units.data(), units.data() + units.size(), &out) || out.empty())
+    return false;
   // A host name does not begin with a digit, and an acronym alone (URL)
   // is the English name carried over, not a Chinese one.
   if (IsDigit(out[0])) return false;

@@ -52,7 +52,8 @@ const char kTables[] =
     "read\t读\r\n"
     "only\t仅\r\n"
     "readonly\t只读\r\n"
-    "xml\tXML\r\n"
+    "xml\tXML\tn\tXML文本\r\n"
+    "url\tURL\r\n"
     "http\tHTTP\r\n"
     "request\t请求\r\n"
     "child\t子节点\r\n"
@@ -108,7 +109,8 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"getValueFrom", NameRole::Member, nullptr},
       {"valueOf", NameRole::Member, nullptr},
       {"2", NameRole::Member, nullptr},
-      {"xml", NameRole::Member, nullptr},  // the English name carried over
+      {"url", NameRole::Member, nullptr},  // the English name carried over
+      {"xml", NameRole::Member, "XML文本"},  // but for a form of its own
       // Every word must be known.
       {"getWidget", NameRole::Member, nullptr},
       {"", NameRole::Member, nullptr},

@@ -102,7 +102,7 @@ def compose(lines, tables=TABLES):
     out = []
     for line in result.stdout.decode("gbk").split("\n")[:len(lines)]:
         name, chinese, words, unknown = (line.split("\t") + ["", "", ""])[:4]
-        out.append((name, chinese or None, words.split(), unknown.split()))
+        out.append((name, chinese or None, [w for w in words.split("+") if w], unknown.split()))
     return out
 
 

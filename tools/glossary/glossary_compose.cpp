@@ -3,7 +3,8 @@
 // Each input line is "role<TAB>name[<TAB>enumeration]", role member, param or
 // const; constants of one enumeration stand on consecutive lines with the
 // same enumeration text and lose the prefix they share, as when loading.
-// Each output line is "name<TAB>chinese<TAB>words<TAB>unknown pieces" in
+// Each output line is "name<TAB>chinese<TAB>words<TAB>unknown pieces" (words
+// joined by "+", a phrase being one word with spaces) in
 // input order, the Chinese empty when the name cannot be composed (its
 // words are then those the tables know).
 #include <fstream>
@@ -35,7 +36,7 @@ void Print(const ocx::NameComposer& composer, const Line& line, std::size_t stri
   if (!composer.Compose(name, line.role, &chinese, &words))
     unknown = composer.UnknownPieces(name, line.role, &words);
   std::cout << line.name << '\t' << chinese << '\t';
-  for (std::size_t i = 0; i < words.size(); ++i) std::cout << (i ? " " : "") << words[i];
+  for (std::size_t i = 0; i < words.size(); ++i) std::cout << (i ? "+" : "") << words[i];
   std::cout << '\t';
   for (std::size_t i = 0; i < unknown.size(); ++i) std::cout << (i ? " " : "") << unknown[i];
   std::cout << '\n';
