@@ -263,6 +263,17 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
       units->push_back({word, {}});
       continue;
     }
+    // A piece that is no word may be one with the next (HResult, hWnd).
+    if (t + 1 < tokens.size() && !IsDigit(name[tokens[t + 1].begin])) {
+      const std::int32_t joined = Walk(
+          Walk(0, lower),
+          LowerCase(name.substr(tokens[t + 1].begin, tokens[t + 1].end - tokens[t + 1].begin)));
+      if (joined >= 0 && letters_[joined].word) {
+        units->push_back({letters_[joined].word, {}});
+        ++t;
+        continue;
+      }
+    }
     cut.clear();
     if (!Cut(lower, &cut)) {
       if (!unknown) return false;
@@ -414,8 +425,13 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
         *out += word->chinese;
         if (tail && !Arrange(at + 1, end, out)) return false;
         break;
-      case WordClass::Genitive:  // number Of Items -> 项目数
-        if (!tail || !Arrange(at + 1, end, out) || !Arrange(begin, at, out)) return false;
+      case WordClass::Genitive:  // number Of Items -> 项目数; is Member Of -> 是否成员
+        if ((tail && !Arrange(at + 1, end, out)) || !Arrange(begin, at, out)) return false;
+        break;
+      case WordClass::EventMark:  // validate On Parse -> 解析时验证
+        if (!tail || word->leading.empty() || !Arrange(at + 1, end, out)) return false;
+        *out += word->leading;
+        if (!Arrange(begin, at, out)) return false;
         break;
       default:
         return false;

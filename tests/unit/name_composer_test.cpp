@@ -44,7 +44,7 @@ const char kTables[] =
     "after\t之后\tt\r\n"
     "is\t是否\tq\r\n"
     "has\t是否有\tq\r\n"
-    "on\t\te\r\n"
+    "on\t\te\t时\r\n"
     "max\t最大\tm\r\n"
     "mouse\t鼠标\r\n"
     "over\t经过\r\n"
@@ -90,6 +90,8 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"moveToPoint", NameRole::Member, "移动到点"},
       {"numberOfItems", NameRole::Member, "项目数"},
       {"nameOfElement", NameRole::Member, "元素名称"},
+      {"isElementOf", NameRole::Member, "是否元素"},
+      {"copyOnMove", NameRole::Member, "移动时复制"},
       {"valueMax", NameRole::Member, "最大值"},
       {"enabledMax", NameRole::Member, "最大允许"},
       {"nameModifiedDate", NameRole::Member, "名称修改日期"},  // a state before a noun
@@ -107,7 +109,6 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"of", NameRole::Member, nullptr},
       {"onbefore", NameRole::Member, nullptr},
       {"getValueFrom", NameRole::Member, nullptr},
-      {"valueOf", NameRole::Member, nullptr},
       {"2", NameRole::Member, nullptr},
       {"url", NameRole::Member, nullptr},  // the English name carried over
       {"xml", NameRole::Member, "XML文本"},  // but for a form of its own
