@@ -448,6 +448,14 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
       u = next;
       continue;
     }
+    // not Registered -> 未注册: "not" before a state says its own form.
+    if (next != end && u->word && next->word && !u->word->leading.empty() &&
+        u->word->kind == WordClass::Noun && next->word->kind == WordClass::Adjective &&
+        !next->word->leading.empty() && u->word->english == "not") {
+      out->append(u->word->leading).append(next->word->leading);
+      u = next;
+      continue;
+    }
     // A state before a noun says it as an attribute (file Modified Date ->
     // 文件修改日期, not 文件已修改日期).
     if (next != end && u->word && next->word && u->word->kind == WordClass::Adjective &&
