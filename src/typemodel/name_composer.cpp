@@ -83,12 +83,13 @@ std::string_view TrimSpaces(std::string_view text) {
 }
 
 bool IsWordClass(char c) {
-  return std::string_view("napfgtqemhv").find(c) != std::string_view::npos;
+  return std::string_view("ndapfgtqemhvx").find(c) != std::string_view::npos;
 }
 
 // Function words say nothing on their own.
 bool IsFunctionWord(WordClass kind) {
-  return kind != WordClass::Noun && kind != WordClass::Adjective && kind != WordClass::Postfix;
+  return kind != WordClass::Noun && kind != WordClass::Verb && kind != WordClass::Adjective &&
+         kind != WordClass::Postfix;
 }
 
 bool IsPrefix(WordClass kind) {
@@ -114,6 +115,11 @@ std::int32_t NameComposer::Insert(const std::string& english) {
 
 bool NameComposer::Load(std::string_view tables) {
   words_.clear();
+  derived_.clear();
+  past_.clear();
+  again_.clear();
+  undo_.clear();
+  undone_.clear();
   phraseBeginnings_.clear();
   letters_.assign(1, Letter{});
   std::vector<std::pair<std::string, WordClass>> prefixes;
@@ -136,6 +142,15 @@ bool NameComposer::Load(std::string_view tables) {
     }
     if (fields.size() > 3) word.leading = std::string(TrimSpaces(fields[3]));
     if (word.english.empty() || (word.chinese.empty() && !IsFunctionWord(word.kind))) continue;
+    if (word.kind == WordClass::Affix) {
+      if (word.english == "-ed") past_ = word.chinese;
+      if (word.english == "re-") again_ = word.chinese;
+      if (word.english == "un-") {
+        undo_ = word.chinese;
+        undone_ = word.leading;
+      }
+      continue;
+    }
     if (IsPrefix(word.kind)) {
       prefixes.emplace_back(word.english, word.kind);
       continue;
@@ -186,6 +201,56 @@ const ComposerWord* NameComposer::Find(std::string_view english) const {
   return nullptr;
 }
 
+// A word the tables lack made of one they have: a verb's past (queued:
+// 已排队, said 排队 before a noun), a verb done again (reopen: 重新打开), a
+// verb undone (unregister: 取消注册) or a state not reached (unchecked: 未选中).
+const ComposerWord* NameComposer::Derive(const std::string& english) const {
+  const std::size_t n = english.size();
+  if (n < 5) return nullptr;
+  auto made = derived_.find(english);
+  if (made != derived_.end()) return &made->second;
+  auto verb = [this](std::string_view stem) -> const ComposerWord* {
+    const std::int32_t at = Walk(0, stem);
+    const ComposerWord* word = at >= 0 ? letters_[at].word : nullptr;
+    return word && (word->kind == WordClass::Verb || word->kind == WordClass::Noun) ? word
+                                                                                    : nullptr;
+  };
+  ComposerWord word;
+  const std::string_view text = english;
+  if (!past_.empty() && text.substr(n - 2) == "ed") {
+    const ComposerWord* stem = verb(text.substr(0, n - 2));                       // opened
+    if (!stem) stem = verb(text.substr(0, n - 1));                                // queued
+    if (!stem && text[n - 3] == text[n - 4]) stem = verb(text.substr(0, n - 3));  // stopped
+    if (stem && stem->kind == WordClass::Verb) {
+      word.kind = WordClass::Adjective;
+      word.chinese = past_ + stem->chinese;
+      word.leading = stem->chinese;
+    }
+  }
+  if (word.chinese.empty() && !again_.empty() && text.substr(0, 2) == "re") {
+    const ComposerWord* stem = verb(text.substr(2));
+    if (stem && stem->kind == WordClass::Verb) {
+      word.kind = WordClass::Verb;
+      word.chinese = again_ + stem->chinese;
+    }
+  }
+  if (word.chinese.empty() && !undo_.empty() && text.substr(0, 2) == "un") {
+    const std::int32_t at = Walk(0, text.substr(2));
+    const ComposerWord* stem = at >= 0 ? letters_[at].word : nullptr;
+    if (stem && stem->kind == WordClass::Verb) {
+      word.kind = WordClass::Verb;
+      word.chinese = undo_ + stem->chinese;
+    } else if (stem && stem->kind == WordClass::Adjective && !stem->leading.empty() &&
+               !undone_.empty()) {
+      word.kind = WordClass::Adjective;
+      word.chinese = undone_ + stem->leading;
+    }
+  }
+  if (word.chinese.empty()) return nullptr;
+  word.english = english;
+  return &derived_.emplace(english, std::move(word)).first->second;
+}
+
 // The fewest words of two letters or more that make up `piece`; of equal
 // cuts the one with the longest first word.
 bool NameComposer::Cut(const std::string& piece, std::vector<const ComposerWord*>* out) const {
@@ -210,6 +275,9 @@ bool NameComposer::Cut(const std::string& piece, std::vector<const ComposerWord*
       at = Step(at, piece[j - 1]);
       if (at < 0) break;  // no word begins so
       const ComposerWord* word = letters_[at].word;
+      // Two-letter words cut only at an end (on|mouse|over, not app|end|child
+      // or process|or): inside a piece they match by chance.
+      if (j - i == 2 && i != 0 && j != n) continue;
       if (!word || !s.found[j] || (s.found[i] && s.count[j] + 1 > s.count[i])) continue;
       s.found[i] = 1;
       s.count[i] = s.count[j] + 1;
@@ -273,6 +341,10 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
         ++t;
         continue;
       }
+    }
+    if (const ComposerWord* derived = Derive(lower)) {
+      units->push_back({derived, {}});
+      continue;
     }
     cut.clear();
     if (!Cut(lower, &cut)) {
@@ -393,7 +465,7 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
       default:
         break;
     }
-    if (!head->leading.empty() && head->kind != WordClass::Noun) {
+    if (!head->leading.empty() && IsFunctionWord(head->kind)) {
       *out += head->leading;
       if (!Arrange(begin + 1, end, out)) return false;
       *out += digits;
@@ -426,6 +498,12 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
         if (tail && !Arrange(at + 1, end, out)) return false;
         break;
       case WordClass::Genitive:  // number Of Items -> 项目数; is Member Of -> 是否成员
+        // get Position Of Char -> 取字符位置: the verb stays first.
+        if (head && head->kind == WordClass::Verb && at - begin > 1 && tail) {
+          *out += head->chinese;
+          if (!Arrange(at + 1, end, out) || !Arrange(begin + 1, at, out)) return false;
+          break;
+        }
         if ((tail && !Arrange(at + 1, end, out)) || !Arrange(begin, at, out)) return false;
         break;
       case WordClass::EventMark:  // validate On Parse -> 解析时验证

@@ -26,6 +26,7 @@ enum class NameRole { Member, Parameter, Constant };
 // How a word behaves when the words are put in Chinese order.
 enum class WordClass : char {
   Noun = 'n',         // stays where it stands
+  Verb = 'd',         // a verb: "get Position Of Char" keeps it first (取字符位置)
   Adjective = 'a',    // a state: "Is ... Visible" puts 是否 before it
   Preposition = 'p',  // by, from, for, with: its phrase goes before the rest
   Following = 'f',    // to, into, as: its phrase stays after the rest
@@ -36,6 +37,7 @@ enum class WordClass : char {
   Postfix = 'm',      // max, min after a noun: said before it (最大值)
   TypePrefix = 'h',   // a parameter's type prefix: dropped
   Vendor = 'v',       // a maker's or version's prefix (ms, webkit, ie9_): dropped
+  Affix = 'x',        // -ed, re-, un-: makes words of known ones (reopen: 重新打开)
 };
 
 struct ComposerWord {
@@ -97,6 +99,7 @@ class NameComposer {
   void JoinPhrases(std::vector<Unit>* units) const;
   bool Arrange(const Unit* begin, const Unit* end, std::string* out) const;
   const ComposerWord* Find(std::string_view english) const;
+  const ComposerWord* Derive(const std::string& english) const;
 
   std::unordered_map<std::string, ComposerWord> words_;  // words and phrases by English
   // The single words letter by letter (a to z), so that cutting a piece
@@ -118,7 +121,10 @@ class NameComposer {
   }
   // The same for phrases, whole word by whole word ("mouse", "mouse over").
   std::unordered_map<std::string, const ComposerWord*> phraseBeginnings_;
-  const ComposerWord* is_ = nullptr;  // 是否, for "query ... Enabled"
+  const ComposerWord* is_ = nullptr;          // 是否, for "query ... Enabled"
+  std::string past_, again_, undo_, undone_;  // the affixes' Chinese: 已, 重新, 取消, 未
+  // Words made by an affix, kept once made (the rows point at them).
+  mutable std::unordered_map<std::string, ComposerWord> derived_;
   mutable Scratch scratch_;
 };
 

@@ -16,7 +16,13 @@ namespace {
 // A small table with one word of every class.
 const char kTables[] =
     "# english\tchinese\tclass\tleading\r\n"
-    "get\t取\r\n"
+    "get\t取\td\r\n"
+    "open\t打开\td\r\n"
+    "check\t检查\td\r\n"
+    "checked\t已选中\ta\t选中\r\n"
+    "-ed\t已\tx\r\n"
+    "re-\t重新\tx\r\n"
+    "un-\t取消\tx\t未\r\n"
     "set\t置\r\n"
     "element\t元素\r\n"
     "elements\t元素\r\n"
@@ -90,6 +96,8 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"moveToPoint", NameRole::Member, "移动到点"},
       {"numberOfItems", NameRole::Member, "项目数"},
       {"nameOfElement", NameRole::Member, "元素名称"},
+      {"getNameOfElement", NameRole::Member, "取元素名称"},
+      {"getMaxValue", NameRole::Member, "取最大值"},
       {"isElementOf", NameRole::Member, "是否元素"},
       {"copyOnMove", NameRole::Member, "移动时复制"},
       {"valueMax", NameRole::Member, "最大值"},
@@ -110,10 +118,18 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"onbefore", NameRole::Member, nullptr},
       {"getValueFrom", NameRole::Member, nullptr},
       {"2", NameRole::Member, nullptr},
-      {"url", NameRole::Member, nullptr},  // the English name carried over
+      {"url", NameRole::Member, nullptr},    // the English name carried over
       {"xml", NameRole::Member, "XML文本"},  // but for a form of its own
       // Every word must be known.
       {"getWidget", NameRole::Member, nullptr},
+      // Words made of known ones.
+      {"isOpened", NameRole::Member, "是否已打开"},
+      {"openedElement", NameRole::Member, "打开元素"},
+      {"reopenElement", NameRole::Member, "重新打开元素"},
+      {"unopen", NameRole::Member, "取消打开"},
+      {"isUnchecked", NameRole::Member, "是否未选中"},
+      {"reelement", NameRole::Member, nullptr},   // not of a verb
+      {"copyofname", NameRole::Member, nullptr},  // "of" inside a piece is no word
       {"", NameRole::Member, nullptr},
       {"odd", NameRole::Member, nullptr},  // its line has no class the tables know
   };

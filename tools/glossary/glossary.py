@@ -43,7 +43,7 @@ TABLES = os.path.join(HERE, "glossary-words.txt")
 # The glossary holds this many of the most frequent names, the common names
 # of controls, and then every name of a control's own module that composes.
 GLOSSARY_SIZE = 2000
-CLASSES = set("napfgtqemhv")
+CLASSES = set("ndapfgtqemhvx")
 
 # Member ids the stock table names (type_support.cpp).
 STOCK_IDS = (set(range(-555, -499)) | set(range(-609, -599)) | {-611, -612}) - {-506, -530, -549}
@@ -187,10 +187,8 @@ def read_counts():
 
 
 def role_of(kinds):
-    kinds = set(kinds.split(","))
-    if kinds == {"param"}:
-        return "param"
-    return "member"
+    # A name some parameter has may carry a type prefix (vValue).
+    return "param" if "param" in kinds.split(",") else "member"
 
 
 def generate_entries(tables=TABLES):
@@ -251,10 +249,10 @@ def check_words(rows):
     for english, value, kind, leading in rows:
         if kind not in CLASSES:
             problems.append("%s: class %s" % (english, kind))
-        if kind not in "nam" or " " in english:
+        if kind not in "ndam" or " " in english:
             continue  # function words, type prefixes and phrases may share
         if not value:
-            if kind in "napm":
+            if kind in "ndapm":
                 problems.append("%s: no Chinese" % english)
             continue
         by_chinese[value].add(synonym_of.get(english, english))
@@ -334,7 +332,7 @@ def tables_from(libs, names):
     used = set()
     for _, _, words, _ in compose(lines):
         used.update(words)
-    kept = [r for r in rows if r[2] in "hv" or r[0] in used]
+    kept = [r for r in rows if r[2] in "hvx" or r[0] in used]
     path = os.path.join(ROOT, "build", "glossary-heldout-words.txt")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
