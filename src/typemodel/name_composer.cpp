@@ -302,6 +302,8 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
       units->push_back({nullptr, std::string(text)});
       continue;
     }
+    // An interface's I before its name (pIElement) says nothing.
+    if (text == "I" && t + 1 < tokens.size() && IsUpper(name[tokens[t + 1].begin])) continue;
     std::string& lower = scratch_.lower;
     LowerInto(text, &lower);
     // A maker's prefix is a lower-case first piece, with the version digits
@@ -526,13 +528,20 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
       u = next;
       continue;
     }
-    // not Registered -> 未注册: "not" before a state says its own form.
+    // not Registered -> 未注册, no Change -> 不改变: before a state or a verb
+    // "not" and "no" say their own form.
     if (next != end && u->word && next->word && !u->word->leading.empty() &&
-        u->word->kind == WordClass::Noun && next->word->kind == WordClass::Adjective &&
-        !next->word->leading.empty() && u->word->english == "not") {
-      out->append(u->word->leading).append(next->word->leading);
-      u = next;
-      continue;
+        u->word->kind == WordClass::Noun) {
+      const bool state = next->word->kind == WordClass::Adjective && !next->word->leading.empty();
+      if (u->word->english == "not" && state) {
+        out->append(u->word->leading).append(next->word->leading);
+        u = next;
+        continue;
+      }
+      if (u->word->english == "no" && next->word->kind == WordClass::Verb) {
+        out->append(u->word->leading);
+        continue;
+      }
     }
     // A state before a noun says it as an attribute (file Modified Date ->
     // 文件修改日期, not 文件已修改日期).

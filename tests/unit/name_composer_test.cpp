@@ -21,6 +21,8 @@ const char kTables[] =
     "check\t检查\td\r\n"
     "checked\t已选中\ta\t选中\r\n"
     "-ed\t已\tx\r\n"
+    "no\t无\tn\t不\r\n"
+    "not\t非\tn\t未\r\n"
     "re-\t重新\tx\r\n"
     "un-\t取消\tx\t未\r\n"
     "set\t置\r\n"
