@@ -367,6 +367,12 @@ def heldout(verbose=True):
             print("%s (%d words): %s" % (label, n, ", ".join(
                 "%s %d/%d (%.1f%%)" % (k, v[0], v[1], 100.0 * v[0] / max(v[1], 1)) for k, v in figures.items())))
     if verbose:
+        # For comparison: the shipped tables, made from both halves.
+        for test, label in ((b, "half B"), (a, "half A")):
+            figures, _ = measure(libs, test, TABLES)
+            print("shipped tables on %s: %s" % (label, ", ".join(
+                "%s %d/%d (%.1f%%)" % (k, v[0], v[1], 100.0 * v[0] / max(v[1], 1))
+                for k, v in figures.items())))
         print("half A: " + " ".join(a))
         print("half B: " + " ".join(b))
     return report
