@@ -302,6 +302,14 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
       units->push_back({nullptr, std::string(text)});
       continue;
     }
+    // A capital letter with digits right after it is a code (X500), not a word.
+    if (text.size() == 1 && IsUpper(text[0]) && t + 1 < tokens.size() &&
+        tokens[t + 1].begin == tokens[t].end && IsDigit(name[tokens[t + 1].begin])) {
+      units->push_back({nullptr, std::string(name.substr(tokens[t].begin,
+                                                         tokens[t + 1].end - tokens[t].begin))});
+      ++t;
+      continue;
+    }
     // An interface's I before its name (pIElement) says nothing.
     if (text == "I" && t + 1 < tokens.size() && IsUpper(name[tokens[t + 1].begin])) continue;
     std::string& lower = scratch_.lower;
@@ -491,6 +499,13 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
     switch (word->kind) {
       case WordClass::Preposition:  // get Elements By Tag Name -> 按标签名取元素
         if (!tail) return false;
+        // value In Units -> 单位中的值: without a verb, a form of its own.
+        if (!word->leading.empty() && !(head && head->kind == WordClass::Verb)) {
+          if (!Arrange(at + 1, end, out)) return false;
+          *out += word->leading;
+          if (!Arrange(begin, at, out)) return false;
+          break;
+        }
         *out += word->chinese;
         if (!Arrange(at + 1, end, out) || !Arrange(begin, at, out)) return false;
         break;
@@ -521,9 +536,10 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
   }
   for (const Unit* u = begin; u != end; ++u) {
     const Unit* next = u + 1;
-    // value Max -> 最大值
+    // value Max -> 最大值; create Only -> 仅创建, but get Max Value -> 取最大值.
     if (next != end && u->word && next->word && next->word->kind == WordClass::Postfix &&
-        (u->word->kind == WordClass::Noun || u->word->kind == WordClass::Adjective)) {
+        (u->word->kind == WordClass::Noun || u->word->kind == WordClass::Adjective ||
+         (u->word->kind == WordClass::Verb && next + 1 == end))) {
       out->append(next->word->chinese).append(u->word->chinese);
       u = next;
       continue;
@@ -564,7 +580,8 @@ bool NameComposer::Compose(std::string_view name, NameRole role, std::string* ch
   out.clear();
   // A noun's own form as a whole name: xml -> XML文本.
   const ComposerWord* alone = units.size() == 1 ? units[0].word : nullptr;
-  if (alone && alone->kind == WordClass::Noun && !alone->leading.empty())
+  if (alone && (alone->kind == WordClass::Noun || alone->kind == WordClass::Verb) &&
+      !alone->leading.empty())
     out = alone->leading;
   else if (!Arrange(units.data(), units.data() + units.size(), &out) || out.empty())
     return false;
