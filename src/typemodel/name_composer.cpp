@@ -580,7 +580,9 @@ bool NameComposer::Compose(std::string_view name, NameRole role, std::string* ch
   out.clear();
   // A noun's own form as a whole name: xml -> XML文本.
   const ComposerWord* alone = units.size() == 1 ? units[0].word : nullptr;
-  if (alone && (alone->kind == WordClass::Noun || alone->kind == WordClass::Verb) &&
+  if (alone &&
+      (alone->kind == WordClass::Noun || alone->kind == WordClass::Verb ||
+       alone->kind == WordClass::Postfix) &&
       !alone->leading.empty())
     out = alone->leading;
   else if (!Arrange(units.data(), units.data() + units.size(), &out) || out.empty())
