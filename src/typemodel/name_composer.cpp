@@ -141,7 +141,11 @@ bool NameComposer::Load(std::string_view tables) {
       word.kind = static_cast<WordClass>(kind[0]);
     }
     if (fields.size() > 3) word.leading = std::string(TrimSpaces(fields[3]));
-    if (word.english.empty() || (word.chinese.empty() && !IsFunctionWord(word.kind))) continue;
+    // Function words may say nothing themselves; so may a postfix word,
+    // which then drops (view Arg -> 视图).
+    if (word.english.empty() ||
+        (word.chinese.empty() && !IsFunctionWord(word.kind) && word.kind != WordClass::Postfix))
+      continue;
     if (word.kind == WordClass::Affix) {
       if (word.english == "-ed") past_ = word.chinese;
       if (word.english == "re-") again_ = word.chinese;
@@ -275,9 +279,14 @@ bool NameComposer::Cut(const std::string& piece, std::vector<const ComposerWord*
       at = Step(at, piece[j - 1]);
       if (at < 0) break;  // no word begins so
       const ComposerWord* word = letters_[at].word;
-      // Two-letter words cut only at an end (on|mouse|over, not app|end|child
-      // or process|or): inside a piece they match by chance.
-      if (j - i == 2 && i != 0 && j != n) continue;
+      // A two-letter word is cut off only as the on, is or to a piece begins
+      // with (on|mouse|over, not in|active, app|end|child or process|or):
+      // elsewhere it matches by chance.
+      if (j - i == 2 &&
+          !(i == 0 && word &&
+            (word->kind == WordClass::EventMark || word->kind == WordClass::Question ||
+             word->kind == WordClass::Following)))
+        continue;
       if (!word || !s.found[j] || (s.found[i] && s.count[j] + 1 > s.count[i])) continue;
       s.found[i] = 1;
       s.count[i] = s.count[j] + 1;
@@ -475,7 +484,7 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
       default:
         break;
     }
-    if (!head->leading.empty() && IsFunctionWord(head->kind)) {
+    if (!head->leading.empty() && head->kind == WordClass::Following) {
       *out += head->leading;
       if (!Arrange(begin + 1, end, out)) return false;
       *out += digits;

@@ -54,6 +54,7 @@ const char kTables[] =
     "has\t是否有\tq\r\n"
     "on\t\te\t时\r\n"
     "max\t最大\tm\r\n"
+    "arg\t\tm\r\n"
     "mouse\t鼠标\r\n"
     "over\t经过\r\n"
     "mouse over\t鼠标悬停\r\n"
@@ -104,6 +105,8 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"copyOnMove", NameRole::Member, "移动时复制"},
       {"valueMax", NameRole::Member, "最大值"},
       {"enabledMax", NameRole::Member, "最大允许"},
+      {"valueArg", NameRole::Member, "值"},  // a postfix word that says nothing
+      {"arg", NameRole::Member, nullptr},
       {"nameModifiedDate", NameRole::Member, "名称修改日期"},  // a state before a noun
       {"ModifiedDate", NameRole::Member, "修改日期"},
       {"isModified", NameRole::Member, "是否已修改"},

@@ -252,7 +252,7 @@ def check_words(rows):
         if kind not in "ndam" or " " in english:
             continue  # function words, type prefixes and phrases may share
         if not value:
-            if kind in "ndapm":
+            if kind in "ndap":
                 problems.append("%s: no Chinese" % english)
             continue
         by_chinese[value].add(synonym_of.get(english, english))
