@@ -457,10 +457,19 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
   }
   if (head) {
     switch (head->kind) {
-      case WordClass::EventMark:
+      case WordClass::EventMark: {
+        // on Loaded Metadata -> 元数据已载入: an event says what has happened.
+        const ComposerWord* state = begin[1].word;
+        if (n > 2 && state && state->kind == WordClass::Adjective && !state->leading.empty() &&
+            begin[2].word && begin[2].word->kind == WordClass::Noun) {
+          if (!Arrange(begin + 2, end, out)) return false;
+          out->append(state->chinese).append(digits);
+          return true;
+        }
         if (!Arrange(begin + 1, end, out)) return false;
         *out += digits;
         return true;
+      }
       case WordClass::Time:
         if (!Arrange(begin + 1, end, out)) return false;
         out->append(head->chinese).append(digits);
@@ -524,13 +533,18 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
         if (tail && !Arrange(at + 1, end, out)) return false;
         break;
       case WordClass::Genitive:  // number Of Items -> 项目数; is Member Of -> 是否成员
-        // get Position Of Char -> 取字符位置: the verb stays first.
-        if (head && head->kind == WordClass::Verb && at - begin > 1 && tail) {
+        // get Position Of Char -> 取字符位置, get Number Of Chars -> 取字符数:
+        // the verb stays first, and "number of" says 数 after what it counts.
+        if (head && head->kind == WordClass::Verb && tail) {
           *out += head->chinese;
-          if (!Arrange(at + 1, end, out) || !Arrange(begin + 1, at, out)) return false;
+          if (!Arrange(at + 1, end, out)) return false;
+          *out += word->chinese;
+          if (at - begin > 1 && !Arrange(begin + 1, at, out)) return false;
           break;
         }
-        if ((tail && !Arrange(at + 1, end, out)) || !Arrange(begin, at, out)) return false;
+        if (tail && !Arrange(at + 1, end, out)) return false;
+        *out += word->chinese;
+        if (!Arrange(begin, at, out)) return false;
         break;
       case WordClass::EventMark:  // validate On Parse -> 解析时验证
         if (!tail || word->leading.empty() || !Arrange(at + 1, end, out)) return false;

@@ -98,6 +98,8 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"moveTo", NameRole::Member, "移动到"},
       {"moveToPoint", NameRole::Member, "移动到点"},
       {"numberOfItems", NameRole::Member, "项目数"},
+      {"getNumberOfItems", NameRole::Member, "取项目数"},
+      {"onModifiedDate", NameRole::Member, "日期已修改"},  // an event says what happened
       {"nameOfElement", NameRole::Member, "元素名称"},
       {"getNameOfElement", NameRole::Member, "取元素名称"},
       {"getMaxValue", NameRole::Member, "取最大值"},
@@ -217,9 +219,11 @@ TEST(NameComposerTest, TheShippedTablesNameWhatUsersMeet) {
       {"getValueFromName", NameRole::Member, "从名称取值"},
       {"toJSON", NameRole::Member, "转为JSON"},
       {"numberOfItems", NameRole::Member, "项目数"},
+      {"getNumberOfItems", NameRole::Member, "取项目数"},
+      {"onModifiedDate", NameRole::Member, "日期已修改"},  // an event says what happened
       {"markerEnd", NameRole::Member, "终点标记"},
       {"ariaValuemax", NameRole::Member, "无障碍最大值"},
-      {"queryCommandEnabled", NameRole::Member, "查询命令是否允许"},
+      {"queryCommandEnabled", NameRole::Member, "查询命令是否已启用"},
       {"IsEqualTo", NameRole::Member, "是否等于"},
       {"TelephoneNumber", NameRole::Member, "电话号码"},
       {"IsDirty", NameRole::Member, "是否已修改"},
