@@ -589,6 +589,11 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
       out->append(u->word->leading);
       continue;
     }
+    // A word said twice in a row is said once (v Value -> 值, child Node ->
+    // 子节点 where child already says 子节点).
+    if (u != begin && u->word && (u - 1)->word && !u->word->chinese.empty() &&
+        (u - 1)->word->chinese == u->word->chinese)
+      continue;
     *out += u->word ? u->word->chinese : u->digits;
   }
   *out += digits;

@@ -117,7 +117,8 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"readOnly", NameRole::Member, "只读"},  // words written apart that are one word
       {"READ_ONLY", NameRole::Member, "只读"},
       {"Element2", NameRole::Member, "元素2"},
-      {"getTags", NameRole::Member, "取标签"},  // a plural the tables lack
+      {"getTags", NameRole::Member, "取标签"},        // a plural the tables lack
+      {"elementElements", NameRole::Member, "元素"},  // said once
       {"getNamess", NameRole::Member, nullptr},
       // A function word is never a whole name, nor are digits.
       {"before", NameRole::Member, nullptr},
