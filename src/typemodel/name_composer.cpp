@@ -319,6 +319,12 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
       ++t;
       continue;
     }
+    // The system's name before another word (WindowsPrinter) stays Latin;
+    // at the end it is the plural (CascadeWindows: 窗口).
+    if (text == "Windows" && t + 1 < tokens.size() && !IsDigit(name[tokens[t + 1].begin])) {
+      units->push_back({nullptr, std::string(text)});
+      continue;
+    }
     // An interface's I before its name (pIElement) says nothing.
     if (text == "I" && t + 1 < tokens.size() && IsUpper(name[tokens[t + 1].begin])) continue;
     std::string& lower = scratch_.lower;
@@ -528,6 +534,15 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
         if (!Arrange(at + 1, end, out) || !Arrange(begin, at, out)) return false;
         break;
       case WordClass::Following:  // move To Point -> 移动到点
+        // bytes To Download -> 要下载的字节: what a thing is for.
+        if (tail && word->english == "to" && head && head->kind == WordClass::Noun &&
+            (at + 1)->word && (at + 1)->word->kind == WordClass::Verb) {
+          *out += "要";
+          if (!Arrange(at + 1, end, out)) return false;
+          *out += "的";
+          if (!Arrange(begin, at, out)) return false;
+          break;
+        }
         if (!Arrange(begin, at, out)) return false;
         *out += word->chinese;
         if (tail && !Arrange(at + 1, end, out)) return false;

@@ -97,6 +97,8 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"toXML", NameRole::Member, "转为XML"},
       {"moveTo", NameRole::Member, "移动到"},
       {"moveToPoint", NameRole::Member, "移动到点"},
+      {"itemsToGet", NameRole::Member, "要取的项目"},  // what a thing is for
+      {"WindowsElement", NameRole::Member, "Windows元素"},
       {"numberOfItems", NameRole::Member, "项目数"},
       {"getNumberOfItems", NameRole::Member, "取项目数"},
       {"onModifiedDate", NameRole::Member, "日期已修改"},  // an event says what happened
