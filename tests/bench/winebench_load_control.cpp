@@ -233,6 +233,9 @@ int main() {
         "largest classes of mshtml.tlb: LoadControl with the glossary composing / with its "
         "entries only: all five %.3f, the worst class %.3f (target <= 1.10) %s\n",
         composingAll, composingWorst, composingAll <= 1.10 ? "ok" : "SLOW");
+    // The copy made for the comparison goes again.
+    DeleteFileW((alone + L"glossary.txt").c_str());
+    RemoveDirectoryW(alone.c_str());
     if (held) held->Release();
   }
   OleUninitialize();
