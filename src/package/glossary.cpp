@@ -1,6 +1,7 @@
 #include "package/glossary.h"
 
 #include "package/text_helpers.h"
+#include "path/path_parts.h"
 #include "text/gbk.h"
 
 namespace ocx {
@@ -30,6 +31,7 @@ bool Glossary::Open(const std::string& path) {
   path_ = path;
   entries_.Clear();
   folded_.clear();
+  OpenWords(FolderOf(path) + kGlossaryWordsFileName);
   std::string text;
   if (!FileExists(files_, path_)) return true;
   if (!ReadTextFile(files_, system_, path_, &text)) return false;
@@ -37,6 +39,12 @@ bool Glossary::Open(const std::string& path) {
   for (int i = 0; i < entries_.Count(); ++i)
     folded_.emplace(FoldAsciiCase(entries_.Entry(i).key), i);
   return true;
+}
+
+void Glossary::OpenWords(const std::string& path) {
+  composer_ = NameComposer();
+  std::string text;
+  if (FileExists(files_, path) && ReadTextFile(files_, system_, path, &text)) composer_.Load(text);
 }
 
 bool Glossary::Suggest(const std::string& shortKey, std::string* name,
@@ -50,6 +58,19 @@ bool Glossary::Suggest(const std::string& shortKey, std::string* name,
   const MemoryEntry& entry = entries_.Entry(found);
   *name = entry.name;
   *description = entry.description;
+  return true;
+}
+
+bool Glossary::SuggestName(const std::string& shortKey, NameRole role, std::size_t sharedPrefix,
+                           std::string* name, std::string* description) const {
+  if (Suggest(shortKey, name, description)) return true;
+  std::string_view rest = shortKey;
+  if (sharedPrefix > 0 && sharedPrefix < shortKey.size()) {
+    rest.remove_prefix(sharedPrefix);
+    if (Suggest(std::string(rest), name, description)) return true;
+  }
+  if (composer_.Empty() || !composer_.Compose(rest, role, name)) return false;
+  description->clear();
   return true;
 }
 

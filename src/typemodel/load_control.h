@@ -7,6 +7,7 @@
 #include "platform/file_port.h"
 #include "platform/type_info_port.h"
 #include "base/outcome.h"
+#include "typemodel/name_composer.h"
 #include "typemodel/translation_table.h"
 
 namespace ocx {
@@ -21,6 +22,14 @@ class NameSuggestions {
   // name); leaves the texts alone and returns false when it knows nothing.
   virtual bool Suggest(const std::string& shortKey, std::string* name,
                        std::string* description) const = 0;
+  // The same for a row that has no name yet, knowing what the row names and,
+  // for a constant, how many leading bytes the constants of its enumeration
+  // share (a glossary may compose a name from the rest).
+  virtual bool SuggestName(const std::string& shortKey, NameRole /*role*/,
+                           std::size_t /*sharedPrefix*/, std::string* name,
+                           std::string* description) const {
+    return Suggest(shortKey, name, description);
+  }
 };
 
 struct ControlPorts {

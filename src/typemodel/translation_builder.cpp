@@ -23,11 +23,15 @@ void Suggest(const Sources& sources, const std::string& shortKey, TableRow& row)
 }
 
 // What the first sources left empty, from the last one.
-void FillGaps(const Sources& sources, const std::string& shortKey, TableRow& row) {
+void FillGaps(const Sources& sources, const std::string& shortKey, NameRole role, TableRow& row,
+              std::size_t sharedPrefix = 0) {
   if (!sources.fallback || shortKey.empty()) return;
   if (!row.name.empty() && !row.description.empty()) return;
   std::string name, description;
-  if (!sources.fallback->Suggest(shortKey, &name, &description)) return;
+  const bool found = row.name.empty() ? sources.fallback->SuggestName(shortKey, role, sharedPrefix,
+                                                                      &name, &description)
+                                      : sources.fallback->Suggest(shortKey, &name, &description);
+  if (!found) return;
   if (row.name.empty()) row.name = std::move(name);
   if (row.description.empty()) row.description = std::move(description);
 }
@@ -45,6 +49,10 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources)
   // Reused from constant to constant.
   std::vector<std::string> names;
   std::string key;
+  // The new rows get the fallback's names once the prefix the enumeration's
+  // constants share is known.
+  std::vector<std::string> constants;
+  std::vector<std::pair<TableRow*, std::size_t>> unnamed;
   for (unsigned k = 0; k < attr->cVars; ++k) {
     MemberId memid;
     {
@@ -60,12 +68,16 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources)
       continue;
     }
     key.assign(enumName).append(".").append(names[0]);
+    if (sources.fallback) constants.push_back(names[0]);
     TableRow* row = rows.AddUnique(key);
     if (!row) continue;
     Suggest(sources, names[0], *row);
     if (row->description.empty()) row->description = MemberDocString(e, memid);
-    FillGaps(sources, names[0], *row);
+    if (sources.fallback) unnamed.emplace_back(row, constants.size() - 1);
   }
+  const std::size_t shared = unnamed.empty() ? 0 : SharedConstantPrefix(constants);
+  for (const auto& [row, index] : unnamed)
+    FillGaps(sources, constants[index], NameRole::Constant, *row, shared);
   return whole;
 }
 
@@ -125,7 +137,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       Suggest(sources, m.name, *row);
       if (row->name.empty()) StockName(m.memberId, &row->name);
       if (row->description.empty()) row->description = MemberDocString(typeInfo, m.memberId);
-      FillGaps(sources, m.name, *row);
+      FillGaps(sources, m.name, NameRole::Member, *row);
       const bool supported = kind == MemberKind::Event ? IsEventSupported(m) : IsMemberSupported(m);
       row->member = &m;
       row->state = supported ? kOn : kUnsupported;
@@ -136,7 +148,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       paramKey.assign(memberKey).append(".").append(param.name);
       if (TableRow* row = rows.AddUnique(paramKey)) {
         Suggest(sources, param.name, *row);
-        FillGaps(sources, param.name, *row);
+        FillGaps(sources, param.name, NameRole::Parameter, *row);
       }
     }
   }

@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/register.h"
+#include "package/glossary.h"
 #include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
+#include "platform/win32/system_win.h"
 #include "platform/win32/text_win.h"
 #include "typemodel/load_control.h"
 #include "wine/tlb_standin.h"
@@ -27,6 +30,9 @@ namespace {
 
 constexpr int kRounds = 9;
 constexpr int kLargest = 5;
+// Composing is a tenth of a millisecond beside the rest: more rounds, so
+// that the median holds still on a busy machine.
+constexpr int kComposingRounds = 41;
 
 template <class Work>
 double Time(Work&& work) {
@@ -71,6 +77,22 @@ int main() {
 
     Win32Controls controls;
     Win32Files files;
+    Win32System system;
+    // The glossary beside the program, with its word tables (composing) and
+    // without them (its own entries only), for what composing costs.
+    const std::string bin = Narrow(fixture::BinDirectory());
+    Glossary composing(files, system), entriesOnly(files, system);
+    composing.Open(bin + kGlossaryFileName);
+    const std::wstring alone = fixture::BinDirectory() + L"glossary-without-words\\";
+    CreateDirectoryW(alone.c_str(), nullptr);
+    CopyFileW((fixture::BinDirectory() + L"glossary.txt").c_str(),
+              (alone + L"glossary.txt").c_str(), FALSE);
+    entriesOnly.Open(Narrow(alone) + kGlossaryFileName);
+    if (composing.Composer().Empty() || !entriesOnly.Composer().Empty() ||
+        entriesOnly.Entries().Count() != composing.Entries().Count())
+      std::printf("the glossary or its word tables are missing beside the program\n");
+    std::vector<double> composedRatios;
+    double composingTotal = 0, entriesTotal = 0;
     std::printf("class                       members  load/bare-walk (target <= 1.5)\n");
     double worst = 0;
     for (const Candidate& c : all) {
@@ -84,8 +106,32 @@ int main() {
           for (const TranslationKind& kind : loaded.document.table) rows += kind.RowCount();
         }));
       }
+      std::vector<double> withEntries, withComposing;
+      int composed = 0;
+      for (int round = 0; round < kComposingRounds; ++round) {
+        withEntries.push_back(Time([&] {
+          LoadControl(ControlPorts{controls, files}, c.clsid, nullptr, &entriesOnly);
+        }));
+        withComposing.push_back(Time([&] {
+          LoadedControl loaded =
+              LoadControl(ControlPorts{controls, files}, c.clsid, nullptr, &composing);
+          composed = 0;
+          for (const TranslationKind& kind : loaded.document.table)
+            for (const TableRow& row : kind) composed += !row.name.empty();
+        }));
+      }
       std::sort(ours.begin(), ours.end());
       std::sort(bare.begin(), bare.end());
+      std::sort(withEntries.begin(), withEntries.end());
+      std::sort(withComposing.begin(), withComposing.end());
+      const double composingTime = withComposing[kComposingRounds / 2];
+      const double entriesTime = withEntries[kComposingRounds / 2];
+      composedRatios.push_back(composingTime / entriesTime);
+      composingTotal += composingTime;
+      entriesTotal += entriesTime;
+      std::printf("%-26s composing: %d rows named, %.2f ms, without word tables %.2f ms: %.3f\n",
+                  c.name.c_str(), composed, 1000 * composingTime, 1000 * entriesTime,
+                  composedRatios.back());
       const double ratio = ours[kRounds / 2] / bare[kRounds / 2];
       worst = std::max(worst, ratio);
       std::printf("%-26s %5d %6d rows  %.2f %s\n", c.name.c_str(), c.members, rows, ratio,
@@ -95,6 +141,17 @@ int main() {
         "largest classes of mshtml.tlb: LoadControl / bare oleaut32 walk at most %.2f "
         "(target <= 1.5) %s\n",
         worst, worst <= 1.5 ? "ok" : "SLOW");
+    const double composingWorst =
+        composedRatios.empty() ? 0
+                               : *std::max_element(composedRatios.begin(), composedRatios.end());
+    const double composingAll = entriesTotal > 0 ? composingTotal / entriesTotal : 0;
+    std::printf(
+        "largest classes of mshtml.tlb: LoadControl with the glossary composing / with its "
+        "entries only: all five %.3f, the worst class %.3f (target <= 1.10) %s\n",
+        composingAll, composingWorst, composingAll <= 1.10 ? "ok" : "SLOW");
+    // The copy made for the comparison goes again.
+    DeleteFileW((alone + L"glossary.txt").c_str());
+    RemoveDirectoryW(alone.c_str());
     if (held) held->Release();
   }
   OleUninitialize();

@@ -56,7 +56,7 @@ if ! unpack "$archive" "$work/unpacked"; then
 fi
 content="$work/unpacked"
 missing=()
-for needed in ocxwrap.exe ocxwrap.com glossary.txt NOTICE.txt 使用说明.html; do
+for needed in ocxwrap.exe ocxwrap.com glossary.txt glossary-words.txt NOTICE.txt 使用说明.html; do
   [ -s "$content/$needed" ] || missing+=("$needed")
 done
 # Every picture the guide shows is beside it.
@@ -70,7 +70,7 @@ else
 fi
 # What the build leaves beside the program for the tests never ships.
 extra=$(cd "$content" && find . -type f | sed 's|^\./||' |
-  grep -vxE 'ocxwrap\.(exe|com)|glossary\.txt|NOTICE\.txt|使用说明\.html|screenshots/[A-Za-z0-9._-]+\.png')
+  grep -vxE 'ocxwrap\.(exe|com)|glossary(-words)?\.txt|NOTICE\.txt|使用说明\.html|screenshots/[A-Za-z0-9._-]+\.png')
 if [ -z "$extra" ]; then
   pass "nothing else is in the archive"
 else

@@ -14,6 +14,7 @@ namespace {
 using namespace testing_support;
 
 const char kGlossary[] = "C:\\Program Files\\ocxwrap\\glossary.txt";
+const char kWords[] = "C:\\Program Files\\ocxwrap\\glossary-words.txt";
 const char kMemory[] = "C:\\Program Files\\ocxwrap\\vextrin.log";
 
 TEST(GlossaryLookupTest, LooksUpExactlyFirstThenIgnoringAsciiCase) {
@@ -196,6 +197,58 @@ TEST_F(GlossaryWizardTest, FillsMembersParametersAndConstantsNothingElseNamed) {
   EXPECT_EQ(Row(MemberKind::Property, "_DGauge.Left").description, "from the library");
 }
 
+const char kWordsText[] =
+    "move\t移动\r\n"
+    "to\t到\tf\t转为\r\n"
+    "flat\t平面\r\n"
+    "round\t圆形\r\n"
+    "style\t样式\r\n"
+    "x\t横坐标\r\n"
+    "y\t纵坐标\r\n"
+    "new\t新\r\n"
+    "value\t值\r\n"
+    "changed\t已改变\ta\r\n";
+
+// What neither the memory, the stock table, the documentation nor the
+// glossary's own entries name is composed from the word tables beside it;
+// a constant loses the prefix its enumeration's constants share first.
+TEST_F(GlossaryWizardTest, ComposesWhatNothingElseNamed) {
+  p.files.Put(kGlossary, "##Left = 词Left\r\n\r\n\r\n##Round = 词Round\r\n\r\n\r\n");
+  p.files.Put(kWords, kWordsText);
+  p.files.Put(kMemory, "##Top = 顶端\r\n\r\n\r\n");
+  OpenAndLoad();
+  struct Case {
+    MemberKind kind;
+    const char* key;
+    const char* name;
+  } cases[] = {
+      {MemberKind::Property, "_DGauge.Caption", "标题"},  // stock name
+      {MemberKind::Property, "_DGauge.Left", "词Left"},   // the glossary's entry
+      {MemberKind::Property, "_DGauge.Top", "顶端"},      // memory
+      {MemberKind::Property, "_DGauge.Style", "样式"},
+      {MemberKind::Method, "_DGauge.Move", "移动"},
+      {MemberKind::Method, "_DGauge.Move.x", "横坐标"},
+      {MemberKind::Event, "_DGaugeEvents.Changed", "已改变"},
+      {MemberKind::Event, "_DGaugeEvents.Changed.NewValue", "新值"},
+      {MemberKind::Constant, "GaugeStyle.gsRound", "词Round"},  // the entry without "gs"
+      {MemberKind::Constant, "GaugeStyle.gsFlat", "平面"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(Row(c.kind, c.key).name, c.name);
+  }
+  EXPECT_FALSE(dlg->Modified());
+  // Composed names reach the memory only when the user saves.
+  window->CloseBox();
+  EXPECT_EQ(p.files.Get(kMemory).find("##Style"), std::string::npos);
+  OpenAndLoad();
+  p.ui.QueueFile("C:\\work\\gauge.opk");
+  ASSERT_TRUE(dlg->SavePackage());
+  window->CloseBox();
+  EXPECT_NE(p.files.Get(kMemory).find("##Style = 样式"), std::string::npos);
+  EXPECT_EQ(p.files.Get(kWords), kWordsText);  // never written
+}
+
 // Without the file the rows are what the loader gives without a glossary.
 TEST_F(GlossaryWizardTest, WithoutTheFileTheRowsAreAsWithoutAGlossary) {
   p.files.Put(kMemory, "##Top = 顶端\r\n\r\n\r\n");
@@ -219,6 +272,7 @@ TEST_F(GlossaryWizardTest, WithoutTheFileTheRowsAreAsWithoutAGlossary) {
 // A package brings its own texts: rows it does not mention stay empty.
 TEST_F(GlossaryWizardTest, ReadingAPackageNeverConsultsIt) {
   p.files.Put(kGlossary, kGlossaryText);
+  p.files.Put(kWords, kWordsText);
   p.files.Put("C:\\work\\bare.opk",
               std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kClsid + "\r\n");
   OpenAndLoad();

@@ -1,7 +1,8 @@
 // The starter glossary shipped beside the program (tools/glossary): it reads
-// as a memory file, its keys and names are identifiers the host takes, and
-// every English word is always given the same Chinese word, a word of its
-// own unless words.tsv's synonyms share one.
+// as a memory file, its keys and names are identifiers the host takes, each
+// name is what the program's composer makes of its key from the word tables
+// shipped beside it, and different English words never share a Chinese word
+// unless words.tsv's synonyms (or a plural and its singular) do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "package/translation_memory.h"
+#include "typemodel/name_composer.h"
 
 namespace ocx {
 namespace {
@@ -69,115 +71,6 @@ bool IsHostIdentifier(const std::string& name) {
   return true;
 }
 
-// The glossary generator's word split (tools/glossary/glossary.py): letter
-// runs by case, digit runs, underscores dropped; a piece that is no word is
-// cut into the fewest words of two letters or more, longest first word first;
-// then neighbouring words that together are a word are joined.
-class WordSplitter {
- public:
-  explicit WordSplitter(const std::set<std::string>& words) : words_(words) {}
-
-  bool Split(const std::string& name, std::vector<std::string>* out) const {
-    out->clear();
-    for (const std::string& token : Tokens(name)) {
-      if (std::isdigit(static_cast<unsigned char>(token[0])) || words_.count(Lower(token))) {
-        out->push_back(std::isdigit(static_cast<unsigned char>(token[0])) ? token : Lower(token));
-      } else if (!Cut(Lower(token), out)) {
-        return false;
-      }
-    }
-    MergeCompounds(out);
-    return true;
-  }
-
- private:
-  static bool Upper(char c) { return c >= 'A' && c <= 'Z'; }
-  static bool LowerCase(char c) { return c >= 'a' && c <= 'z'; }
-  static bool Digit(char c) { return c >= '0' && c <= '9'; }
-
-  static std::vector<std::string> Tokens(const std::string& name) {
-    std::vector<std::string> out;
-    std::size_t i = 0, n = name.size();
-    while (i < n) {
-      std::size_t j = i;
-      if (Digit(name[i])) {
-        while (j < n && Digit(name[j])) ++j;
-      } else if (Upper(name[i])) {
-        while (j < n && Upper(name[j])) ++j;
-        if (j < n && LowerCase(name[j])) {
-          if (j - i > 1) {
-            --j;
-          } else {
-            while (j < n && LowerCase(name[j])) ++j;
-          }
-        }
-      } else if (LowerCase(name[i])) {
-        while (j < n && LowerCase(name[j])) ++j;
-      } else {
-        ++i;
-        continue;
-      }
-      out.push_back(name.substr(i, j - i));
-      i = j;
-    }
-    return out;
-  }
-
-  // Neighbouring words that together are a word become that word, the
-  // longest run first.
-  void MergeCompounds(std::vector<std::string>* parts) const {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < parts->size();) {
-      std::size_t j = parts->size();
-      std::string joined;
-      for (; j > i + 1; --j) {
-        joined.clear();
-        bool digits = false;
-        for (std::size_t k = i; k < j; ++k) {
-          joined += (*parts)[k];
-          digits = digits || Digit((*parts)[k][0]);
-        }
-        if (!digits && words_.count(joined)) break;
-      }
-      if (j == i + 1) joined = (*parts)[i];
-      out.push_back(joined);
-      i = j;
-    }
-    *parts = out;
-  }
-
-  bool Cut(const std::string& piece, std::vector<std::string>* out) const {
-    std::size_t n = piece.size();
-    // best[i]: the fewest words making up piece[i..]; empty with !found[i] when none.
-    std::vector<std::vector<std::string>> best(n + 1);
-    std::vector<bool> found(n + 1, false);
-    found[n] = true;
-    for (std::size_t i = n; i-- > 0;) {
-      for (std::size_t j = n; j >= i + 2; --j) {
-        if (!found[j] || !words_.count(piece.substr(i, j - i))) continue;
-        if (!found[i] || best[j].size() + 1 < best[i].size()) {
-          best[i] = {piece.substr(i, j - i)};
-          best[i].insert(best[i].end(), best[j].begin(), best[j].end());
-          found[i] = true;
-        }
-      }
-    }
-    if (!found[0]) return false;
-    out->insert(out->end(), best[0].begin(), best[0].end());
-    return true;
-  }
-
-  const std::set<std::string>& words_;
-};
-
-// GBK bytes of a UTF-8 text: one for ASCII, two for any other character.
-std::size_t GbkLength(const std::string& utf8) {
-  std::size_t length = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) length += c < 0x80 ? 1 : 2;
-  return length;
-}
-
 class GlossaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -185,10 +78,14 @@ class GlossaryTest : public ::testing::Test {
     ASSERT_FALSE(text.empty()) << "no glossary.txt in " << OCXWRAP_GLOSSARY_DIR;
     ParseMemoryText(text, glossary);
     for (const auto& row : ReadTable("words.tsv")) {
-      ASSERT_EQ(row.size(), 2u) << row[0];
-      words[Lower(row[0])] = row[1];
-      english.insert(Lower(row[0]));
+      ASSERT_GE(row.size(), 2u) << row[0];
+      // Function words (to, of, before ...), type prefixes and phrases
+      // (go forward: 前进) may share.
+      const std::string kind = row.size() > 2 ? row[2] : "n";
+      const bool phrase = row[0].find(' ') != std::string::npos;
+      if (!phrase && (kind == "n" || kind == "a" || kind == "m")) words[Lower(row[0])] = row[1];
     }
+    ASSERT_TRUE(composer.Load(ReadFile("glossary-words.txt")));
     for (const auto& row : ReadTable("synonyms.tsv")) {
       std::istringstream group(row[0]);
       std::string first, word;
@@ -197,7 +94,18 @@ class GlossaryTest : public ::testing::Test {
       while (group >> word) synonymOf[Lower(word)] = Lower(first);
     }
   }
-  std::string Canonical(const std::string& word) const {
+  // A plural stands for its singular; synonyms for the group's first word.
+  std::string Canonical(std::string word) const {
+    const std::size_t n = word.size();
+    if (n > 3 && word[n - 1] == 's') {
+      for (const std::string& singular :
+           {word.substr(0, n - 1), word.substr(0, n - 2), word.substr(0, n - 3) + "y"})
+        if (words.count(singular) && (singular + "s" == word || singular + "es" == word ||
+                                      singular.substr(0, singular.size() - 1) + "ies" == word)) {
+          word = singular;
+          break;
+        }
+    }
     auto it = synonymOf.find(word);
     return it == synonymOf.end() ? word : it->second;
   }
@@ -205,7 +113,7 @@ class GlossaryTest : public ::testing::Test {
   std::string text;
   MemoryEntries glossary;
   std::map<std::string, std::string> words;  // English word, lower case -> Chinese, UTF-8
-  std::set<std::string> english;
+  NameComposer composer;                     // the shipped word tables
   std::map<std::string, std::string> synonymOf;
 };
 
@@ -251,43 +159,14 @@ TEST_F(GlossaryTest, DifferentWordsNeverShareAChineseWordButSynonyms) {
   }
 }
 
-// Each name is its words' Chinese words in order: cut along the words' GBK
-// lengths, a word's piece is the same in every name it is part of.
-TEST_F(GlossaryTest, NamesAreComposedOfTheSameWordEverywhere) {
-  WordSplitter splitter(english);
-  std::map<std::string, std::string> gbkOf;  // English word -> its GBK bytes
-  std::map<std::string, std::string> firstWith;
-  std::map<std::string, std::string> keyOfName;  // GBK name -> the first key with it
-  std::map<std::string, std::string> wordsOfKey;
-  for (int i = 0; i < glossary.Count(); ++i) {
-    const std::string& key = glossary.Entry(i).key;
-    const std::string& name = glossary.Entry(i).name;
-    std::vector<std::string> parts;
-    ASSERT_TRUE(splitter.Split(key, &parts)) << key << " has a word words.tsv lacks";
-    std::size_t at = 0;
-    std::string canonical;
-    for (const std::string& word : parts) {
-      bool digits = std::isdigit(static_cast<unsigned char>(word[0]));
-      std::size_t length = digits ? word.size() : GbkLength(words[word]);
-      ASSERT_LE(at + length, name.size()) << key << " is shorter than its words";
-      std::string piece = name.substr(at, length);
-      at += length;
-      canonical += (digits ? word : Canonical(word)) + " ";
-      if (digits) {
-        EXPECT_EQ(piece, word) << key;
-        continue;
-      }
-      auto [it, added] = gbkOf.emplace(word, piece);
-      if (added) firstWith[word] = key;
-      EXPECT_EQ(it->second, piece)
-          << "\"" << word << "\" differs in " << key << " and " << firstWith[word];
-    }
-    EXPECT_EQ(at, name.size()) << key << " is longer than its words";
-    wordsOfKey[key] = canonical;
-    // Two keys share a name only when they are the same words.
-    auto [same, added] = keyOfName.emplace(name, key);
-    EXPECT_TRUE(added || wordsOfKey[same->second] == canonical)
-        << key << " and " << same->second << " share a name";
+// The glossary is the composer's output over its keys: what the program
+// composes at load time reads like what it ships.
+TEST_F(GlossaryTest, EachNameIsWhatTheComposerMakesOfItsKey) {
+  for (const MemoryEntry& entry : glossary) {
+    std::string member, parameter;
+    composer.Compose(entry.key, NameRole::Member, &member);
+    composer.Compose(entry.key, NameRole::Parameter, &parameter);
+    EXPECT_TRUE(entry.name == member || entry.name == parameter) << entry.key;
   }
 }
 

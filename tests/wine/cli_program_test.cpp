@@ -644,7 +644,7 @@ TEST_F(CliCommandsOnControls, WrapWritesTheBytesTheWindowsSaveWrites) {
   const std::wstring folder = drive::OwnDirectory() + L"cli-window\\";
   CreateDirectoryW(folder.c_str(), nullptr);
   for (const wchar_t* name : {L"ocxtest.opk", L"vextrin.log"}) DeleteFileW((folder + name).c_str());
-  for (const wchar_t* name : {L"ocxwrap.exe", L"glossary.txt"})
+  for (const wchar_t* name : {L"ocxwrap.exe", L"glossary.txt", L"glossary-words.txt"})
     ASSERT_TRUE(CopyFileW((drive::OwnDirectory() + name).c_str(), (folder + name).c_str(), FALSE));
   ASSERT_TRUE(CopyFileW(Memory().c_str(), (folder + L"vextrin.log").c_str(), FALSE));
 

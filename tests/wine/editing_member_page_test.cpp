@@ -30,8 +30,8 @@ std::wstring FromGbk(const char* text) {
 }
 
 // What a list shows for an item the test has not named: `listed`, then the
-// name the shipped glossary beside the program gives `shortName`, if any,
-// as for any other name.
+// name the shipped glossary beside the program gives or composes for
+// `shortName`, if any, as for any other member.
 std::wstring Shown(const std::wstring& listed, const char* shortName) {
   static Win32Files files;
   static Win32System system;
@@ -41,7 +41,8 @@ std::wstring Shown(const std::wstring& listed, const char* shortName) {
     return g;
   }();
   std::string name, description;
-  if (!glossary.Suggest(shortName, &name, &description) || name.empty()) return listed;
+  if (!glossary.SuggestName(shortName, NameRole::Member, 0, &name, &description) || name.empty())
+    return listed;
   return listed + L"  中文名: " + FromGbk(name.c_str());
 }
 

@@ -1,0 +1,138 @@
+// Composing a Chinese name for an English member, parameter or constant name
+// from word tables: the name is split into words (camel case, underscores,
+// digits, runs of lower-case letters cut into known words), set phrases are
+// taken whole, and the words are put in Chinese order (prepositional phrases
+// before the verb, 之前/之后 after it, 是否 for predicates). The starter
+// glossary's generator and the loader use this same code, so a name composed
+// while loading reads like the shipped ones.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace ocx {
+
+// The word tables' file name, in the program's folder beside the glossary.
+inline constexpr const char kGlossaryWordsFileName[] = "glossary-words.txt";
+
+// What a name names: parameters may carry a type prefix (pbstrName, lFlags)
+// that is no part of their meaning.
+enum class NameRole { Member, Parameter, Constant };
+
+// How a word behaves when the words are put in Chinese order.
+enum class WordClass : char {
+  Noun = 'n',         // stays where it stands
+  Verb = 'd',         // a verb: "get Position Of Char" keeps it first (取字符位置)
+  Adjective = 'a',    // a state: "Is ... Visible" puts 是否 before it
+  Preposition = 'p',  // by, from, for, with: its phrase goes before the rest
+  Following = 'f',    // to, into, as: its phrase stays after the rest
+  Genitive = 'g',     // of: "number of items" puts the items first
+  Time = 't',         // before, after: first word of an event, said after its verb
+  Question = 'q',     // is, has, can: the name asks a yes/no question
+  EventMark = 'e',    // on: first word of an event, dropped
+  Postfix = 'm',      // max, min after a noun: said before it (最大值)
+  TypePrefix = 'h',   // a parameter's type prefix: dropped
+  Vendor = 'v',       // a maker's or version's prefix (ms, webkit, ie9_): dropped
+  Affix = 'x',        // -ed, re-, un-: makes words of known ones (reopen: 重新打开)
+};
+
+struct ComposerWord {
+  std::string english;  // lower case; a phrase's words joined by spaces
+  std::string chinese;  // the table's bytes (GBK in the shipped file)
+  WordClass kind = WordClass::Noun;
+  std::string leading;        // what the word says as a name's first word, when that differs
+  bool startsPhrase = false;  // some phrase of the tables begins with this word
+};
+
+class NameComposer {
+ public:
+  // The letters and phrases point into the words: moved along, never copied.
+  NameComposer() = default;
+  NameComposer(NameComposer&&) = default;
+  NameComposer& operator=(NameComposer&&) = default;
+  NameComposer(const NameComposer&) = delete;
+  NameComposer& operator=(const NameComposer&) = delete;
+
+  // Reads "english<TAB>chinese[<TAB>class[<TAB>leading form]]" lines; '#'
+  // starts a comment line, a phrase's words are separated by spaces. Lines
+  // that do not parse are skipped; false when no word was read.
+  bool Load(std::string_view tables);
+  bool Empty() const { return words_.empty(); }
+
+  // The Chinese name of `name`, or false when one of its words is unknown,
+  // it is nothing but function words or it would have no Chinese in it. `words` receives the
+  // English words and phrases it was made of (digits as they stand), when given.
+  bool Compose(std::string_view name, NameRole role, std::string* chinese,
+               std::vector<std::string>* words = nullptr) const;
+
+  // The pieces of `name` that are no word and cannot be cut into words,
+  // lower case: what the tables still lack to compose it; `known` receives
+  // the words it has that the tables know, when given.
+  std::vector<std::string> UnknownPieces(std::string_view name, NameRole role,
+                                         std::vector<std::string>* known = nullptr) const;
+
+ private:
+  struct Unit {
+    const ComposerWord* word;  // null for a digit run
+    std::string digits;
+  };
+  struct Token {
+    std::size_t begin, end;
+  };
+  // Buffers reused from name to name: a load composes hundreds of names,
+  // and allocating is what costs most. Not for use from two threads.
+  struct Scratch {
+    std::vector<Token> tokens;
+    std::vector<Unit> units, joined;
+    std::vector<const ComposerWord*> cut, first;
+    std::vector<std::size_t> count, next;
+    std::vector<char> found;
+    std::string lower, spaced, out;
+  };
+  bool Split(std::string_view name, NameRole role, std::vector<Unit>* units,
+             std::vector<std::string>* unknown = nullptr) const;
+  bool Cut(const std::string& piece, std::vector<const ComposerWord*>* out) const;
+  void JoinPhrases(std::vector<Unit>* units) const;
+  bool Arrange(const Unit* begin, const Unit* end, std::string* out) const;
+  const ComposerWord* Find(std::string_view english) const;
+  const ComposerWord* Derive(const std::string& english) const;
+
+  std::unordered_map<std::string, ComposerWord> words_;  // words and phrases by English
+  // The single words letter by letter (a to z), so that cutting a piece
+  // and joining words written apart follow it without hashing.
+  struct Letter {
+    std::int32_t next[26] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    const ComposerWord* word = nullptr;
+    WordClass prefix = WordClass::Noun;  // TypePrefix or Vendor when it is one
+  };
+  std::int32_t Insert(const std::string& english);
+  std::vector<Letter> letters_;
+  std::int32_t Step(std::int32_t at, char c) const {
+    return at < 0 || c < 'a' || c > 'z' ? -1 : letters_[at].next[c - 'a'];
+  }
+  std::int32_t Walk(std::int32_t at, std::string_view text) const {
+    for (char c : text) at = Step(at, c);
+    return at;
+  }
+  // The same for phrases, whole word by whole word ("mouse", "mouse over").
+  std::unordered_map<std::string, const ComposerWord*> phraseBeginnings_;
+  const ComposerWord* is_ = nullptr;          // 是否, for "query ... Enabled"
+  std::string past_, again_, undo_, undone_;  // the affixes' Chinese: 已, 重新, 取消, 未
+  // Words made by an affix, kept once made (the rows point at them).
+  mutable std::unordered_map<std::string, ComposerWord> derived_;
+  mutable Scratch scratch_;
+};
+
+// How many leading bytes the constants of one enumeration share as a prefix
+// (dsoBorderNone, dsoBorderFlat -> "dsoBorder"; TASK_TRIGGER_DAILY ->
+// "TASK_TRIGGER_"): the longest run of whole leading words they all have,
+// leaving each at least one word that begins with a letter; for a lone
+// constant only a lower-case run before its first capital.
+std::size_t SharedConstantPrefix(const std::vector<std::string>& names);
+
+}  // namespace ocx
