@@ -92,8 +92,10 @@ class KeyedList {
   };
   struct State {
     explicit State(std::pmr::memory_resource* upstream)
-        : pool(upstream), elements(upstream), index(&pool) {}
-    // Index nodes come from one pool that is given back whole at Clear.
+        : pool(upstream), elements(&pool), index(&pool) {}
+    // The elements' blocks and the index nodes come from one pool that is
+    // given back whole at Clear: a block holds only a few rows, and a table
+    // of hundreds of rows would otherwise make an allocation every few.
     std::pmr::monotonic_buffer_resource pool;
     Elements elements;
     std::pmr::unordered_map<std::string_view, int, ViewHash> index;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,15 +57,17 @@ struct MemberInfo {
 };
 
 struct InterfaceModel {
-  // Slots may be empty after a read that failed half-way.
-  std::vector<std::unique_ptr<MemberInfo>> members;
+  // Held by value in one block, reserved from the type's counts before the
+  // read: the rows point at them, so nothing is added once rows are built.
+  std::vector<MemberInfo> members;
   Guid iid;
   std::string name;
 
   // Destroys every member, zeroes iid and empties name.
   void Clear();
   int MemberCount() const { return static_cast<int>(members.size()); }
-  MemberInfo* Member(int index) const { return members[static_cast<std::size_t>(index)].get(); }
+  const MemberInfo* Member(int index) const { return &members[static_cast<std::size_t>(index)]; }
+  MemberInfo* Member(int index) { return &members[static_cast<std::size_t>(index)]; }
 };
 
 // Translated item kinds, in the order of the table, the package file's

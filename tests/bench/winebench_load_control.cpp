@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,40 @@
 #include "platform/win32/text_win.h"
 #include "typemodel/load_control.h"
 #include "wine/tlb_standin.h"
+
+// Every allocation of this program is counted, so that the table can say
+// how many one load makes.
+namespace {
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  ++allocations;
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace ocx {
 namespace {
@@ -155,30 +191,34 @@ int main() {
 
     Win32Controls controls;
     Win32Files files;
-    std::printf("class                       members  load/bare-walk (target <= 1.5)\n");
+    std::printf(
+        "class                       members  rows  allocations  load/bare-walk (target <= 1.3)\n");
     double worst = 0;
     for (const Candidate& c : all) {
       std::vector<double> ours, bare;
       int rows = 0;
+      long allocated = 0;
       for (int round = 0; round < kRounds; ++round) {
         bare.push_back(Time([&] { BareWalk(c.id); }));
         ours.push_back(Time([&] {
+          const long before = allocations;
           LoadedControl loaded = LoadControl(ControlPorts{controls, files}, c.clsid, nullptr);
           rows = 0;
           for (const TranslationKind& kind : loaded.document.table) rows += kind.RowCount();
+          allocated = allocations - before;
         }));
       }
       std::sort(ours.begin(), ours.end());
       std::sort(bare.begin(), bare.end());
       const double ratio = ours[kRounds / 2] / bare[kRounds / 2];
       worst = std::max(worst, ratio);
-      std::printf("%-26s %5d %6d rows  %.2f %s\n", c.name.c_str(), c.members, rows, ratio,
-                  ratio <= 1.5 ? "ok" : "SLOW");
+      std::printf("%-26s %5d %6d %8ld     %.2f %s\n", c.name.c_str(), c.members, rows, allocated,
+                  ratio, ratio <= 1.3 ? "ok" : "SLOW");
     }
     std::printf(
         "largest classes of mshtml.tlb: LoadControl / bare oleaut32 walk at most %.2f "
-        "(target <= 1.5) %s\n",
-        worst, worst <= 1.5 ? "ok" : "SLOW");
+        "(target <= 1.3) %s\n",
+        worst, worst <= 1.3 ? "ok" : "SLOW");
     if (held) held->Release();
   }
   OleUninitialize();

@@ -74,7 +74,7 @@ class TypeModelUnderWine : public ::testing::Test {
   }
   static std::string Names(const InterfaceModel& model) {
     std::string text;
-    for (const auto& m : model.members) text += m->name + (m->invokeKind == 4 ? "(put) " : " ");
+    for (const MemberInfo& m : model.members) text += m.name + (m.invokeKind == 4 ? "(put) " : " ");
     return text;
   }
 
@@ -122,11 +122,11 @@ TEST_F(TypeModelUnderWine, TypesOfTheGaugeResolveAsTheLibraryDeclaresThem) {
   const MemberInfo* blink = nullptr;
   const MemberInfo* font = nullptr;
   const MemberInfo* backColor = nullptr;
-  for (const auto& m : doc().component.methodModel.members)
-    if (m->name == "Blink") blink = m.get();
-  for (const auto& m : doc().component.propertyModel.members) {
-    if (m->name == "Font" && m->invokeKind == INVOKE_PROPERTYGET) font = m.get();
-    if (m->name == "BackColor" && m->invokeKind == INVOKE_PROPERTYGET) backColor = m.get();
+  for (const MemberInfo& m : doc().component.methodModel.members)
+    if (m.name == "Blink") blink = &m;
+  for (const MemberInfo& m : doc().component.propertyModel.members) {
+    if (m.name == "Font" && m.invokeKind == INVOKE_PROPERTYGET) font = &m;
+    if (m.name == "BackColor" && m.invokeKind == INVOKE_PROPERTYGET) backColor = &m;
   }
   ASSERT_TRUE(blink && font && backColor);
   ASSERT_EQ(blink->ParamCount(), 1);
