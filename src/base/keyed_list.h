@@ -2,7 +2,9 @@
 // (a text member, compared byte for byte) through a hash index over views
 // of the stored keys. Adding either fully happens or leaves the list as it
 // was, whatever throws. Elements never move once added (a deque's), and
-// the list moves as one block, so the views stay valid.
+// the list moves as one block, so the views stay valid. A key member that
+// is itself a view is copied into the list's pool when the element is
+// added, so such elements cost no allocation of their own for the key.
 #pragma once
 
 #include <cstddef>
@@ -13,14 +15,19 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
 namespace ocx {
 
-template <class Element, std::string Element::*Key>
+template <class Element, auto Key>
 class KeyedList {
   struct State;
+  using KeyText =
+      std::remove_cv_t<std::remove_reference_t<decltype(std::declval<Element&>().*Key)>>;
+  static_assert(std::is_same_v<KeyText, std::string> || std::is_same_v<KeyText, std::string_view>,
+                "the key is a text or a view of one");
 
  public:
   using Elements = std::pmr::deque<Element>;
@@ -69,11 +76,16 @@ class KeyedList {
   // when indexing throws.
   Element* Add(Element element, Keys keys) {
     State& state = Ensure();
+    if constexpr (std::is_same_v<KeyText, std::string_view>) {
+      // A key that is there already and must be unique costs no copy.
+      if (keys == Keys::Unique && state.index.count(element.*Key)) return nullptr;
+      element.*Key = StoreText(state.pool, element.*Key);
+    }
     state.elements.push_back(std::move(element));
     bool indexed = false;
     try {
-      const std::string& stored = state.elements.back().*Key;
-      indexed = state.index.try_emplace(std::string_view(stored), Count() - 1).second;
+      const std::string_view stored = state.elements.back().*Key;
+      indexed = state.index.try_emplace(stored, Count() - 1).second;
     } catch (...) {
       state.elements.pop_back();
       throw;
@@ -83,6 +95,15 @@ class KeyedList {
       return nullptr;
     }
     return &state.elements.back();
+  }
+
+  // The bytes of `text` copied into the pool, which keeps them until Clear.
+  static std::string_view StoreText(std::pmr::monotonic_buffer_resource& pool,
+                                    std::string_view text) {
+    if (text.empty()) return std::string_view();
+    char* bytes = static_cast<char*>(pool.allocate(text.size(), 1));
+    text.copy(bytes, text.size());
+    return std::string_view(bytes, text.size());
   }
 
   struct ViewHash {

@@ -57,8 +57,9 @@ bool MemberPage::EditItemInfo(DialogWindow& window, UiServices& ui) {
   if (dialog.parameterMode) {
     for (int j = row + 1; j < rows.RowCount(); ++j) {
       const TableRow& param = rows.Row(j);
-      if (gbk::Count(param.key, '.') != 2) break;
-      dialog.itemKeys.push_back(param.key);
+      std::string key(param.key);
+      if (gbk::Count(key, '.') != 2) break;
+      dialog.itemKeys.push_back(std::move(key));
       dialog.itemNames.push_back(param.name);
       dialog.itemDescriptions.push_back(param.description);
     }

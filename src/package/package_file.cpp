@@ -11,9 +11,9 @@ namespace ocx {
 namespace {
 
 // The part of a key after its last '.', as ShortName gives it, without a copy.
-std::string_view ShortKey(const std::string& key) {
+std::string_view ShortKey(std::string_view key) {
   std::size_t dot = gbk::FindLast(key, '.');
-  return dot == std::string::npos ? std::string_view(key) : std::string_view(key).substr(dot + 1);
+  return dot == std::string::npos ? key : key.substr(dot + 1);
 }
 
 }  // namespace

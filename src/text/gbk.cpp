@@ -4,12 +4,12 @@
 
 namespace ocx::gbk {
 
-std::size_t CharLength(const std::string& text, std::size_t pos) {
+std::size_t CharLength(std::string_view text, std::size_t pos) {
   if (pos + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[pos]))) return 2;
   return 1;
 }
 
-std::size_t FindFirst(const std::string& text, char c, std::size_t from) {
+std::size_t FindFirst(std::string_view text, char c, std::size_t from) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (pos >= from && text[pos] == c) return pos;
@@ -18,7 +18,7 @@ std::size_t FindFirst(const std::string& text, char c, std::size_t from) {
   return std::string::npos;
 }
 
-std::size_t FindLast(const std::string& text, char c) {
+std::size_t FindLast(std::string_view text, char c) {
   std::size_t found = std::string::npos;
   for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
     if (text[pos] == c) found = pos;
@@ -26,7 +26,7 @@ std::size_t FindLast(const std::string& text, char c) {
   return found;
 }
 
-int Count(const std::string& text, char c) {
+int Count(std::string_view text, char c) {
   int n = 0;
   for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
     if (text[pos] == c) ++n;

@@ -21,9 +21,9 @@ void InterfaceModel::Clear() {
   name.clear();
 }
 
-std::string ShortName(const std::string& text) {
+std::string ShortName(std::string_view text) {
   std::size_t dot = gbk::FindLast(text, '.');
-  return dot == std::string::npos ? text : text.substr(dot + 1);
+  return std::string(dot == std::string::npos ? text : text.substr(dot + 1));
 }
 
 std::string TypeName(TypeInfo& typeInfo) {

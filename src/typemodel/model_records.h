@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/type_info_port.h"
@@ -86,7 +87,7 @@ struct ComponentInfo {
 };
 
 // The part after the last '.'; the whole text when it has none.
-std::string ShortName(const std::string& text);
+std::string ShortName(std::string_view text);
 
 // Name of the type description itself (GetDocumentation with MEMBERID_NIL);
 // empty when the call fails.

@@ -235,7 +235,7 @@ std::set<std::string> RowMembers(const TranslationKind& rows, const std::string&
   for (const TableRow& row : rows) {
     if (!row.member) continue;
     EXPECT_EQ(row.key.compare(0, prefix.size(), prefix), 0) << row.key;
-    std::string name = row.key.substr(prefix.size());
+    std::string name(row.key.substr(prefix.size()));
     for (const char* accessor : {"get_", "putref_", "put_"}) {
       const std::string a = accessor;
       if (name.compare(0, a.size(), a) == 0 && row.member->invokeKind != INVOKE_FUNC) {
