@@ -71,30 +71,40 @@ class KeyedList {
  private:
   enum class Keys { Unique, Repeatable };
 
-  // Stores the element, then indexes a view of its stored key (one lookup);
+  // Stores the element and indexes a view of its stored key (one lookup);
   // the element goes again when its key was there and must be unique, or
-  // when indexing throws.
+  // when storing or indexing throws.
   Element* Add(Element element, Keys keys) {
     State& state = Ensure();
     if constexpr (std::is_same_v<KeyText, std::string_view>) {
-      // A key that is there already and must be unique costs no copy.
-      if (keys == Keys::Unique && state.index.count(element.*Key)) return nullptr;
+      // The key's bytes go to the pool first, so that it is indexed before
+      // the element is stored; a key refused as a repeat leaves only those.
       element.*Key = StoreText(state.pool, element.*Key);
+      auto [place, indexed] = state.index.try_emplace(element.*Key, Count());
+      if (!indexed && keys == Keys::Unique) return nullptr;
+      try {
+        state.elements.push_back(std::move(element));
+      } catch (...) {
+        if (indexed) state.index.erase(place);
+        throw;
+      }
+      return &state.elements.back();
+    } else {
+      state.elements.push_back(std::move(element));
+      bool indexed = false;
+      try {
+        const std::string& stored = state.elements.back().*Key;
+        indexed = state.index.try_emplace(std::string_view(stored), Count() - 1).second;
+      } catch (...) {
+        state.elements.pop_back();
+        throw;
+      }
+      if (!indexed && keys == Keys::Unique) {
+        state.elements.pop_back();
+        return nullptr;
+      }
+      return &state.elements.back();
     }
-    state.elements.push_back(std::move(element));
-    bool indexed = false;
-    try {
-      const std::string_view stored = state.elements.back().*Key;
-      indexed = state.index.try_emplace(stored, Count() - 1).second;
-    } catch (...) {
-      state.elements.pop_back();
-      throw;
-    }
-    if (!indexed && keys == Keys::Unique) {
-      state.elements.pop_back();
-      return nullptr;
-    }
-    return &state.elements.back();
   }
 
   // The bytes of `text` copied into the pool, which keeps them until Clear.
