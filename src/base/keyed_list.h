@@ -57,10 +57,10 @@ class KeyedList {
   }
   // Appends the element unless its key is there already; the stored
   // element, or null when nothing was added.
-  Element* AddUnique(Element element) { return Add(std::move(element), Keys::Unique); }
+  Element* AddUnique(Element&& element) { return Add(std::move(element), Keys::Unique); }
   // Appends the element whatever its key; an equal key that came first
   // stays the one Find gives (hand-edited files may repeat a key).
-  Element& Append(Element element) { return *Add(std::move(element), Keys::Repeatable); }
+  Element& Append(Element&& element) { return *Add(std::move(element), Keys::Repeatable); }
   // Room in the index for `more` keys, so that adding them does not rehash.
   void Reserve(std::size_t more) {
     State& state = Ensure();
@@ -74,7 +74,7 @@ class KeyedList {
   // Stores the element and indexes a view of its stored key (one lookup);
   // the element goes again when its key was there and must be unique, or
   // when storing or indexing throws.
-  Element* Add(Element element, Keys keys) {
+  Element* Add(Element&& element, Keys keys) {
     State& state = Ensure();
     if constexpr (std::is_same_v<KeyText, std::string_view>) {
       // The key's bytes go to the pool first, so that it is indexed before

@@ -9,7 +9,19 @@ std::size_t CharLength(std::string_view text, std::size_t pos) {
   return 1;
 }
 
+// Whether no byte of `text` starts a double-byte character: then every
+// byte is a character of its own, and a plain byte search finds the same.
+static bool SingleBytesOnly(std::string_view text) {
+  for (char c : text)
+    if (IsLeadByte(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 std::size_t FindFirst(std::string_view text, char c, std::size_t from) {
+  // Names from type information are mostly plain ASCII.
+  const std::size_t byte = text.find(c, from);
+  if (byte == std::string_view::npos) return byte;
+  if (SingleBytesOnly(text.substr(0, byte))) return byte;
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (pos >= from && text[pos] == c) return pos;
@@ -19,6 +31,7 @@ std::size_t FindFirst(std::string_view text, char c, std::size_t from) {
 }
 
 std::size_t FindLast(std::string_view text, char c) {
+  if (SingleBytesOnly(text)) return text.rfind(c);
   std::size_t found = std::string::npos;
   for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
     if (text[pos] == c) found = pos;

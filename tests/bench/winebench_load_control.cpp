@@ -60,7 +60,9 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace ocx {
 namespace {
 
-constexpr int kRounds = 9;
+// Rounds alternate between the two sides; each side's best round counts,
+// as in the native benchmarks: on a shared machine the others only add.
+constexpr int kRounds = 15;
 constexpr int kLargest = 5;
 
 void ReleaseNames(BSTR* names, UINT count) {
@@ -208,9 +210,8 @@ int main() {
           allocated = allocations - before;
         }));
       }
-      std::sort(ours.begin(), ours.end());
-      std::sort(bare.begin(), bare.end());
-      const double ratio = ours[kRounds / 2] / bare[kRounds / 2];
+      const double ratio =
+          *std::min_element(ours.begin(), ours.end()) / *std::min_element(bare.begin(), bare.end());
       worst = std::max(worst, ratio);
       std::printf("%-26s %5d %6d %8ld     %.2f %s\n", c.name.c_str(), c.members, rows, allocated,
                   ratio, ratio <= 1.3 ? "ok" : "SLOW");
