@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -66,7 +67,7 @@ class KeyedList {
   template <class Make>
   std::pair<Element*, bool> FindOrAppend(std::string_view key, Make&& make) {
     State& state = Ensure();
-    const std::size_t hash = Hash(key);
+    const std::uint32_t hash = Hash(key);
     const Probe probe = Place(state, key, hash);
     if (probe.found) return {&state.elements[Position(state, probe)], false};
     Element element = make();
@@ -92,7 +93,7 @@ class KeyedList {
   // nothing is indexed when storing throws.
   Element* Add(Element&& element, Keys keys) {
     State& state = Ensure();
-    const std::size_t hash = Hash(element.*Key);
+    const std::uint32_t hash = Hash(element.*Key);
     const Probe probe = Place(state, element.*Key, hash);
     if (probe.found && keys == Keys::Unique) return nullptr;
     if constexpr (std::is_same_v<KeyText, std::string_view>)
@@ -119,16 +120,20 @@ class KeyedList {
   // node per key (the loader looks up every member, parameter and constant
   // key of a control, and saving looks up every row in the memory).
   struct Slot {
-    std::size_t hash = 0;
-    int position = -1;  // -1: empty
+    std::uint32_t hash = 0;
+    std::int32_t position = -1;  // -1: empty
   };
   struct Probe {
     std::size_t slot;
     bool found;
   };
-  static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+  // Both halves of a 64-bit hash folded into the 32 bits a slot keeps.
+  static std::uint32_t Hash(std::string_view key) {
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 16 >> 16));
+  }
   // The slot holding the key, or the empty slot where it would go.
-  static Probe Look(const State& state, std::string_view key, std::size_t hash) {
+  static Probe Look(const State& state, std::string_view key, std::uint32_t hash) {
     const std::size_t mask = state.slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& slot = state.slots[i];
@@ -141,7 +146,7 @@ class KeyedList {
   // Look, with room made first when the key is not there and the slots are
   // full enough: growing is the one step of indexing that can throw, and it
   // happens before anything else changes.
-  static Probe Place(State& state, std::string_view key, std::size_t hash) {
+  static Probe Place(State& state, std::string_view key, std::uint32_t hash) {
     if (!state.slots.empty()) {
       const Probe probe = Look(state, key, hash);
       if (probe.found || state.slots.size() >= 2 * (state.indexed + 1)) return probe;
