@@ -134,8 +134,11 @@ int main() {
   Result big = Measure(20000);
   std::printf("package save, 20000 rows: %.2fx a bare write of the same bytes\n",
               big.save / big.bareWrite);
-  std::printf("package save with the memory learning each row, 20000 rows: %.2fx a bare write\n",
-              big.saveWithMemory / big.bareWrite);
+  const double withMemory = big.saveWithMemory / big.bareWrite;
+  std::printf(
+      "package save with the memory learning each row, 20000 rows: %.2fx a bare write "
+      "(target <= 3) %s\n",
+      withMemory, withMemory <= 3 ? "ok" : "SLOW");
   std::printf("package load, 20000 rows: %.2fx a bare read and split of the same bytes\n",
               big.load / big.bareRead);
   double saveGrowth = big.save / small.save;
