@@ -1,11 +1,14 @@
 // A list of elements in the order they were added, each found by its key
-// (a text member, compared byte for byte) through a hash index over views
-// of the stored keys. Adding either fully happens or leaves the list as it
-// was, whatever throws. Elements never move once added (a deque's), and
-// the list moves as one block, so the views stay valid.
+// (a text member, compared byte for byte) through a hash index of their
+// positions. Adding either fully happens or leaves the list as it was,
+// whatever throws. Elements never move once added (a deque's), and the
+// list moves as one block, so references stay valid. A key member that
+// is itself a view is copied into the list's pool when the element is
+// added, so such elements cost no allocation of their own for the key.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -13,14 +16,19 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace ocx {
 
-template <class Element, std::string Element::*Key>
+template <class Element, auto Key>
 class KeyedList {
   struct State;
+  using KeyText =
+      std::remove_cv_t<std::remove_reference_t<decltype(std::declval<Element&>().*Key)>>;
+  static_assert(std::is_same_v<KeyText, std::string> || std::is_same_v<KeyText, std::string_view>,
+                "the key is a text or a view of one");
 
  public:
   using Elements = std::pmr::deque<Element>;
@@ -44,59 +52,138 @@ class KeyedList {
 
   // The position of the first element of exactly this key, or -1.
   int Find(std::string_view key) const {
-    if (!state_) return -1;
-    auto found = state_->index.find(key);
-    return found == state_->index.end() ? -1 : found->second;
+    if (!state_ || state_->slots.empty()) return -1;
+    const Probe probe = Look(*state_, key, Hash(key));
+    return probe.found ? static_cast<int>(Position(*state_, probe)) : -1;
   }
   // Appends the element unless its key is there already; the stored
   // element, or null when nothing was added.
-  Element* AddUnique(Element element) { return Add(std::move(element), Keys::Unique); }
+  Element* AddUnique(Element&& element) { return Add(std::move(element), Keys::Unique); }
   // Appends the element whatever its key; an equal key that came first
   // stays the one Find gives (hand-edited files may repeat a key).
-  Element& Append(Element element) { return *Add(std::move(element), Keys::Repeatable); }
+  Element& Append(Element&& element) { return *Add(std::move(element), Keys::Repeatable); }
+  // The element of this key and false, or, when there is none, the element
+  // `make()` gives (of this key) appended and true: one lookup either way.
+  template <class Make>
+  std::pair<Element*, bool> FindOrAppend(std::string_view key, Make&& make) {
+    State& state = Ensure();
+    const std::uint32_t hash = Hash(key);
+    const Probe probe = Place(state, key, hash);
+    if (probe.found) return {&state.elements[Position(state, probe)], false};
+    Element element = make();
+    if constexpr (std::is_same_v<KeyText, std::string_view>)
+      element.*Key = StoreText(state.pool, element.*Key);
+    state.elements.push_back(std::move(element));
+    state.slots[probe.slot] = Slot{hash, Count() - 1};
+    ++state.indexed;
+    return {&state.elements.back(), true};
+  }
   // Room in the index for `more` keys, so that adding them does not rehash.
   void Reserve(std::size_t more) {
     State& state = Ensure();
-    state.index.reserve(state.index.size() + more);
+    Grow(state, state.indexed + more);
   }
   void Clear() noexcept { state_.reset(); }
 
  private:
   enum class Keys { Unique, Repeatable };
 
-  // Stores the element, then indexes a view of its stored key (one lookup);
-  // the element goes again when its key was there and must be unique, or
-  // when indexing throws.
-  Element* Add(Element element, Keys keys) {
+  // Looks the key up once, stores the element and indexes its position;
+  // nothing is stored when the key was there and must be unique, and
+  // nothing is indexed when storing throws.
+  Element* Add(Element&& element, Keys keys) {
     State& state = Ensure();
+    const std::uint32_t hash = Hash(element.*Key);
+    const Probe probe = Place(state, element.*Key, hash);
+    if (probe.found && keys == Keys::Unique) return nullptr;
+    if constexpr (std::is_same_v<KeyText, std::string_view>)
+      element.*Key = StoreText(state.pool, element.*Key);
     state.elements.push_back(std::move(element));
-    bool indexed = false;
-    try {
-      const std::string& stored = state.elements.back().*Key;
-      indexed = state.index.try_emplace(std::string_view(stored), Count() - 1).second;
-    } catch (...) {
-      state.elements.pop_back();
-      throw;
-    }
-    if (!indexed && keys == Keys::Unique) {
-      state.elements.pop_back();
-      return nullptr;
+    if (!probe.found) {
+      state.slots[probe.slot] = Slot{hash, Count() - 1};
+      ++state.indexed;
     }
     return &state.elements.back();
   }
 
-  struct ViewHash {
-    std::size_t operator()(std::string_view key) const {
-      return std::hash<std::string_view>{}(key);
-    }
+  // The bytes of `text` copied into the pool, which keeps them until Clear.
+  static std::string_view StoreText(std::pmr::monotonic_buffer_resource& pool,
+                                    std::string_view text) {
+    if (text.empty()) return std::string_view();
+    char* bytes = static_cast<char*>(pool.allocate(text.size(), 1));
+    text.copy(bytes, text.size());
+    return std::string_view(bytes, text.size());
+  }
+
+  // The index is open addressing over positions in the list: one probe
+  // sequence in one block per lookup, where a node-based map would chase a
+  // node per key (the loader looks up every member, parameter and constant
+  // key of a control, and saving looks up every row in the memory).
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::int32_t position = -1;  // -1: empty
   };
+  struct Probe {
+    std::size_t slot;
+    bool found;
+  };
+  // Both halves of a 64-bit hash folded into the 32 bits a slot keeps.
+  static std::uint32_t Hash(std::string_view key) {
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 16 >> 16));
+  }
+  // The slot holding the key, or the empty slot where it would go.
+  static Probe Look(const State& state, std::string_view key, std::uint32_t hash) {
+    const std::size_t mask = state.slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = state.slots[i];
+      if (slot.position < 0) return {i, false};
+      if (slot.hash == hash &&
+          std::string_view(state.elements[static_cast<std::size_t>(slot.position)].*Key) == key)
+        return {i, true};
+    }
+  }
+  // Look, with room made first when the key is not there and the slots are
+  // full enough: growing is the one step of indexing that can throw, and it
+  // happens before anything else changes.
+  static Probe Place(State& state, std::string_view key, std::uint32_t hash) {
+    if (!state.slots.empty()) {
+      const Probe probe = Look(state, key, hash);
+      if (probe.found || state.slots.size() >= 2 * (state.indexed + 1)) return probe;
+    }
+    Grow(state, state.indexed + 1);
+    return Look(state, key, hash);
+  }
+  static std::size_t Position(const State& state, const Probe& probe) {
+    return static_cast<std::size_t>(state.slots[probe.slot].position);
+  }
+  // Enough slots for `keys` keys at most half full; the old ones are put
+  // back by their stored hashes. Only the allocation can throw, before
+  // anything changes.
+  static void Grow(State& state, std::size_t keys) {
+    std::size_t size = state.slots.empty() ? 16 : state.slots.size();
+    while (size < 2 * keys) size *= 2;
+    if (size == state.slots.size()) return;
+    std::pmr::vector<Slot> grown(size, Slot{}, state.slots.get_allocator());
+    for (const Slot& slot : state.slots) {
+      if (slot.position < 0) continue;
+      std::size_t i = slot.hash & (size - 1);
+      while (grown[i].position >= 0) i = (i + 1) & (size - 1);
+      grown[i] = slot;
+    }
+    state.slots.swap(grown);
+  }
+
   struct State {
     explicit State(std::pmr::memory_resource* upstream)
-        : pool(upstream), elements(upstream), index(&pool) {}
-    // Index nodes come from one pool that is given back whole at Clear.
+        : pool(upstream), elements(&pool), slots(upstream) {}
+    // The elements' blocks (and keys held as views) come from one pool that
+    // is given back whole at Clear: a block holds only a few rows, and a
+    // table of hundreds of rows would otherwise make an allocation every few.
     std::pmr::monotonic_buffer_resource pool;
     Elements elements;
-    std::pmr::unordered_map<std::string_view, int, ViewHash> index;
+    std::pmr::vector<Slot> slots;  // a power of two of them, or none
+    std::size_t indexed = 0;
   };
   // The state lives in storage of the list's resource as well, so that all
   // the list takes comes from there.

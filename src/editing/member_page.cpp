@@ -45,7 +45,7 @@ bool SelectedMemberRow(const DialogWindow& window, const TranslationTable& table
 
 int MemberPage::MemberItemText(MemberKind kind, int row, std::string* text) const {
   const TranslationKind& rows = document_.table[kind];
-  const std::string& key = rows.Row(row).key;
+  const std::string key(rows.Row(row).key);
   if (gbk::Count(key, '.') != 1) {
     *text = key;
     return -1;
@@ -132,7 +132,7 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
   const TranslationTable& table = document_.table;
   if (SelectedMemberKind(window, &kind) && RowOfListItem(window, listIndex, table[kind], &row)) {
     const TableRow& item = table[kind].Row(row);
-    const std::string& key = item.key;
+    const std::string key(item.key);
     name = item.name.empty() ? ShortName(key) : item.name;
     description = item.description;
     const MemberInfo* member = item.member;

@@ -31,7 +31,8 @@ ComparedPackage LoadPackageCompared(const PackagePorts& ports, const std::string
   for (int k = 0; k < kMemberKindCount; ++k) {
     KindComparison& compared = result.comparison.kinds[static_cast<std::size_t>(k)];
     for (const TableRow& row : table[static_cast<MemberKind>(k)]) {
-      if (!seen[static_cast<std::size_t>(k)].count(row.key)) compared.missing.push_back(row.key);
+      std::string key(row.key);
+      if (!seen[static_cast<std::size_t>(k)].count(key)) compared.missing.push_back(std::move(key));
       if (row.name.empty()) ++compared.unnamed;
     }
   }

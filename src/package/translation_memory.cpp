@@ -16,12 +16,11 @@ bool MemoryEntries::AddIfNew(std::string_view key, const std::string& name,
 void MemoryEntries::Merge(std::string_view key, const std::string& name,
                           const std::string& description) {
   if (name.empty() && description.empty()) return;
-  const int found = entries_.Find(key);
-  if (found < 0) {
-    entries_.Append({std::string(key), name, description});
-    return;
-  }
-  MemoryEntry& entry = entries_[found];
+  auto [found, added] = entries_.FindOrAppend(key, [&] {
+    return MemoryEntry{std::string(key), name, description};
+  });
+  if (added) return;
+  MemoryEntry& entry = *found;
   // Copies first, so that running out of room leaves the entry as it was;
   // saving the same package again teaches nothing new: no copies then.
   const bool renamed = entry.name != name;

@@ -4,12 +4,24 @@
 
 namespace ocx::gbk {
 
-std::size_t CharLength(const std::string& text, std::size_t pos) {
+std::size_t CharLength(std::string_view text, std::size_t pos) {
   if (pos + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[pos]))) return 2;
   return 1;
 }
 
-std::size_t FindFirst(const std::string& text, char c, std::size_t from) {
+// Whether no byte of `text` starts a double-byte character: then every
+// byte is a character of its own, and a plain byte search finds the same.
+static bool SingleBytesOnly(std::string_view text) {
+  for (char c : text)
+    if (IsLeadByte(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::size_t FindFirst(std::string_view text, char c, std::size_t from) {
+  // Names from type information are mostly plain ASCII.
+  const std::size_t byte = text.find(c, from);
+  if (byte == std::string_view::npos) return byte;
+  if (SingleBytesOnly(text.substr(0, byte))) return byte;
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (pos >= from && text[pos] == c) return pos;
@@ -18,7 +30,8 @@ std::size_t FindFirst(const std::string& text, char c, std::size_t from) {
   return std::string::npos;
 }
 
-std::size_t FindLast(const std::string& text, char c) {
+std::size_t FindLast(std::string_view text, char c) {
+  if (SingleBytesOnly(text)) return text.rfind(c);
   std::size_t found = std::string::npos;
   for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
     if (text[pos] == c) found = pos;
@@ -26,7 +39,7 @@ std::size_t FindLast(const std::string& text, char c) {
   return found;
 }
 
-int Count(const std::string& text, char c) {
+int Count(std::string_view text, char c) {
   int n = 0;
   for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
     if (text[pos] == c) ++n;

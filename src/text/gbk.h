@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace ocx::gbk {
 
@@ -14,16 +15,16 @@ inline bool IsLeadByte(unsigned char c) {
 
 // Length in bytes of the character that starts at `pos` (1 or 2; 1 at a lead
 // byte that has no second byte).
-std::size_t CharLength(const std::string& text, std::size_t pos);
+std::size_t CharLength(std::string_view text, std::size_t pos);
 
 // Position of the first / last ASCII character `c` outside double-byte
 // characters; std::string::npos when there is none.
-std::size_t FindFirst(const std::string& text, char c, std::size_t from = 0);
-std::size_t FindLast(const std::string& text, char c);
+std::size_t FindFirst(std::string_view text, char c, std::size_t from = 0);
+std::size_t FindLast(std::string_view text, char c);
 
 // Number of ASCII characters `c` outside double-byte characters.
-int Count(const std::string& text, char c);
-inline bool Contains(const std::string& text, char c) {
+int Count(std::string_view text, char c);
+inline bool Contains(std::string_view text, char c) {
   return FindFirst(text, c) != std::string::npos;
 }
 

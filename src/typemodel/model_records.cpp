@@ -21,14 +21,13 @@ void InterfaceModel::Clear() {
   name.clear();
 }
 
-std::string ShortName(const std::string& text) {
+std::string ShortName(std::string_view text) {
   return std::string(ShortNameView(text));
 }
 
-std::string_view ShortNameView(const std::string& text) {
+std::string_view ShortNameView(std::string_view text) {
   std::size_t dot = gbk::FindLast(text, '.');
-  std::string_view view(text);
-  return dot == std::string::npos ? view : view.substr(dot + 1);
+  return dot == std::string::npos ? text : text.substr(dot + 1);
 }
 
 const char* MemberKindName(MemberKind kind) {

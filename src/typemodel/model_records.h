@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,15 +58,17 @@ struct MemberInfo {
 };
 
 struct InterfaceModel {
-  // Slots may be empty after a read that failed half-way.
-  std::vector<std::unique_ptr<MemberInfo>> members;
+  // Held by value in one block, reserved from the type's counts before the
+  // read: the rows point at them, so nothing is added once rows are built.
+  std::vector<MemberInfo> members;
   Guid iid;
   std::string name;
 
   // Destroys every member, zeroes iid and empties name.
   void Clear();
   int MemberCount() const { return static_cast<int>(members.size()); }
-  MemberInfo* Member(int index) const { return members[static_cast<std::size_t>(index)].get(); }
+  const MemberInfo* Member(int index) const { return &members[static_cast<std::size_t>(index)]; }
+  MemberInfo* Member(int index) { return &members[static_cast<std::size_t>(index)]; }
 };
 
 // Translated item kinds, in the order of the table, the package file's
@@ -86,9 +87,9 @@ struct ComponentInfo {
 };
 
 // The part after the last '.'; the whole text when it has none.
-std::string ShortName(const std::string& text);
+std::string ShortName(std::string_view text);
 // The same part as a view into `text`, for callers that keep no copy.
-std::string_view ShortNameView(const std::string& text);
+std::string_view ShortNameView(std::string_view text);
 
 // The kind's Chinese name, as the member-kind box and the console's reports
 // show it.

@@ -88,9 +88,7 @@ bool AddEnumerationRows(const InterfaceModel& properties, TranslationKind& rows,
   // meet keys that are there already. One that was not read whole (some
   // call failed) is walked again, as each use would be.
   std::set<std::pair<const TypeInfo*, HRefType>> walked;
-  for (const auto& slot : properties.members) {
-    if (!slot) continue;
-    const MemberInfo& m = *slot;
+  for (const MemberInfo& m : properties.members) {
     for (int index = -1; index < m.ParamCount(); ++index) {
       const TypeSpec& type = index < 0 ? m.returnType : m.Param(index).type;
       if (!(type.flags & kTypeEnum)) continue;
@@ -123,14 +121,11 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
                                                              : component.methodModel;
   std::size_t keys = model.members.size();
   if (kind != MemberKind::Property)
-    for (const auto& slot : model.members)
-      if (slot) keys += slot->params.size();
+    for (const MemberInfo& m : model.members) keys += m.params.size();
   rows.Reserve(keys);
   // Keys are built in buffers reused from member to member.
   std::string memberKey, paramKey;
-  for (const auto& slot : model.members) {
-    if (!slot) continue;
-    const MemberInfo& m = *slot;
+  for (const MemberInfo& m : model.members) {
     if (gbk::Contains(m.name, '.')) continue;
     memberKey.assign(prefix).append(m.name);
     if (TableRow* row = rows.AddUnique(memberKey)) {

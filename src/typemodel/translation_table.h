@@ -18,7 +18,9 @@ namespace ocx {
 enum ItemState : std::int8_t { kUnsupported = -1, kOff = 0, kOn = 1 };
 
 struct TableRow {
-  std::string key;  // never changes once the row is in a table: the index views it
+  // Once the row is in a table, a view of the table's own copy, which lasts
+  // as long as the table's rows; it never changes, the index views it.
+  std::string_view key;
   std::string name;
   std::string description;
   const MemberInfo* member = nullptr;  // not owned; set on member rows
@@ -40,8 +42,8 @@ class TranslationKind {
   // Room in the index for `more` keys, so that adding them does not rehash.
   void Reserve(std::size_t more) { rows_.Reserve(more); }
   // Appends a row for a key that is not there yet; null when it is.
-  TableRow* AddUnique(std::string key) {
-    return rows_.AddUnique(TableRow{std::move(key), {}, {}, nullptr, kOn});
+  TableRow* AddUnique(std::string_view key) {
+    return rows_.AddUnique(TableRow{key, {}, {}, nullptr, kOn});
   }
   // Appends a row whatever its key; an equal key that came first keeps the
   // index (hand-edited files may repeat a key).

@@ -38,11 +38,11 @@ bool IsAccessor(int invokeKind) {
          invokeKind == INVOKE_PROPERTYPUTREF;
 }
 
+// Within the room reserved from the type's counts, so that no member moves.
 MemberInfo* Append(InterfaceModel& model) {
-  std::unique_ptr<MemberInfo> member(new (std::nothrow) MemberInfo);
-  if (!member) return nullptr;
-  model.members.push_back(std::move(member));
-  return model.members.back().get();
+  if (model.members.size() == model.members.capacity()) return nullptr;
+  model.members.emplace_back();
+  return &model.members.back();
 }
 
 HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* propertyModel) {
@@ -122,10 +122,9 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
   std::vector<MemberId> puts;
   gets.reserve(model.members.size());
   puts.reserve(model.members.size());
-  for (const auto& m : model.members) {
-    if (!m) continue;
-    if (m->invokeKind == INVOKE_PROPERTYGET) gets.emplace_back(m->memberId, m.get());
-    if (m->invokeKind == INVOKE_PROPERTYPUT) puts.push_back(m->memberId);
+  for (const MemberInfo& m : model.members) {
+    if (m.invokeKind == INVOKE_PROPERTYGET) gets.emplace_back(m.memberId, &m);
+    if (m.invokeKind == INVOKE_PROPERTYPUT) puts.push_back(m.memberId);
   }
   std::stable_sort(gets.begin(), gets.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -140,8 +139,8 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
   std::vector<std::size_t> marked;
   marked.reserve(gets.size() + puts.size());
   for (std::size_t i = model.members.size(); i-- > 0;) {
-    MemberInfo* m = model.members[i].get();
-    if (!m || !IsAccessor(m->invokeKind)) continue;
+    MemberInfo* m = &model.members[i];
+    if (!IsAccessor(m->invokeKind)) continue;
     const bool isGet = m->invokeKind == INVOKE_PROPERTYGET;
     bool qualifies = m->returnType.vt != VT_VARIANT && !(isGet && m->returnType.vt == VT_VOID) &&
                      m->ParamCount() == (isGet ? 0 : 1) && HasPlainParams(*m);
@@ -161,8 +160,19 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
   }
 
   propertyModel.members.reserve(propertyModel.members.size() + marked.size());
-  for (std::size_t i : marked) propertyModel.members.push_back(std::move(model.members[i]));
-  model.members.erase(std::remove(model.members.begin(), model.members.end(), nullptr),
+  std::vector<bool> moved(model.members.size(), false);
+  for (std::size_t i : marked) {
+    propertyModel.members.push_back(std::move(model.members[i]));
+    moved[i] = true;
+  }
+  // The methods that stay close up, in their order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < model.members.size(); ++i) {
+    if (moved[i]) continue;
+    if (kept != i) model.members[kept] = std::move(model.members[i]);
+    ++kept;
+  }
+  model.members.erase(model.members.begin() + static_cast<std::ptrdiff_t>(kept),
                       model.members.end());
 }
 
@@ -173,7 +183,6 @@ HResult ReadInterface(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel*
   try {
     HResult hr = ReadMembers(model, typeInfo, propertyModel);
     if (Failed(hr)) return hr;
-    model.members.shrink_to_fit();
     if (propertyModel) SplitProperties(model, *propertyModel);
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;

@@ -35,19 +35,25 @@ Document MakeDocument(int rows, bool translated) {
   for (int i = 0; i < rows; ++i) {
     std::string n = std::to_string(i);
     MemberKind kind = static_cast<MemberKind>(i % 4);
+    // The table keeps its own copy of the key when the row is appended.
+    std::string key;
     TableRow row;
     switch (kind) {
       case MemberKind::Constant:
-        row = TableRow{"Style.c" + n, "常量" + n, "", nullptr, kOn};
+        key = "Style.c" + n;
+        row = TableRow{key, "常量" + n, "", nullptr, kOn};
         break;
       case MemberKind::Property:
-        row = TableRow{"_DBig.Prop" + n, "属性" + n, "说明" + n, nullptr, kOn};
+        key = "_DBig.Prop" + n;
+        row = TableRow{key, "属性" + n, "说明" + n, nullptr, kOn};
         break;
       case MemberKind::Event:
-        row = TableRow{"_DBigEvents.Event" + n, "事件" + n, "说明\r\n第二行", nullptr, kOn};
+        key = "_DBigEvents.Event" + n;
+        row = TableRow{key, "事件" + n, "说明\r\n第二行", nullptr, kOn};
         break;
       default:
-        row = TableRow{"_DBig.Method" + n, "方法" + n, "说明" + n, nullptr, kOn};
+        key = "_DBig.Method" + n;
+        row = TableRow{key, "方法" + n, "说明" + n, nullptr, kOn};
         break;
     }
     TranslationKind& to = document.table[kind];
@@ -128,8 +134,11 @@ int main() {
   Result big = Measure(20000);
   std::printf("package save, 20000 rows: %.2fx a bare write of the same bytes\n",
               big.save / big.bareWrite);
-  std::printf("package save with the memory learning each row, 20000 rows: %.2fx a bare write\n",
-              big.saveWithMemory / big.bareWrite);
+  const double withMemory = big.saveWithMemory / big.bareWrite;
+  std::printf(
+      "package save with the memory learning each row, 20000 rows: %.2fx a bare write "
+      "(target <= 3) %s\n",
+      withMemory, withMemory <= 3 ? "ok" : "SLOW");
   std::printf("package load, 20000 rows: %.2fx a bare read and split of the same bytes\n",
               big.load / big.bareRead);
   double saveGrowth = big.save / small.save;

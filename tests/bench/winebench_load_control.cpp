@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -25,13 +27,49 @@
 #include "wine/tlb_standin.h"
 #include "bench/bare_walk.h"
 
+// Every allocation of this program is counted, so that the table can say
+// how many one load makes.
+namespace {
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  ++allocations;
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
 namespace ocx {
 namespace {
 
-constexpr int kRounds = 9;
+// Rounds alternate between the two sides; each side's best round counts,
+// as in the native benchmarks: on a shared machine the others only add.
+constexpr int kRounds = 15;
 constexpr int kLargest = 5;
 // Composing is a tenth of a millisecond beside the rest: more rounds, so
-// that the median holds still on a busy machine.
+// that the best of them holds still on a busy machine.
 constexpr int kComposingRounds = 41;
 
 template <class Work>
@@ -93,17 +131,21 @@ int main() {
       std::printf("the glossary or its word tables are missing beside the program\n");
     std::vector<double> composedRatios;
     double composingTotal = 0, entriesTotal = 0;
-    std::printf("class                       members  load/bare-walk (target <= 1.5)\n");
+    std::printf(
+        "class                       members  rows  allocations  load/bare-walk (target <= 1.3)\n");
     double worst = 0;
     for (const Candidate& c : all) {
       std::vector<double> ours, bare;
       int rows = 0;
+      long allocated = 0;
       for (int round = 0; round < kRounds; ++round) {
         bare.push_back(Time([&] { BareWalk(c.id); }));
         ours.push_back(Time([&] {
+          const long before = allocations;
           LoadedControl loaded = LoadControl(ControlPorts{controls, files}, c.clsid, nullptr);
           rows = 0;
           for (const TranslationKind& kind : loaded.document.table) rows += kind.RowCount();
+          allocated = allocations - before;
         }));
       }
       std::vector<double> withEntries, withComposing;
@@ -120,27 +162,25 @@ int main() {
             for (const TableRow& row : kind) composed += !row.name.empty();
         }));
       }
-      std::sort(ours.begin(), ours.end());
-      std::sort(bare.begin(), bare.end());
-      std::sort(withEntries.begin(), withEntries.end());
-      std::sort(withComposing.begin(), withComposing.end());
-      const double composingTime = withComposing[kComposingRounds / 2];
-      const double entriesTime = withEntries[kComposingRounds / 2];
+      // Each side's best round, as for the walk above.
+      const double composingTime = *std::min_element(withComposing.begin(), withComposing.end());
+      const double entriesTime = *std::min_element(withEntries.begin(), withEntries.end());
       composedRatios.push_back(composingTime / entriesTime);
       composingTotal += composingTime;
       entriesTotal += entriesTime;
       std::printf("%-26s composing: %d rows named, %.2f ms, without word tables %.2f ms: %.3f\n",
                   c.name.c_str(), composed, 1000 * composingTime, 1000 * entriesTime,
                   composedRatios.back());
-      const double ratio = ours[kRounds / 2] / bare[kRounds / 2];
+      const double ratio =
+          *std::min_element(ours.begin(), ours.end()) / *std::min_element(bare.begin(), bare.end());
       worst = std::max(worst, ratio);
-      std::printf("%-26s %5d %6d rows  %.2f %s\n", c.name.c_str(), c.members, rows, ratio,
-                  ratio <= 1.5 ? "ok" : "SLOW");
+      std::printf("%-26s %5d %6d %8ld     %.2f %s\n", c.name.c_str(), c.members, rows, allocated,
+                  ratio, ratio <= 1.3 ? "ok" : "SLOW");
     }
     std::printf(
         "largest classes of mshtml.tlb: LoadControl / bare oleaut32 walk at most %.2f "
-        "(target <= 1.5) %s\n",
-        worst, worst <= 1.5 ? "ok" : "SLOW");
+        "(target <= 1.3) %s\n",
+        worst, worst <= 1.3 ? "ok" : "SLOW");
     const double composingWorst =
         composedRatios.empty() ? 0
                                : *std::max_element(composedRatios.begin(), composedRatios.end());

@@ -84,14 +84,16 @@ class EditingTest : public ::testing::Test {
     InterfaceModel& model = kind == MemberKind::Event    ? host.doc.component.eventModel
                             : kind == MemberKind::Method ? host.doc.component.methodModel
                                                          : host.doc.component.propertyModel;
-    auto member = std::make_unique<MemberInfo>();
-    member->name = name;
+    // The loader reserves a model's room before reading; so does this, so
+    // that the members handed out stay where they are.
+    if (model.members.capacity() == 0) model.members.reserve(64);
+    MemberInfo& member = model.members.emplace_back();
+    member.name = name;
     for (int i = 0; i < paramCount; ++i) {
-      member->params.emplace_back();
-      member->params.back().name = "p" + std::to_string(i);
+      member.params.emplace_back();
+      member.params.back().name = "p" + std::to_string(i);
     }
-    model.members.push_back(std::move(member));
-    return *model.members.back();
+    return member;
   }
 
   // A property whose own type and parameters' types refer to the given

@@ -11,7 +11,7 @@ namespace ocx {
 
 inline std::vector<std::string> KeysOf(const TranslationKind& rows) {
   std::vector<std::string> out;
-  for (const TableRow& row : rows) out.push_back(row.key);
+  for (const TableRow& row : rows) out.emplace_back(row.key);
   return out;
 }
 inline std::vector<std::string> NamesOf(const TranslationKind& rows) {

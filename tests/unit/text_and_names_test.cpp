@@ -53,10 +53,10 @@ TEST(ModelRecords, SameTypeComparesVtAndFontPictureOnly) {
   EXPECT_TRUE(SameType(color, i4));
 }
 
-TEST(ModelRecords, ClearingSkipsEmptySlotsAndResetsIdentity) {
+TEST(ModelRecords, ClearingDropsEveryMemberAndResetsIdentity) {
   InterfaceModel model;
-  model.members.push_back(std::make_unique<MemberInfo>());
-  model.members.push_back(nullptr);  // left by a read that failed half-way
+  model.members.emplace_back();
+  model.members.emplace_back();  // as a read that failed half-way leaves its last one
   model.iid.data1 = 42;
   model.name = "_DGauge";
   model.Clear();

@@ -11,7 +11,7 @@ class ReadInterfaceTest : public ::testing::Test {
   }
   std::vector<std::string> Names(const InterfaceModel& model) const {
     std::vector<std::string> names;
-    for (const auto& m : model.members) names.push_back(m ? m->name : "<empty>");
+    for (const MemberInfo& m : model.members) names.push_back(m.name);
     return names;
   }
   void TearDown() override {
@@ -175,10 +175,10 @@ TEST_F(ReadInterfaceTest, AFailingCallEndsTheReadWithItsCodeAndKeepsWhatWasRead)
   EXPECT_EQ(methods.MemberCount(), 3);
 }
 
-TEST(InterfaceModelRecords, ClearingSkipsEmptySlotsAndForgetsTheInterface) {
+TEST(InterfaceModelRecords, ClearingDropsEveryMemberAndForgetsTheInterface) {
   InterfaceModel model;
-  model.members.push_back(std::make_unique<MemberInfo>());
-  model.members.push_back(nullptr);
+  model.members.emplace_back();
+  model.members.emplace_back();
   model.iid.data1 = 5;
   model.name = "_DGauge";
   model.Clear();

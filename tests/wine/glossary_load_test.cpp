@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "fixtures/register.h"
 #include "package/glossary.h"
@@ -76,8 +77,8 @@ void Print(const char* what, const Shares& s) {
 }
 
 // The short key of a row: the part after its last dot.
-std::string ShortKeyOf(const std::string& key) {
-  return key.substr(key.find_last_of('.') + 1);
+std::string ShortKeyOf(std::string_view key) {
+  return std::string(key.substr(key.find_last_of('.') + 1));
 }
 
 class GlossaryUnderWine : public ::testing::Test {
@@ -155,7 +156,7 @@ TEST_F(GlossaryUnderWine, TheMemoryWinsOverTheGlossary) {
         name != row.name)
       continue;
     std::string& slot = row.member ? member : parameter;
-    if (slot.empty()) slot = row.key;
+    if (slot.empty()) slot = std::string(row.key);
   }
   ASSERT_FALSE(member.empty());
   ASSERT_FALSE(parameter.empty());

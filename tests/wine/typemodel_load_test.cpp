@@ -75,7 +75,7 @@ class TypeModelUnderWine : public ::testing::Test {
   }
   static std::string Names(const InterfaceModel& model) {
     std::string text;
-    for (const auto& m : model.members) text += m->name + (m->invokeKind == 4 ? "(put) " : " ");
+    for (const MemberInfo& m : model.members) text += m.name + (m.invokeKind == 4 ? "(put) " : " ");
     return text;
   }
 
@@ -123,11 +123,11 @@ TEST_F(TypeModelUnderWine, TypesOfTheGaugeResolveAsTheLibraryDeclaresThem) {
   const MemberInfo* blink = nullptr;
   const MemberInfo* font = nullptr;
   const MemberInfo* backColor = nullptr;
-  for (const auto& m : doc().component.methodModel.members)
-    if (m->name == "Blink") blink = m.get();
-  for (const auto& m : doc().component.propertyModel.members) {
-    if (m->name == "Font" && m->invokeKind == INVOKE_PROPERTYGET) font = m.get();
-    if (m->name == "BackColor" && m->invokeKind == INVOKE_PROPERTYGET) backColor = m.get();
+  for (const MemberInfo& m : doc().component.methodModel.members)
+    if (m.name == "Blink") blink = &m;
+  for (const MemberInfo& m : doc().component.propertyModel.members) {
+    if (m.name == "Font" && m.invokeKind == INVOKE_PROPERTYGET) font = &m;
+    if (m.name == "BackColor" && m.invokeKind == INVOKE_PROPERTYGET) backColor = &m;
   }
   ASSERT_TRUE(blink && font && backColor);
   ASSERT_EQ(blink->ParamCount(), 1);
@@ -236,7 +236,7 @@ std::set<std::string> RowMembers(const TranslationKind& rows, const std::string&
   for (const TableRow& row : rows) {
     if (!row.member) continue;
     EXPECT_EQ(row.key.compare(0, prefix.size(), prefix), 0) << row.key;
-    std::string name = row.key.substr(prefix.size());
+    std::string name(row.key.substr(prefix.size()));
     for (const char* accessor : {"get_", "putref_", "put_"}) {
       const std::string a = accessor;
       if (name.compare(0, a.size(), a) == 0 && row.member->invokeKind != INVOKE_FUNC) {
