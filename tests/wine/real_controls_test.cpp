@@ -37,7 +37,7 @@ const char* const kKindNames[] = {"constants", "properties", "events", "methods"
 // for variables.
 std::vector<std::string> KeysOf(const Document& document, MemberKind kind) {
   std::vector<std::string> keys;
-  for (const TableRow& row : document.table[kind]) keys.push_back(row.key);
+  for (const TableRow& row : document.table[kind]) keys.emplace_back(row.key);
   std::sort(keys.begin(), keys.end());
   return keys;
 }
