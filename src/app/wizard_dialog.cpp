@@ -144,20 +144,19 @@ bool WizardDialog::AskToSave() {
 }
 
 void WizardDialog::ShowWarning(const std::string& text) {
-  MessageRequest request;
-  request.text = text;
-  request.title = TitleOf(platform_.system.ExecutablePath());
-  request.buttons = MessageButtons::Ok;
-  request.icon = MessageIcon::Exclamation;
-  platform_.ui.ShowMessage(request);
+  ShowOkBox(text, MessageIcon::Exclamation);
 }
 
 void WizardDialog::ShowNotice(const std::string& text) {
+  ShowOkBox(text, MessageIcon::Information);
+}
+
+void WizardDialog::ShowOkBox(const std::string& text, MessageIcon icon) {
   MessageRequest request;
   request.text = text;
   request.title = TitleOf(platform_.system.ExecutablePath());
   request.buttons = MessageButtons::Ok;
-  request.icon = MessageIcon::Information;
+  request.icon = icon;
   platform_.ui.ShowMessage(request);
 }
 

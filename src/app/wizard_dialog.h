@@ -94,6 +94,8 @@ class WizardDialog : public Dialog {
 
   void ShowWarning(const std::string& text);
   void ShowNotice(const std::string& text);  // an information box
+  // A box with an OK button under the program's title.
+  void ShowOkBox(const std::string& text, MessageIcon icon);
   // A question titled "询问": Yes/No, question icon, the given default button.
   Answer AskQuestion(const std::string& text, int defaultButton);
   // The box of a registering outcome: information or error.

@@ -45,16 +45,6 @@ bool Rewind(HANDLE file) {
   return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != FALSE;
 }
 
-std::wstring FullPathOf(const std::wstring& path) {
-  DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (length == 0) return path;
-  std::wstring full(length, L'\0');
-  length = GetFullPathNameW(path.c_str(), length, &full[0], nullptr);
-  if (length == 0 || length >= full.size()) return path;
-  full.resize(length);
-  return full;
-}
-
 std::wstring Joined(std::wstring folder, const std::wstring& name) {
   if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
   return folder + name;
@@ -93,6 +83,16 @@ bool CreateUniqueFile(const std::wstring& folder, std::wstring* name) {
 }
 
 }  // namespace
+
+std::wstring FullPathOf(const std::wstring& path) {
+  DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return path;
+  std::wstring full(length, L'\0');
+  length = GetFullPathNameW(path.c_str(), length, &full[0], nullptr);
+  if (length == 0 || length >= full.size()) return path;
+  full.resize(length);
+  return full;
+}
 
 bool Win32Files::Exists(const std::string& path) {
   DWORD attributes = GetFileAttributesW(Widen(path).c_str());

@@ -8,6 +8,9 @@
 
 namespace ocx {
 
+// The path made full against the current folder; as given when that fails.
+std::wstring FullPathOf(const std::wstring& path);
+
 class Win32Files : public FileSystemPort {
  public:
   bool Exists(const std::string& path) override;

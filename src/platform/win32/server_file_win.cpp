@@ -6,6 +6,7 @@
 #include <oleauto.h>
 
 #include "platform/win32/control_factory_win.h"
+#include "platform/win32/file_win.h"
 #include "platform/win32/text_win.h"
 #include "platform/win32/type_info_win.h"
 #include "platform/win32/win_handles.h"
@@ -13,19 +14,6 @@
 namespace ocx {
 
 namespace {
-
-// The file by its full path: neither the library nor the module is looked
-// for anywhere else.
-std::wstring FullPathOf(const std::string& path) {
-  std::wstring wide = Widen(path);
-  DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (length == 0) return wide;
-  std::wstring full(length, L'\0');
-  length = GetFullPathNameW(wide.c_str(), length, &full[0], nullptr);
-  if (length == 0 || length >= full.size()) return wide;
-  full.resize(length);
-  return full;
-}
 
 HRESULT LoadFileLibrary(const std::wstring& fullPath, RefPtr<ITypeLib>* library) {
   HRESULT hr = LoadTypeLibEx(fullPath.c_str(), REGKIND_NONE, library->put());
@@ -125,14 +113,16 @@ HResult Win32Controls::ReadServerFile(const std::string& path,
                                       std::vector<ServerFileClass>* classes) {
   classes->clear();
   RefPtr<ITypeLib> library;
-  HRESULT hr = LoadFileLibrary(FullPathOf(path), &library);
+  HRESULT hr = LoadFileLibrary(FullPathOf(Widen(path)), &library);
   if (FAILED(hr)) return hr;
   ListClasses(*library, classes);
   return S_OK;
 }
 
 std::unique_ptr<ControlFactoryPort> Win32Controls::OpenServerFile(const std::string& path) {
-  const std::wstring fullPath = FullPathOf(path);
+  // The file by its full path: neither the library nor the module is looked
+  // for anywhere else.
+  const std::wstring fullPath = FullPathOf(Widen(path));
   RefPtr<ITypeLib> library;
   if (FAILED(LoadFileLibrary(fullPath, &library))) return nullptr;
   // Beside the server its own libraries are found, as when COM loads it.
