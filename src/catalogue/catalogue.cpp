@@ -53,6 +53,11 @@ int ToolboxImage(const CataloguePorts& ports, RegistryKey controlKey, ImageListH
   return image < 0 ? 0 : image;
 }
 
+// The current user's own classes, opened once for a walk.
+UniqueRegistryKey UserClsidKey(RegistryPort& registry) {
+  return OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0, "Software\\Classes\\CLSID");
+}
+
 bool HasServerKey(RegistryPort& registry, RegistryKey key) {
   for (const char* server : {"InprocServer32", "InprocHandler32", "LocalServer32"})
     if (OpenKeyHeld(registry, RegistryRoot::ClassesRoot, key, server)) return true;
@@ -66,8 +71,9 @@ namespace {
 // The catalogue's entry of one class key of HKCR\CLSID; false when the class
 // is not a control the catalogue lists. With `images` null no toolbox
 // picture is read and the image is 0.
-bool ReadEntry(const CataloguePorts& ports, RegistryKey clsidKey, const std::string& keyName,
-               ImageListHandle images, std::vector<MappedModule>& mapped, CatalogueEntry* entry) {
+bool ReadEntry(const CataloguePorts& ports, RegistryKey clsidKey, RegistryKey userClsidKey,
+               const std::string& keyName, ImageListHandle images,
+               std::vector<MappedModule>& mapped, CatalogueEntry* entry) {
   RegistryPort& registry = ports.registry;
   // Most classes are no controls; the Control subkey is the cheapest test
   // that rules them out, so it comes first.
@@ -91,11 +97,12 @@ bool ReadEntry(const CataloguePorts& ports, RegistryKey clsidKey, const std::str
   entry->image = image;
   entry->serverPath.clear();
   // A class the current user registered for himself has its key under
-  // HKCU\Software\Classes\CLSID; HKCR shows it merged with the machine's.
-  entry->scope = OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0,
-                             "Software\\Classes\\CLSID\\" + keyName)
-                     ? RegistrationScope::User
-                     : RegistrationScope::Machine;
+  // HKCU\Software\Classes\CLSID (`userClsidKey`, 0 when there is none);
+  // HKCR shows it merged with the machine's.
+  entry->scope =
+      userClsidKey != 0 && OpenKeyHeld(registry, RegistryRoot::CurrentUser, userClsidKey, keyName)
+          ? RegistrationScope::User
+          : RegistrationScope::Machine;
   if (serverRead && !serverPath.empty()) {
     entry->serverPath = std::move(serverPath);
     std::string fileName = FileNameOf(entry->serverPath);
@@ -119,11 +126,13 @@ Catalogue ReadCatalogue(const CataloguePorts& ports, CataloguePictures pictures)
 
   // Key names and display names are read whole: a long or odd key costs
   // only itself, never the rest of the walk.
+  const UniqueRegistryKey userClsidKey = UserClsidKey(registry);
   std::string keyName;
   std::vector<MappedModule> mapped;
   CatalogueEntry entry;
   for (std::uint32_t index = 0; registry.EnumKey(clsidKey.get(), index, &keyName); ++index) {
-    if (ReadEntry(ports, clsidKey.get(), keyName, catalogue.images.get(), mapped, &entry))
+    if (ReadEntry(ports, clsidKey.get(), userClsidKey.get(), keyName, catalogue.images.get(),
+                  mapped, &entry))
       catalogue.entries.push_back(std::move(entry));
   }
   return catalogue;
@@ -140,7 +149,8 @@ bool FindCatalogueEntry(const CataloguePorts& ports, const std::string& clsid,
   std::vector<MappedModule> mapped;
   for (std::uint32_t index = 0; registry.EnumKey(clsidKey.get(), index, &keyName); ++index) {
     if (gbk::EqualsNoCase(keyName, clsid))
-      return ReadEntry(ports, clsidKey.get(), keyName, 0, mapped, entry);
+      return ReadEntry(ports, clsidKey.get(), UserClsidKey(registry).get(), keyName, 0, mapped,
+                       entry);
   }
   return false;
 }
