@@ -8,6 +8,7 @@
 #include "platform/win32/control_factory_win.h"
 #include "platform/win32/text_win.h"
 #include "platform/win32/type_info_win.h"
+#include "platform/win32/win_handles.h"
 
 namespace ocx {
 
@@ -114,7 +115,7 @@ class Win32FileControls final : public ControlFactoryPort {
   bool RegisteredAsControl(const Guid&) override { return false; }
 
  private:
-  UniqueModule module_;  // declared first: the library goes before the module
+  UniqueLibrary module_;  // declared first: the library goes before the module
   RefPtr<ITypeLib> library_;
 };
 
