@@ -115,11 +115,7 @@ class Win32FileControls final : public ControlFactoryPort {
   bool RegisteredAsControl(const Guid&) override { return false; }
 
  private:
-<<<<<<< HEAD
   UniqueLibrary module_;  // declared first: the library goes before the module
-=======
-  UniqueHmodule module_;  // declared first: the library goes before the module
->>>>>>> 8f98338 (A file's own control factory holds its module and names in the holders)
   RefPtr<ITypeLib> library_;
 };
 
