@@ -305,6 +305,13 @@ TEST(MemoryFlowTest, AMemoryThatCannotBeWrittenBackIsSaidWhenTheRunTaughtIt) {
   }
   EXPECT_EQ(p.ui.MessageTexts(), std::vector<std::string>{failed + "（" + kMemory + "）"});
   EXPECT_EQ(p.files.Get(kMemory), "##Caption = 标题\r\n\r\n\r\n");
+
+  // Names the memory holds already, saved again, teach nothing to lose.
+  p.files.Put("C:\\caption.opk", "@@ TolvanOCX组件包装支持库\r\n\r\n@@ LANG = 1\r\n@@ CLSID = " +
+                                     std::string(kGaugeClsid) +
+                                     "\r\n@@ 属性\r\n##1 _DGauge.Caption = 标题\r\n\r\n");
+  EXPECT_EQ(cli::RunCommandLine({"learn", "C:\\caption.opk"}, p.platform, output), cli::kExitDone)
+      << output.err;
 }
 
 TEST(MemoryFlowTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPackage) {
