@@ -65,11 +65,25 @@ std::string Unquoted(std::string path) {
   return path;
 }
 
+namespace {
+
+// A folder given where a file is meant would read as "not found" or as no
+// reason at all.
+std::string WhyAFolderIsNoFile(Platform& platform, const std::string& path) {
+  return platform.files.FolderExists(path) ? "：" + path + " 是文件夹，不是文件" : std::string();
+}
+
+}  // namespace
+
 std::string WhyNotRead(Platform& platform, const std::string& path) {
-  return platform.files.Exists(path) ? std::string() : "：找不到文件";
+  if (platform.files.Exists(path)) return std::string();
+  const std::string folder = WhyAFolderIsNoFile(platform, path);
+  return folder.empty() ? "：找不到文件" : folder;
 }
 
 std::string WhyNotWritten(Platform& platform, const std::string& path) {
+  const std::string isFolder = WhyAFolderIsNoFile(platform, path);
+  if (!isFolder.empty()) return isFolder;
   const std::string folder = FolderOf(path);
   if (!folder.empty() && !platform.files.FolderExists(folder))
     return "：文件夹 " + folder + " 不存在";

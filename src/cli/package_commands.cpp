@@ -104,7 +104,8 @@ int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output)
     }
     output.Out(args.operands[i] + "：" + std::to_string(packages[i].size()) + " 项\n");
   }
-  if (!SaveMemory(memory, output)) {
+  // A memory that cannot be written loses nothing when it learned nothing.
+  if (!SaveMemory(memory, output) && memory.Taught()) {
     ReportFailure(output, "写出翻译记忆文件失败!",
                   "写出 " + memoryPath + WhyNotWritten(platform, memoryPath));
     return kExitFailed;

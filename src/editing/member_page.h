@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editing/list_text.h"
+#include "editing/naming_progress.h"
 #include "editing/update_guard.h"
 #include "platform/ui_port.h"
 #include "typemodel/translation_table.h"
@@ -43,7 +44,9 @@ class MemberPage {
   // The next member, parameter or constant without a Chinese name: the
   // member selected with the caret in its name edit, or the information
   // dialog opened at the item. Going on past the dialog's last item goes on
-  // to the next member. When nothing is left the step-three figure says so.
+  // to the next member. Asked again where it last stopped, with nothing
+  // named there since (the dialog cancelled, the name left empty), it goes
+  // on past that member. When nothing is left the step-three figure says so.
   bool GoToNextUnnamed(DialogWindow& window, UiServices& ui);
   // A character typed in the member list: selects the first member whose
   // own name begins with what was typed in one go.
@@ -70,6 +73,7 @@ class MemberPage {
   std::set<int> shownInPart_;  // the edits that show only part of their text
   std::string typed_;          // what was typed into the list in one go
   unsigned typedAt_ = 0;       // when its last character came
+  NextUnnamed lastStop_;       // where the next-unnamed search last stopped
 };
 
 // The member kind chosen in the kind selector (its entry index plus one);

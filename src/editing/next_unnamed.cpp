@@ -22,6 +22,10 @@ int ListIndexOfRow(const DialogWindow& window, int row) {
   return -1;
 }
 
+bool SameStop(const NextUnnamed& a, const NextUnnamed& b) {
+  return a.place == b.place && a.kind == b.kind && a.row == b.row && a.item == b.item;
+}
+
 }  // namespace
 
 void MemberPage::ShowProgress(DialogWindow& window) {
@@ -53,7 +57,13 @@ bool MemberPage::GoToNextUnnamed(DialogWindow& window, UiServices& ui) {
     int index = -1, row = -1;
     if (!SelectedMemberRow(window, document_.table, &kind, &index, &row))
       SelectedMemberKind(window, &kind);
-    const NextUnnamed next = FindNextUnnamed(document_.table, kind, row);
+    NextUnnamed next = FindNextUnnamed(document_.table, kind, row);
+    // The user left this one as it was: pressing again must not keep them
+    // there, or a member whose parameters stay unnamed blocks the way on.
+    if (next.place != UnnamedPlace::None && SameStop(next, lastStop_) && next.kind == kind &&
+        next.row == row)
+      next = FindNextUnnamed(document_.table, kind, row + 1);
+    lastStop_ = next;
     if (next.place == UnnamedPlace::None) {
       ShowProgress(window);
       window.SetText(IDC_MEMBER_PROGRESS, window.Text(IDC_MEMBER_PROGRESS) + kNothingLeftNote);

@@ -13,13 +13,13 @@ bool MemoryEntries::AddIfNew(std::string_view key, const std::string& name,
   return entries_.AddUnique({std::string(key), name, description}) != nullptr;
 }
 
-void MemoryEntries::Merge(std::string_view key, const std::string& name,
+bool MemoryEntries::Merge(std::string_view key, const std::string& name,
                           const std::string& description) {
-  if (name.empty() && description.empty()) return;
+  if (name.empty() && description.empty()) return false;
   auto [found, added] = entries_.FindOrAppend(key, [&] {
     return MemoryEntry{std::string(key), name, description};
   });
-  if (added) return;
+  if (added) return true;
   MemoryEntry& entry = *found;
   // Copies first, so that running out of room leaves the entry as it was;
   // saving the same package again teaches nothing new: no copies then.
@@ -29,6 +29,7 @@ void MemoryEntries::Merge(std::string_view key, const std::string& name,
   std::string newDescription = redescribed ? description : std::string();
   if (renamed) entry.name.swap(newName);
   if (redescribed) entry.description.swap(newDescription);
+  return renamed || redescribed;
 }
 
 void ParseMemoryText(std::string text, MemoryEntries& entries) {
@@ -189,8 +190,9 @@ bool TranslationMemory::Save() try {
 void TranslationMemory::Remember(std::string_view key, const std::string& name,
                                  const std::string& description) {
   if (name.empty() && description.empty()) return;
-  entries_.Merge(key, name, description);
-  taught_ = true;
+  // Saving names the memory already holds teaches nothing that a failed
+  // write could lose.
+  if (entries_.Merge(key, name, description)) taught_ = true;
   // Kept only while the file's own entries are missing from the list.
   if (fileUnreadable_) rememberedThisRun_.push_back({std::string(key), name, description});
 }

@@ -34,7 +34,8 @@ class MemoryEntries {
   bool AddIfNew(std::string_view key, const std::string& name, const std::string& description);
   // Replaces the entry of that key, or appends one; nothing when the name
   // and the description are both empty. Either all of it happens or nothing.
-  void Merge(std::string_view key, const std::string& name, const std::string& description);
+  // True when an entry was added or changed.
+  bool Merge(std::string_view key, const std::string& name, const std::string& description);
   // Room for this many more entries without the index growing on the way.
   void Reserve(std::size_t more) { entries_.Reserve(more); }
   void Clear() { entries_.Clear(); }
@@ -78,7 +79,8 @@ class TranslationMemory : public NameSuggestions {
   // read at start-up holds; false when nothing could be written. A .bak
   // that cannot be written is a notice, and the save goes on.
   bool Save();
-  // True once this run has remembered something: a failed save then loses it.
+  // True once this run has remembered something the memory did not hold: a
+  // failed save then loses it.
   bool Taught() const { return taught_; }
   // The notices since the last call, in the order they arose.
   std::vector<std::string> TakeNotices() { return std::move(notices_); }

@@ -432,6 +432,7 @@ TEST_F(CliCommands, EveryFailureGivesTheWindowsMessageWhatWasDoneAndItsCode) {
   p.files.Put("C:\\locked.opk", "@@ x");
   p.files.MakeUnreadable("C:\\locked.opk");
   p.files.Put("C:\\other.opk", "@@ TolvanOCX组件包装支持库\r\n\r\n@@ CLSID = " + unknown + "\r\n");
+  p.files.MakeFolder("C:\\lib\\");
 
   struct Case {
     Args arguments;
@@ -482,6 +483,9 @@ TEST_F(CliCommands, EveryFailureGivesTheWindowsMessageWhatWasDoneAndItsCode) {
       {{"install", "C:\\locked.opk"},
        kExitFailed,
        "读取指定包装支持库文件失败!（安装 C:\\locked.opk）\n"},
+      {{"check", "C:\\lib"},
+       kExitFailed,
+       "读入组件包装支持库文件失败!（检查 C:\\lib：C:\\lib 是文件夹，不是文件）\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);

@@ -52,6 +52,14 @@ TEST(CliMemoryTest, AMemoryThatCannotBeWrittenBackIsSaidAfterTheWork) {
             "写出翻译记忆文件失败!（写出 " + std::string(kMemory) + "，本次的翻译没有记住）\n");
   EXPECT_TRUE(p.files.Has("C:\\gauge.opk"));
   EXPECT_EQ(p.files.Get(kMemory), "##Caption = 标题\r\n\r\n\r\n");
+
+  // Names the memory holds already, saved again, teach nothing to lose.
+  p.files.Put("C:\\caption.opk", "@@ TolvanOCX组件包装支持库\r\n\r\n@@ LANG = 1\r\n@@ CLSID = " +
+                                     std::string(kGaugeClsid) +
+                                     "\r\n@@ 属性\r\n##1 _DGauge.Caption = 标题\r\n\r\n");
+  HeadlessOutput again;
+  EXPECT_EQ(cli::RunCommandLine({"learn", "C:\\caption.opk"}, p.platform, again), cli::kExitDone)
+      << again.err;
 }
 
 }  // namespace

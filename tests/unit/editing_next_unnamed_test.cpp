@@ -181,6 +181,20 @@ TEST_F(NextUnnamedTest, DialogCtrlEnterSkipsNamedItemsAndCancelStopsTheFlow) {
   EXPECT_EQ(NamesOf(Rows(K::Method))[1], "");  // cancelled: nothing written
   EXPECT_EQ(SelectedRow(), 0);                 // and no moving on to Stop
   EXPECT_FALSE(host.modified);
+
+  // Asked again where it stopped, it goes on past Go instead of opening the
+  // same dialog once more; Stop left unnamed, it comes round to Go again.
+  window->Click(IDC_NEXT_UNNAMED);
+  EXPECT_EQ(p.ui.modalRuns, 1);
+  EXPECT_EQ(SelectedRow(), 5);
+  EXPECT_EQ(window->FocusedControl(), IDC_MEMBER_NAME);
+  p.ui.QueueModal([](HeadlessWindow& w) {
+    EXPECT_EQ(w.ListSelection(IDC_INFO_LIST), 0);
+    w.PressEscape();
+  });
+  window->PressCtrlEnter();
+  EXPECT_EQ(p.ui.modalRuns, 2);
+  EXPECT_EQ(SelectedRow(), 0);
 }
 
 TEST_F(NextUnnamedTest, TypingInTheListFindsMembersByTheirOwnName) {

@@ -291,6 +291,11 @@ TEST_F(CliProgram, FailuresNameTheMissingFileFolderOrClass) {
   EXPECT_EQ(result.err,
             "写出组件包装支持库文件失败!（写出 C:\\no such folder\\x.opk：文件夹 C:\\no such "
             "folder\\ 不存在）\r\n");
+  // A folder where the file should be is said, not left as a bare failure.
+  result = Run(std::string("wrap ") + fixture::kGauge.clsid + " -o C:\\windows");
+  EXPECT_EQ(result.code, "1\r\n");
+  EXPECT_EQ(result.err,
+            "写出组件包装支持库文件失败!（写出 C:\\windows：C:\\windows 是文件夹，不是文件）\r\n");
 
   const std::string unknown = "{0D1A1000-0000-4000-8000-00000000FFFF}";
   result = Run("wrap " + unknown);

@@ -103,7 +103,7 @@ class Win32FileControls final : public ControlFactoryPort {
   bool RegisteredAsControl(const Guid&) override { return false; }
 
  private:
-  UniqueHmodule module_;  // declared first: the library goes before the module
+  UniqueLibrary module_;  // declared first: the library goes before the module
   RefPtr<ITypeLib> library_;
 };
 

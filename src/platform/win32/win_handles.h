@@ -41,7 +41,8 @@ using UniqueHbitmap = UniqueAny<HBITMAP, CloseWith<&DeleteObject>>;
 using UniqueHbrush = UniqueAny<HBRUSH, CloseWith<&DeleteObject>>;
 using UniqueHandle = UniqueAny<HANDLE, CloseWith<&CloseHandle>>;
 using UniqueFind = UniqueAny<HANDLE, CloseWith<&FindClose>>;
-using UniqueHmodule = UniqueAny<HMODULE, CloseWith<&FreeLibrary>>;
+// A library this process loaded itself (LoadLibrary), not through the module port.
+using UniqueLibrary = UniqueAny<HMODULE, CloseWith<&FreeLibrary>>;
 using UniqueBstr = UniqueAny<BSTR, CloseWith<&SysFreeString>>;
 // The strings of an array a callee filled (ITypeInfo::GetNames), all freed.
 using UniqueBstrArray = UniqueAny<BSTR*, BstrArrayFreer>;
