@@ -26,7 +26,17 @@ class ImmutableFolder {
       std::wstring target = folder_.Wide() + file.substr(file.find_last_of(L"\\/") + 1);
       if (!CopyFileW(file.c_str(), target.c_str(), FALSE)) return;
     }
-    locked_ = Chattr("+i", false);
+    // A probe made just before the lock took hold cannot delete itself and
+    // stays behind: then the folder is unlocked, cleared and locked again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (!Chattr("+i", false)) return;
+      if (!RemoveProbes(false)) {
+        locked_ = true;
+        return;
+      }
+      if (!Chattr("-i", true)) return;
+      RemoveProbes(true);
+    }
   }
   ~ImmutableFolder() {
     if (locked_) Chattr("-i", true);
@@ -40,12 +50,26 @@ class ImmutableFolder {
   std::vector<std::wstring> Names() const { return folder_.Names(); }
 
  private:
+  // Each probe has a name of its own, so that one left behind never stands
+  // in the way of the next.
   bool CanCreateIn() const {
-    std::wstring probe = folder_.Wide() + L"probe.tmp";
+    static int serial = 0;
+    std::wstring probe = folder_.Wide() + L"probe" + std::to_wstring(++serial) + L".tmp";
     HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
+    return true;
+  }
+  // Whether probes were left in the folder; `remove` deletes them.
+  bool RemoveProbes(bool remove) const {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder_.Wide() + L"probe*.tmp").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    do {
+      if (remove) DeleteFileW((folder_.Wide() + data.cFileName).c_str());
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
     return true;
   }
   // Runs the host's chattr on the folder and waits until files can (or can
