@@ -1,5 +1,7 @@
 #include "typemodel/model_records.h"
 
+#include <utility>
+
 #include "text/gbk.h"
 #include "typemodel/type_scopes.h"
 
@@ -15,8 +17,17 @@ void MemberInfo::Clear() {
   typeInfo.Reset();
 }
 
+InterfaceModel& InterfaceModel::operator=(InterfaceModel&& other) noexcept {
+  members = std::move(other.members);
+  paramPool = std::move(other.paramPool);
+  iid = other.iid;
+  name = std::move(other.name);
+  return *this;
+}
+
 void InterfaceModel::Clear() {
   members.clear();
+  paramPool.reset();
   iid = Guid();
   name.clear();
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,10 +45,14 @@ struct ParamInfo {
 };
 
 struct MemberInfo {
+  MemberInfo() = default;
+  // The parameter list's storage comes from `pool`.
+  explicit MemberInfo(std::pmr::memory_resource* pool) : params(pool) {}
+
   std::string name;
   MemberId memberId = -1;
   int invokeKind = 0;
-  std::vector<ParamInfo> params;
+  std::pmr::vector<ParamInfo> params;
   std::int16_t optionalCount = 0;
   TypeSpec returnType;
   TypeInfoPtr typeInfo;
@@ -58,6 +64,16 @@ struct MemberInfo {
 };
 
 struct InterfaceModel {
+  InterfaceModel() = default;
+  InterfaceModel(InterfaceModel&&) = default;
+  // The old members go before the pool their parameters came from.
+  InterfaceModel& operator=(InterfaceModel&& other) noexcept;
+
+  // The members' parameter lists, taken from one pool in place of a block
+  // each (a control has hundreds of members); shared with the model the
+  // properties move to. Declared before the members, so that it outlives
+  // them.
+  std::shared_ptr<std::pmr::monotonic_buffer_resource> paramPool;
   // Held by value in one block, reserved from the type's counts before the
   // read: the rows point at them, so nothing is added once rows are built.
   std::vector<MemberInfo> members;
@@ -66,6 +82,10 @@ struct InterfaceModel {
 
   // Destroys every member, zeroes iid and empties name.
   void Clear();
+  // Where new members' parameter lists come from.
+  std::pmr::memory_resource* ParamResource() const {
+    return paramPool ? paramPool.get() : std::pmr::get_default_resource();
+  }
   int MemberCount() const { return static_cast<int>(members.size()); }
   const MemberInfo* Member(int index) const { return &members[static_cast<std::size_t>(index)]; }
   MemberInfo* Member(int index) { return &members[static_cast<std::size_t>(index)]; }

@@ -41,7 +41,7 @@ bool IsAccessor(int invokeKind) {
 // Within the room reserved from the type's counts, so that no member moves.
 MemberInfo* Append(InterfaceModel& model) {
   if (model.members.size() == model.members.capacity()) return nullptr;
-  model.members.emplace_back();
+  model.members.emplace_back(model.ParamResource());
   return &model.members.back();
 }
 
@@ -51,6 +51,9 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   model.iid = attr->guid;
   model.name = TypeName(typeInfo);
   model.members.reserve(static_cast<std::size_t>(attr->cFuncs) + 2u * attr->cVars);
+  // About one parameter a member to start with; the pool grows as it must.
+  model.paramPool = std::make_shared<std::pmr::monotonic_buffer_resource>(
+      (static_cast<std::size_t>(attr->cFuncs) + attr->cVars + 1) * sizeof(ParamInfo));
 
   // The functions' keys, sorted once they are all read; the variables'
   // own keys, which they may repeat, in a set beside them.
@@ -159,10 +162,14 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
       AddAccessorPrefix(*m);
   }
 
+  // An empty property model takes the pool along, so that the moved
+  // parameter lists stay where they are; one that holds members already
+  // gets copies in its own.
+  if (propertyModel.members.empty()) propertyModel.paramPool = model.paramPool;
   propertyModel.members.reserve(propertyModel.members.size() + marked.size());
   std::vector<bool> moved(model.members.size(), false);
   for (std::size_t i : marked) {
-    propertyModel.members.push_back(std::move(model.members[i]));
+    propertyModel.members.emplace_back(propertyModel.ParamResource()) = std::move(model.members[i]);
     moved[i] = true;
   }
   // The methods that stay close up, in their order.
