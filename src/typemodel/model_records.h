@@ -9,6 +9,7 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/type_info_port.h"
@@ -39,17 +40,32 @@ struct TypeSpec {
 // Same vt and the same Font and Picture bits; nothing else is compared.
 bool SameType(const TypeSpec& a, const TypeSpec& b);
 
+// A parameter's name is kept where its member list's storage comes from
+// (one pool per interface), so a long name costs no allocation of its own.
 struct ParamInfo {
-  std::string name;
+  using allocator_type = std::pmr::polymorphic_allocator<char>;
+
+  ParamInfo() = default;
+  explicit ParamInfo(const allocator_type& pool) : name(pool) {}
+  ParamInfo(const ParamInfo& other, const allocator_type& pool)
+      : name(other.name, pool), type(other.type) {}
+  ParamInfo(ParamInfo&& other, const allocator_type& pool)
+      : name(std::move(other.name), pool), type(std::move(other.type)) {}
+  ParamInfo(const ParamInfo&) = default;
+  ParamInfo(ParamInfo&&) = default;
+  ParamInfo& operator=(const ParamInfo&) = default;
+  ParamInfo& operator=(ParamInfo&&) = default;
+
+  std::pmr::string name;
   TypeSpec type;
 };
 
 struct MemberInfo {
   MemberInfo() = default;
-  // The parameter list's storage comes from `pool`.
-  explicit MemberInfo(std::pmr::memory_resource* pool) : params(pool) {}
+  // The name's and the parameter list's storage come from `pool`.
+  explicit MemberInfo(std::pmr::memory_resource* pool) : name(pool), params(pool) {}
 
-  std::string name;
+  std::pmr::string name;
   MemberId memberId = -1;
   int invokeKind = 0;
   std::pmr::vector<ParamInfo> params;
@@ -69,8 +85,8 @@ struct InterfaceModel {
   // The old members go before the pool their parameters came from.
   InterfaceModel& operator=(InterfaceModel&& other) noexcept;
 
-  // The members' parameter lists, taken from one pool in place of a block
-  // each (a control has hundreds of members); shared with the model the
+  // The members' long names and parameter lists, taken from one pool in
+  // place of a block each (a control has hundreds of members); shared with the model the
   // properties move to. Declared before the members, so that it outlives
   // them.
   std::shared_ptr<std::pmr::monotonic_buffer_resource> paramPool;

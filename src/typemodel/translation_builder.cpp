@@ -123,16 +123,20 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   if (kind != MemberKind::Property)
     for (const MemberInfo& m : model.members) keys += m.params.size();
   rows.Reserve(keys);
-  // Keys are built in buffers reused from member to member.
-  std::string memberKey, paramKey;
+  // Keys (and the short keys the sources are asked by) are built in buffers
+  // reused from member to member.
+  std::string memberKey = prefix, paramKey, shortKey;
+  const bool asking = sources.memory || sources.fallback;
   for (const MemberInfo& m : model.members) {
     if (gbk::Contains(m.name, '.')) continue;
-    memberKey.assign(prefix).append(m.name);
+    memberKey.resize(prefix.size());
+    memberKey.append(m.name);
     if (TableRow* row = rows.AddUnique(memberKey)) {
-      Suggest(sources, m.name, *row);
+      if (asking) shortKey.assign(m.name);
+      Suggest(sources, shortKey, *row);
       if (row->name.empty()) StockName(m.memberId, &row->name);
       if (row->description.empty()) row->description = MemberDocString(typeInfo, m.memberId);
-      FillGaps(sources, m.name, NameRole::Member, *row);
+      FillGaps(sources, shortKey, NameRole::Member, *row);
       const bool supported = kind == MemberKind::Event ? IsEventSupported(m) : IsMemberSupported(m);
       row->member = &m;
       row->state = supported ? kOn : kUnsupported;
@@ -142,8 +146,9 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       if (gbk::Contains(param.name, '.')) continue;
       paramKey.assign(memberKey).append(".").append(param.name);
       if (TableRow* row = rows.AddUnique(paramKey)) {
-        Suggest(sources, param.name, *row);
-        FillGaps(sources, param.name, NameRole::Parameter, *row);
+        if (asking) shortKey.assign(param.name);
+        Suggest(sources, shortKey, *row);
+        FillGaps(sources, shortKey, NameRole::Parameter, *row);
       }
     }
   }
