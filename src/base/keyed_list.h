@@ -95,6 +95,9 @@ class KeyedList {
     ++state.indexed;
     return {&state.elements.back(), true};
   }
+  // The bytes of `text` copied into the list's pool, for texts its elements
+  // hold as views beside the key; they last until Clear.
+  std::string_view Keep(std::string_view text) { return StoreText(Ensure().pool, text); }
   // Room in the index for `more` keys, so that adding them does not rehash.
   void Reserve(std::size_t more) {
     State& state = Ensure();
