@@ -12,6 +12,15 @@ namespace ocx {
 
 namespace {
 
+// Whether a name holds a '.': a byte below 0x40 is never the second byte of
+// a double-byte character, so a plain scan of the bytes finds what a scan
+// by characters would, without a library call for every short name.
+bool HasDot(std::string_view name) {
+  for (char c : name)
+    if (c == '.') return true;
+  return false;
+}
+
 struct Sources {
   const NameSuggestions* memory;
   const NameSuggestions* fallback;
@@ -128,7 +137,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   std::string memberKey = prefix, paramKey, shortKey;
   const bool asking = sources.memory || sources.fallback;
   for (const MemberInfo& m : model.members) {
-    if (gbk::Contains(m.name, '.')) continue;
+    if (HasDot(m.name)) continue;
     memberKey.resize(prefix.size());
     memberKey.append(m.name);
     if (TableRow* row = rows.AddUnique(memberKey)) {
@@ -143,7 +152,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
     }
     if (kind == MemberKind::Property) continue;
     for (const ParamInfo& param : m.params) {
-      if (gbk::Contains(param.name, '.')) continue;
+      if (HasDot(param.name)) continue;
       paramKey.assign(memberKey).append(".").append(param.name);
       if (TableRow* row = rows.AddUnique(paramKey)) {
         if (asking) shortKey.assign(param.name);
