@@ -54,8 +54,12 @@ std::string TypeName(TypeInfo& typeInfo) {
 
 std::string MemberDocString(TypeInfo& typeInfo, MemberId memberId) {
   std::string doc;
-  if (Failed(typeInfo.GetDocumentation(memberId, nullptr, &doc, nullptr))) doc.clear();
+  MemberDocStringInto(typeInfo, memberId, doc);
   return doc;
+}
+
+void MemberDocStringInto(TypeInfo& typeInfo, MemberId memberId, std::string& doc) {
+  if (Failed(typeInfo.GetDocumentation(memberId, nullptr, &doc, nullptr))) doc.clear();
 }
 
 TypeInfoPtr EnumTypeOf(TypeInfo* typeInfo, const TypeSpec& spec) {

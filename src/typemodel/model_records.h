@@ -136,6 +136,8 @@ const char* MemberKindName(MemberKind kind);
 std::string TypeName(TypeInfo& typeInfo);
 // Documentation string of a member; empty when the call fails.
 std::string MemberDocString(TypeInfo& typeInfo, MemberId memberId);
+// The same into `doc`, whose room is reused.
+void MemberDocStringInto(TypeInfo& typeInfo, MemberId memberId, std::string& doc);
 
 // The enumeration type description `spec.enumRef` refers to, or none.
 TypeInfoPtr EnumTypeOf(TypeInfo* typeInfo, const TypeSpec& spec);

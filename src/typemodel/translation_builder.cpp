@@ -144,7 +144,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       if (asking) shortKey.assign(m.name);
       Suggest(sources, shortKey, *row);
       if (row->name.empty()) StockName(m.memberId, &row->name);
-      if (row->description.empty()) row->description = MemberDocString(typeInfo, m.memberId);
+      if (row->description.empty()) MemberDocStringInto(typeInfo, m.memberId, row->description);
       FillGaps(sources, shortKey, NameRole::Member, *row);
       const bool supported = kind == MemberKind::Event ? IsEventSupported(m) : IsMemberSupported(m);
       row->member = &m;

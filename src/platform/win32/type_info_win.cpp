@@ -30,8 +30,12 @@ GUID ToWinGuid(const Guid& guid) {
 
 namespace {
 
-std::string Gbk(const UniqueBstr& text) {
-  return text ? Narrow(text.get(), static_cast<int>(SysStringLen(text.get()))) : std::string();
+// Converted into `out`, whose room is reused; empty for no text.
+void GbkInto(const UniqueBstr& text, std::string& out) {
+  if (text)
+    NarrowInto(text.get(), static_cast<int>(SysStringLen(text.get())), out);
+  else
+    out.clear();
 }
 
 // Type descriptions nest only through pointers, arrays and aliases; a
@@ -137,9 +141,9 @@ HResult DocumentationOf(Documented* source, MemberId memid, std::string* name,
       source->GetDocumentation(memid, name ? n.put() : nullptr, docString ? d.put() : nullptr,
                                &context, helpFile ? h.put() : nullptr);
   if (FAILED(hr)) return hr;
-  if (name) *name = Gbk(n);
-  if (docString) *docString = Gbk(d);
-  if (helpFile) *helpFile = Gbk(h);
+  if (name) GbkInto(n, *name);
+  if (docString) GbkInto(d, *docString);
+  if (helpFile) GbkInto(h, *helpFile);
   return hr;
 }
 
