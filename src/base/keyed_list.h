@@ -62,6 +62,23 @@ class KeyedList {
   // Appends the element whatever its key; an equal key that came first
   // stays the one Find gives (hand-edited files may repeat a key).
   Element& Append(Element&& element) { return *Add(std::move(element), Keys::Repeatable); }
+  // Appends an element made in place, of this key and otherwise as its
+  // default constructor leaves it, unless the key is there already; the
+  // stored element, or null. Nothing is moved: the loader adds one for
+  // every member and parameter. Only for a key held as a view.
+  Element* AddUniqueKey(std::string_view key) {
+    static_assert(std::is_same_v<KeyText, std::string_view>, "the key is a view");
+    State& state = Ensure();
+    const std::uint32_t hash = Hash(key);
+    const Probe probe = Place(state, key, hash);
+    if (probe.found) return nullptr;
+    const std::string_view stored = StoreText(state.pool, key);
+    Element& element = state.elements.emplace_back();
+    element.*Key = stored;
+    state.slots[probe.slot] = Slot{hash, Count() - 1};
+    ++state.indexed;
+    return &element;
+  }
   // The element of this key and false, or, when there is none, the element
   // `make()` gives (of this key) appended and true: one lookup either way.
   template <class Make>
@@ -78,6 +95,9 @@ class KeyedList {
     ++state.indexed;
     return {&state.elements.back(), true};
   }
+  // The bytes of `text` copied into the list's pool, for texts its elements
+  // hold as views beside the key; they last until Clear.
+  std::string_view Keep(std::string_view text) { return StoreText(Ensure().pool, text); }
   // Room in the index for `more` keys, so that adding them does not rehash.
   void Reserve(std::size_t more) {
     State& state = Ensure();

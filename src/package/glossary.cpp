@@ -10,8 +10,8 @@ namespace {
 
 // ASCII letters in lower case; the bytes of a double-byte character stay as
 // they are, though the second may look like a letter.
-std::string FoldAsciiCase(const std::string& text) {
-  std::string folded = text;
+std::string FoldAsciiCase(std::string_view text) {
+  std::string folded(text);
   for (std::size_t i = 0; i < folded.size();) {
     const std::size_t length = gbk::CharLength(folded, i);
     if (length == 1 && folded[i] >= 'A' && folded[i] <= 'Z')

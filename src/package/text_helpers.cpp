@@ -36,7 +36,7 @@ namespace {
 
 // Spaces from `pos`, then a marker: the line would read as one if it began
 // the line; `*spaces` gets how many spaces come first.
-bool MarkerAfterSpaces(const std::string& text, std::size_t pos, std::size_t* spaces) {
+bool MarkerAfterSpaces(std::string_view text, std::size_t pos, std::size_t* spaces) {
   std::size_t p = pos;
   while (p < text.size() && text[p] == ' ') ++p;
   *spaces = p - pos;
@@ -55,15 +55,15 @@ std::string UnescapeBlock(std::string text) {
 
 }  // namespace
 
-void WriteBlockText(std::string& out, const std::string& text) {
+void WriteBlockText(std::string& out, std::string_view text) {
   std::size_t spaces = 0;
   std::size_t line = 0;
   for (;;) {
     // '\n' never occurs as the second byte of a GBK character.
     if (MarkerAfterSpaces(text, line, &spaces)) out += ' ';
     std::size_t end = text.find('\n', line);
-    if (end == std::string::npos) {
-      out.append(text, line, std::string::npos);
+    if (end == std::string_view::npos) {
+      out.append(text, line, std::string_view::npos);
       break;
     }
     out.append(text, line, end + 1 - line);

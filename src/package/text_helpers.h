@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/file_port.h"
 #include "platform/system_port.h"
@@ -36,7 +37,7 @@ bool ReadTextFile(FileSystemPort& files, SystemPort& system, const std::string& 
 // Appends a description block and CR LF. A line that a reader would take
 // for a marker (spaces, then "@@" or "##") gets one more leading space, so
 // it stays text for every reader; ReadBlockText takes that space off again.
-void WriteBlockText(std::string& out, const std::string& text);
+void WriteBlockText(std::string& out, std::string_view text);
 
 // The byte at `pos`, or NUL past the end of the string.
 inline char ByteAt(const std::string& text, std::size_t pos) {

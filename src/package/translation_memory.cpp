@@ -8,27 +8,34 @@
 
 namespace ocx {
 
-bool MemoryEntries::AddIfNew(std::string_view key, const std::string& name,
-                             const std::string& description) {
-  return entries_.AddUnique({std::string(key), name, description}) != nullptr;
+bool MemoryEntries::AddIfNew(std::string_view key, std::string_view name,
+                             std::string_view description) {
+  return entries_
+      .FindOrAppend(key,
+                    [&] {
+                      return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
+                    })
+      .second;
 }
 
-bool MemoryEntries::Merge(std::string_view key, const std::string& name,
-                          const std::string& description) {
+bool MemoryEntries::Merge(std::string_view key, std::string_view name,
+                          std::string_view description) {
   if (name.empty() && description.empty()) return false;
   auto [found, added] = entries_.FindOrAppend(key, [&] {
-    return MemoryEntry{std::string(key), name, description};
+    return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
   });
   if (added) return true;
   MemoryEntry& entry = *found;
   // Copies first, so that running out of room leaves the entry as it was;
-  // saving the same package again teaches nothing new: no copies then.
+  // saving the same package again teaches nothing new: no copies then. A
+  // replaced text stays in the pool until the list is emptied.
   const bool renamed = entry.name != name;
   const bool redescribed = entry.description != description;
-  std::string newName = renamed ? name : std::string();
-  std::string newDescription = redescribed ? description : std::string();
-  if (renamed) entry.name.swap(newName);
-  if (redescribed) entry.description.swap(newDescription);
+  const std::string_view newName = renamed ? entries_.Keep(name) : entry.name;
+  const std::string_view newDescription =
+      redescribed ? entries_.Keep(description) : entry.description;
+  entry.name = newName;
+  entry.description = newDescription;
   return renamed || redescribed;
 }
 
@@ -135,7 +142,7 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   path_ = path;
   entries_.Clear();
   fileUnreadable_ = false;
-  rememberedThisRun_.clear();
+  rememberedThisRun_.Clear();
   taught_ = false;
   std::string source = path_;
   if (!FileExists(files_, source)) source = seedPath;
@@ -194,7 +201,9 @@ void TranslationMemory::Remember(std::string_view key, const std::string& name,
   // write could lose.
   if (entries_.Merge(key, name, description)) taught_ = true;
   // Kept only while the file's own entries are missing from the list.
-  if (fileUnreadable_) rememberedThisRun_.push_back({std::string(key), name, description});
+  // Merged as into the list: a key remembered again keeps its first place
+  // and takes the last texts, as merging each in turn into the file would.
+  if (fileUnreadable_) rememberedThisRun_.Merge(key, name, description);
 }
 
 bool TranslationMemory::Suggest(const std::string& shortKey, std::string* name,

@@ -14,10 +14,13 @@
 
 namespace ocx {
 
+// Views of the texts' copies in the list's own pool, which last as long as
+// its entries: an entry is three views, and a memory of many entries is a
+// few blocks in place of three texts each.
 struct MemoryEntry {
-  std::string key;  // never changes once the entry is in a list: the index views it
-  std::string name;
-  std::string description;
+  std::string_view key;  // never changes once the entry is in a list: the index views it
+  std::string_view name;
+  std::string_view description;
 };
 
 // The entries of a memory file in list order, with an index of the keys so
@@ -31,11 +34,11 @@ class MemoryEntries {
   // Index of the entry with exactly this key (byte for byte), or -1.
   int Find(std::string_view key) const { return entries_.Find(key); }
   // Appends an entry unless its key is there already (the first one wins).
-  bool AddIfNew(std::string_view key, const std::string& name, const std::string& description);
+  bool AddIfNew(std::string_view key, std::string_view name, std::string_view description);
   // Replaces the entry of that key, or appends one; nothing when the name
   // and the description are both empty. Either all of it happens or nothing.
   // True when an entry was added or changed.
-  bool Merge(std::string_view key, const std::string& name, const std::string& description);
+  bool Merge(std::string_view key, std::string_view name, std::string_view description);
   // Room for this many more entries without the index growing on the way.
   void Reserve(std::size_t more) { entries_.Reserve(more); }
   void Clear() { entries_.Clear(); }
@@ -111,7 +114,7 @@ class TranslationMemory : public NameSuggestions {
   // start-up, and what this run remembered since then; together they let
   // the file be written back at exit without wiping the entries it holds.
   bool fileUnreadable_ = false;
-  std::vector<MemoryEntry> rememberedThisRun_;
+  MemoryEntries rememberedThisRun_;
   std::vector<std::string> notices_;
   bool taught_ = false;
 };

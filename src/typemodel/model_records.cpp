@@ -1,5 +1,7 @@
 #include "typemodel/model_records.h"
 
+#include <utility>
+
 #include "text/gbk.h"
 #include "typemodel/type_scopes.h"
 
@@ -15,8 +17,17 @@ void MemberInfo::Clear() {
   typeInfo.Reset();
 }
 
+InterfaceModel& InterfaceModel::operator=(InterfaceModel&& other) noexcept {
+  members = std::move(other.members);
+  paramPool = std::move(other.paramPool);
+  iid = other.iid;
+  name = std::move(other.name);
+  return *this;
+}
+
 void InterfaceModel::Clear() {
   members.clear();
+  paramPool.reset();
   iid = Guid();
   name.clear();
 }
@@ -43,8 +54,12 @@ std::string TypeName(TypeInfo& typeInfo) {
 
 std::string MemberDocString(TypeInfo& typeInfo, MemberId memberId) {
   std::string doc;
-  if (Failed(typeInfo.GetDocumentation(memberId, nullptr, &doc, nullptr))) doc.clear();
+  MemberDocStringInto(typeInfo, memberId, doc);
   return doc;
+}
+
+void MemberDocStringInto(TypeInfo& typeInfo, MemberId memberId, std::string& doc) {
+  if (Failed(typeInfo.GetDocumentation(memberId, nullptr, &doc, nullptr))) doc.clear();
 }
 
 TypeInfoPtr EnumTypeOf(TypeInfo* typeInfo, const TypeSpec& spec) {

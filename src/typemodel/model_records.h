@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/type_info_port.h"
@@ -37,16 +40,35 @@ struct TypeSpec {
 // Same vt and the same Font and Picture bits; nothing else is compared.
 bool SameType(const TypeSpec& a, const TypeSpec& b);
 
+// A parameter's name is kept where its member list's storage comes from
+// (one pool per interface), so a long name costs no allocation of its own.
 struct ParamInfo {
-  std::string name;
+  using allocator_type = std::pmr::polymorphic_allocator<char>;
+
+  ParamInfo() = default;
+  explicit ParamInfo(const allocator_type& pool) : name(pool) {}
+  ParamInfo(const ParamInfo& other, const allocator_type& pool)
+      : name(other.name, pool), type(other.type) {}
+  ParamInfo(ParamInfo&& other, const allocator_type& pool)
+      : name(std::move(other.name), pool), type(std::move(other.type)) {}
+  ParamInfo(const ParamInfo&) = default;
+  ParamInfo(ParamInfo&&) = default;
+  ParamInfo& operator=(const ParamInfo&) = default;
+  ParamInfo& operator=(ParamInfo&&) = default;
+
+  std::pmr::string name;
   TypeSpec type;
 };
 
 struct MemberInfo {
-  std::string name;
+  MemberInfo() = default;
+  // The name's and the parameter list's storage come from `pool`.
+  explicit MemberInfo(std::pmr::memory_resource* pool) : name(pool), params(pool) {}
+
+  std::pmr::string name;
   MemberId memberId = -1;
   int invokeKind = 0;
-  std::vector<ParamInfo> params;
+  std::pmr::vector<ParamInfo> params;
   std::int16_t optionalCount = 0;
   TypeSpec returnType;
   TypeInfoPtr typeInfo;
@@ -58,6 +80,16 @@ struct MemberInfo {
 };
 
 struct InterfaceModel {
+  InterfaceModel() = default;
+  InterfaceModel(InterfaceModel&&) = default;
+  // The old members go before the pool their parameters came from.
+  InterfaceModel& operator=(InterfaceModel&& other) noexcept;
+
+  // The members' long names and parameter lists, taken from one pool in
+  // place of a block each (a control has hundreds of members); shared with the model the
+  // properties move to. Declared before the members, so that it outlives
+  // them.
+  std::shared_ptr<std::pmr::monotonic_buffer_resource> paramPool;
   // Held by value in one block, reserved from the type's counts before the
   // read: the rows point at them, so nothing is added once rows are built.
   std::vector<MemberInfo> members;
@@ -66,6 +98,10 @@ struct InterfaceModel {
 
   // Destroys every member, zeroes iid and empties name.
   void Clear();
+  // Where new members' parameter lists come from.
+  std::pmr::memory_resource* ParamResource() const {
+    return paramPool ? paramPool.get() : std::pmr::get_default_resource();
+  }
   int MemberCount() const { return static_cast<int>(members.size()); }
   const MemberInfo* Member(int index) const { return &members[static_cast<std::size_t>(index)]; }
   MemberInfo* Member(int index) { return &members[static_cast<std::size_t>(index)]; }
@@ -100,6 +136,8 @@ const char* MemberKindName(MemberKind kind);
 std::string TypeName(TypeInfo& typeInfo);
 // Documentation string of a member; empty when the call fails.
 std::string MemberDocString(TypeInfo& typeInfo, MemberId memberId);
+// The same into `doc`, whose room is reused.
+void MemberDocStringInto(TypeInfo& typeInfo, MemberId memberId, std::string& doc);
 
 // The enumeration type description `spec.enumRef` refers to, or none.
 TypeInfoPtr EnumTypeOf(TypeInfo* typeInfo, const TypeSpec& spec);

@@ -12,6 +12,15 @@ namespace ocx {
 
 namespace {
 
+// Whether a name holds a '.': a byte below 0x40 is never the second byte of
+// a double-byte character, so a plain scan of the bytes finds what a scan
+// by characters would, without a library call for every short name.
+bool HasDot(std::string_view name) {
+  for (char c : name)
+    if (c == '.') return true;
+  return false;
+}
+
 struct Sources {
   const NameSuggestions* memory;
   const NameSuggestions* fallback;
@@ -123,27 +132,32 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   if (kind != MemberKind::Property)
     for (const MemberInfo& m : model.members) keys += m.params.size();
   rows.Reserve(keys);
-  // Keys are built in buffers reused from member to member.
-  std::string memberKey, paramKey;
+  // Keys (and the short keys the sources are asked by) are built in buffers
+  // reused from member to member.
+  std::string memberKey = prefix, paramKey, shortKey;
+  const bool asking = sources.memory || sources.fallback;
   for (const MemberInfo& m : model.members) {
-    if (gbk::Contains(m.name, '.')) continue;
-    memberKey.assign(prefix).append(m.name);
+    if (HasDot(m.name)) continue;
+    memberKey.resize(prefix.size());
+    memberKey.append(m.name);
     if (TableRow* row = rows.AddUnique(memberKey)) {
-      Suggest(sources, m.name, *row);
+      if (asking) shortKey.assign(m.name);
+      Suggest(sources, shortKey, *row);
       if (row->name.empty()) StockName(m.memberId, &row->name);
-      if (row->description.empty()) row->description = MemberDocString(typeInfo, m.memberId);
-      FillGaps(sources, m.name, NameRole::Member, *row);
+      if (row->description.empty()) MemberDocStringInto(typeInfo, m.memberId, row->description);
+      FillGaps(sources, shortKey, NameRole::Member, *row);
       const bool supported = kind == MemberKind::Event ? IsEventSupported(m) : IsMemberSupported(m);
       row->member = &m;
       row->state = supported ? kOn : kUnsupported;
     }
     if (kind == MemberKind::Property) continue;
     for (const ParamInfo& param : m.params) {
-      if (gbk::Contains(param.name, '.')) continue;
+      if (HasDot(param.name)) continue;
       paramKey.assign(memberKey).append(".").append(param.name);
       if (TableRow* row = rows.AddUnique(paramKey)) {
-        Suggest(sources, param.name, *row);
-        FillGaps(sources, param.name, NameRole::Parameter, *row);
+        if (asking) shortKey.assign(param.name);
+        Suggest(sources, shortKey, *row);
+        FillGaps(sources, shortKey, NameRole::Parameter, *row);
       }
     }
   }

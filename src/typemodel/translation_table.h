@@ -42,9 +42,7 @@ class TranslationKind {
   // Room in the index for `more` keys, so that adding them does not rehash.
   void Reserve(std::size_t more) { rows_.Reserve(more); }
   // Appends a row for a key that is not there yet; null when it is.
-  TableRow* AddUnique(std::string_view key) {
-    return rows_.AddUnique(TableRow{key, {}, {}, nullptr, kOn});
-  }
+  TableRow* AddUnique(std::string_view key) { return rows_.AddUniqueKey(key); }
   // Appends a row whatever its key; an equal key that came first keeps the
   // index (hand-edited files may repeat a key).
   TableRow& Append(TableRow row) { return rows_.Append(std::move(row)); }

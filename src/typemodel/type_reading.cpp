@@ -41,7 +41,7 @@ bool IsAccessor(int invokeKind) {
 // Within the room reserved from the type's counts, so that no member moves.
 MemberInfo* Append(InterfaceModel& model) {
   if (model.members.size() == model.members.capacity()) return nullptr;
-  model.members.emplace_back();
+  model.members.emplace_back(model.ParamResource());
   return &model.members.back();
 }
 
@@ -51,6 +51,9 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   model.iid = attr->guid;
   model.name = TypeName(typeInfo);
   model.members.reserve(static_cast<std::size_t>(attr->cFuncs) + 2u * attr->cVars);
+  // About one parameter a member to start with; the pool grows as it must.
+  model.paramPool = std::make_shared<std::pmr::monotonic_buffer_resource>(
+      (static_cast<std::size_t>(attr->cFuncs) + attr->cVars + 1) * sizeof(ParamInfo));
 
   // The functions' keys, sorted once they are all read; the variables'
   // own keys, which they may repeat, in a set beside them.
@@ -65,6 +68,10 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   };
   // One description read into over and over: its parameter list stays.
   FuncDesc funcBuffer;
+  // One list of names for every member: most interfaces have hundreds of
+  // members, and the names are copied out of it into the members' pool, so
+  // that its texts keep their room from member to member.
+  std::vector<std::string> names;
   for (unsigned i = 0; i < attr->cFuncs; ++i) {
     ScopedFuncDesc desc(typeInfo, i, &funcBuffer);
     if (!desc.ok()) return desc.hr();
@@ -72,7 +79,7 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
       continue;
     MemberInfo* member = Append(model);
     if (!member) return kOutOfMemory;
-    HResult hr = ReadFunction(*member, typeInfo, desc.get());
+    HResult hr = ReadFunction(*member, typeInfo, desc.get(), names);
     if (Failed(hr)) return hr;
     functionKeys.push_back(AccessorKey(member->memberId, member->invokeKind));
   }
@@ -88,7 +95,7 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
       if (!present(AccessorKey(desc->memid, INVOKE_PROPERTYGET))) {
         MemberInfo* member = Append(model);
         if (!member) return kOutOfMemory;
-        HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Getter);
+        HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Getter, names);
         if (Failed(hr)) return hr;
         variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYGET));
       }
@@ -96,7 +103,7 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
           !present(AccessorKey(desc->memid, INVOKE_PROPERTYPUT))) {
         MemberInfo* member = Append(model);
         if (!member) return kOutOfMemory;
-        HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Setter);
+        HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Setter, names);
         if (Failed(hr)) return hr;
         variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYPUT));
       }
@@ -159,10 +166,14 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
       AddAccessorPrefix(*m);
   }
 
+  // An empty property model takes the pool along, so that the moved
+  // parameter lists stay where they are; one that holds members already
+  // gets copies in its own.
+  if (propertyModel.members.empty()) propertyModel.paramPool = model.paramPool;
   propertyModel.members.reserve(propertyModel.members.size() + marked.size());
   std::vector<bool> moved(model.members.size(), false);
   for (std::size_t i : marked) {
-    propertyModel.members.push_back(std::move(model.members[i]));
+    propertyModel.members.emplace_back(propertyModel.ParamResource()) = std::move(model.members[i]);
     moved[i] = true;
   }
   // The methods that stay close up, in their order.
@@ -191,6 +202,12 @@ HResult ReadInterface(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel*
 }
 
 HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc) {
+  std::vector<std::string> names;
+  return ReadFunction(member, typeInfo, desc, names);
+}
+
+HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
+                     std::vector<std::string>& names) {
   member.Clear();
   member.typeInfo = TypeInfoPtr::Share(&typeInfo);
   member.optionalCount = desc.cParamsOpt;
@@ -205,36 +222,38 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
       desc.cParams > 0 ? static_cast<std::size_t>(desc.cParams) : 0, desc.params.size());
   member.params.resize(count);
 
-  // One buffer for every member read on this thread: most interfaces have
-  // hundreds of members, and the names are moved out of it.
-  thread_local std::vector<std::string> names;
   HResult hr = typeInfo.GetNames(desc.memid, static_cast<unsigned>(count + 1), &names);
   if (Failed(hr)) return hr;
   names.resize(count + 1);
-  member.name = std::move(names[0]);
+  member.name = names[0];
   for (std::size_t j = 0; j < count; ++j) {
-    std::string& name = names[j + 1];
+    std::string_view name = names[j + 1];
+    char buffer[32];
     if (name.empty()) {
-      char buffer[32];
       std::snprintf(buffer, sizeof buffer, "参数%d", static_cast<int>(j + 1));
       name = buffer;
     }
-    ReadParam(member.params[j], typeInfo, std::move(name), desc.params[j]);
+    ReadParam(member.params[j], typeInfo, name, desc.params[j]);
   }
   return kOk;
 }
 
 HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc,
                      VariableAccessor accessor) {
+  std::vector<std::string> names;
+  return ReadVariable(member, typeInfo, desc, accessor, names);
+}
+
+HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc,
+                     VariableAccessor accessor, std::vector<std::string>& names) {
   member.Clear();
   member.typeInfo = TypeInfoPtr::Share(&typeInfo);
   member.optionalCount = 0;
   member.memberId = desc.memid;
 
-  thread_local std::vector<std::string> names;
   HResult hr = typeInfo.GetNames(desc.memid, 1, &names);
   if (Failed(hr)) return hr;
-  member.name = names.empty() ? std::string() : std::move(names[0]);
+  member.name = names.empty() ? std::string_view() : std::string_view(names[0]);
 
   member.returnType.Reset();
   if (accessor == VariableAccessor::Getter) {
@@ -249,8 +268,9 @@ HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc
   return kOk;
 }
 
-void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string name, const ElemDesc& element) {
-  param.name = std::move(name);
+void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string_view name,
+               const ElemDesc& element) {
+  param.name = name;
   param.type.Reset();
   ResolveType(typeInfo, element.tdesc, param.type);
   if (element.paramFlags & kParamFlagHasDefault) {
@@ -260,16 +280,17 @@ void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string name, const Ele
   if (element.paramFlags & kParamFlagOut) param.type.flags |= kTypeOut;
 }
 
+// In place, so that the longer name stays in the member's pool.
 void AddAccessorPrefix(MemberInfo& member) {
   switch (member.invokeKind) {
     case INVOKE_PROPERTYGET:
-      member.name = "get_" + member.name;
+      member.name.insert(0, "get_");
       break;
     case INVOKE_PROPERTYPUT:
-      member.name = "put_" + member.name;
+      member.name.insert(0, "put_");
       break;
     case INVOKE_PROPERTYPUTREF:
-      member.name = "putref_" + member.name;
+      member.name.insert(0, "putref_");
       break;
     default:
       break;

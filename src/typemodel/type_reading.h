@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "typemodel/model_records.h"
 
@@ -16,12 +18,18 @@ namespace ocx {
 HResult ReadInterface(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* propertyModel);
 
 HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc);
+// The same, with the caller's list of names reused from member to member.
+HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
+                     std::vector<std::string>& names);
 // A dispatch variable is read twice: once as its getter, once as its setter.
 enum class VariableAccessor { Getter, Setter };
 
 HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc,
                      VariableAccessor accessor);
-void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string name, const ElemDesc& element);
+HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc,
+                     VariableAccessor accessor, std::vector<std::string>& names);
+void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string_view name,
+               const ElemDesc& element);
 
 // "get_", "put_" or "putref_" by invokeKind; methods keep their name.
 void AddAccessorPrefix(MemberInfo& member);

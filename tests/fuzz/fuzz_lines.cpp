@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "package/text_helpers.h"
 #include "package/translation_memory.h"
@@ -16,7 +17,7 @@ namespace {
 // the blank the writer puts after it.
 bool RoundTripExpected(const ocx::MemoryEntries& entries) {
   for (const ocx::MemoryEntry& entry : entries) {
-    const std::string& description = entry.description;
+    const std::string_view description = entry.description;
     if (description.compare(0, 2, "##") == 0 || description.compare(0, 2, "@@") == 0) return false;
     for (char c : entry.key)
       if (static_cast<unsigned char>(c) >= 0x80) return false;

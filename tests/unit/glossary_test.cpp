@@ -133,15 +133,15 @@ TEST_F(GlossaryTest, IsAGbkMemoryFileOfAtLeast1500UniqueKeys) {
   EXPECT_EQ(entries, static_cast<std::size_t>(glossary.Count()));
   std::set<std::string> keys;
   for (const MemoryEntry& entry : glossary)
-    EXPECT_TRUE(keys.insert(Lower(entry.key)).second) << entry.key;
+    EXPECT_TRUE(keys.insert(Lower(std::string(entry.key))).second) << entry.key;
   // Written the way the memory file is written, CR LF and all.
   EXPECT_EQ(WriteMemoryText(glossary), text);
 }
 
 TEST_F(GlossaryTest, KeysAndNamesAreIdentifiers) {
   for (int i = 0; i < glossary.Count(); ++i) {
-    const std::string& key = glossary.Entry(i).key;
-    const std::string& name = glossary.Entry(i).name;
+    const std::string key(glossary.Entry(i).key);
+    const std::string name(glossary.Entry(i).name);
     auto chinese = [](unsigned char c) { return c >= 0x80; };
     EXPECT_TRUE(IsHostIdentifier(key) && std::none_of(key.begin(), key.end(), chinese)) << key;
     EXPECT_TRUE(IsHostIdentifier(name)) << key;

@@ -19,17 +19,17 @@ const char kMemory[] = "C:\\Program Files\\ocxwrap\\vextrin.log";
 
 std::vector<std::string> Keys(const TranslationMemory& memory) {
   std::vector<std::string> out;
-  for (const MemoryEntry& entry : memory.Entries()) out.push_back(entry.key);
+  for (const MemoryEntry& entry : memory.Entries()) out.emplace_back(entry.key);
   return out;
 }
 std::vector<std::string> Names(const TranslationMemory& memory) {
   std::vector<std::string> out;
-  for (const MemoryEntry& entry : memory.Entries()) out.push_back(entry.name);
+  for (const MemoryEntry& entry : memory.Entries()) out.emplace_back(entry.name);
   return out;
 }
 std::vector<std::string> Descriptions(const TranslationMemory& memory) {
   std::vector<std::string> out;
-  for (const MemoryEntry& entry : memory.Entries()) out.push_back(entry.description);
+  for (const MemoryEntry& entry : memory.Entries()) out.emplace_back(entry.description);
   return out;
 }
 

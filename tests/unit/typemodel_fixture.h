@@ -42,7 +42,7 @@ class TypeModelTest : public ::testing::Test {
   std::vector<std::string> Keys(MemberKind kind) const { return KeysOf(doc.table[kind]); }
   std::vector<std::string> Names(const InterfaceModel& model) const {
     std::vector<std::string> names;
-    for (const MemberInfo& m : model.members) names.push_back(m.name);
+    for (const MemberInfo& m : model.members) names.emplace_back(m.name);
     return names;
   }
   // Row of a key in its kind, or -1.

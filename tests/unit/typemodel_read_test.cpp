@@ -11,7 +11,7 @@ class ReadInterfaceTest : public ::testing::Test {
   }
   std::vector<std::string> Names(const InterfaceModel& model) const {
     std::vector<std::string> names;
-    for (const MemberInfo& m : model.members) names.push_back(m.name);
+    for (const MemberInfo& m : model.members) names.emplace_back(m.name);
     return names;
   }
   void TearDown() override {

@@ -313,7 +313,8 @@ TEST_F(TypeModelUnderWine, WebBrowserControlLoadsAndMatchesItsOwnTypeLibrary) {
     ASSERT_NE(owner, nullptr) << row.key;
     bool found = false;
     for (int j = 0; j < owner->ParamCount(); ++j)
-      found |= row.key == mainName + "." + owner->name + "." + owner->Param(j).name;
+      found |= row.key ==
+               mainName + "." + std::string(owner->name) + "." + std::string(owner->Param(j).name);
     EXPECT_TRUE(found) << row.key;
   }
 }

@@ -16,22 +16,32 @@ inline std::wstring Widen(const std::string& text) {
   return wide;
 }
 
-inline std::string Narrow(const wchar_t* text, int length) {
-  if (text == nullptr || length == 0) return std::string();
+// Converts into `out`, whose room is reused: a caller that converts many
+// texts into the same string allocates only when one is longer than before.
+inline void NarrowInto(const wchar_t* text, int length, std::string& out) {
+  if (text == nullptr || length == 0) {
+    out.clear();
+    return;
+  }
   // Type information is mostly plain ASCII, which code page 936 keeps as it
   // is: copied without asking the conversion twice.
   if (length > 0) {
-    std::string ascii(static_cast<std::size_t>(length), '\0');
+    out.resize(static_cast<std::size_t>(length));
     int i = 0;
     while (i < length && text[i] < 0x80) {
-      ascii[static_cast<std::size_t>(i)] = static_cast<char>(text[i]);
+      out[static_cast<std::size_t>(i)] = static_cast<char>(text[i]);
       ++i;
     }
-    if (i == length) return ascii;
+    if (i == length) return;
   }
   int n = WideCharToMultiByte(936, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(936, 0, text, length, &narrow[0], n, nullptr, nullptr);
+  out.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) WideCharToMultiByte(936, 0, text, length, &out[0], n, nullptr, nullptr);
+}
+
+inline std::string Narrow(const wchar_t* text, int length) {
+  std::string narrow;
+  NarrowInto(text, length, narrow);
   return narrow;
 }
 

@@ -3,6 +3,7 @@
 #include <oleauto.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/win32/text_win.h"
 #include "platform/win32/win_handles.h"
@@ -29,8 +30,12 @@ GUID ToWinGuid(const Guid& guid) {
 
 namespace {
 
-std::string Gbk(const UniqueBstr& text) {
-  return text ? Narrow(text.get(), static_cast<int>(SysStringLen(text.get()))) : std::string();
+// Converted into `out`, whose room is reused; empty for no text.
+void GbkInto(const UniqueBstr& text, std::string& out) {
+  if (text)
+    NarrowInto(text.get(), static_cast<int>(SysStringLen(text.get())), out);
+  else
+    out.clear();
 }
 
 // Type descriptions nest only through pointers, arrays and aliases; a
@@ -136,9 +141,9 @@ HResult DocumentationOf(Documented* source, MemberId memid, std::string* name,
       source->GetDocumentation(memid, name ? n.put() : nullptr, docString ? d.put() : nullptr,
                                &context, helpFile ? h.put() : nullptr);
   if (FAILED(hr)) return hr;
-  if (name) *name = Gbk(n);
-  if (docString) *docString = Gbk(d);
-  if (helpFile) *helpFile = Gbk(h);
+  if (name) GbkInto(n, *name);
+  if (docString) GbkInto(d, *docString);
+  if (helpFile) GbkInto(h, *helpFile);
   return hr;
 }
 
@@ -168,7 +173,23 @@ class Win32TypeInfo final : public TypeInfo {
     if (--refs_ == 0) delete this;
   }
 
+  // Read once: a type's attributes never change, and the loader asks a
+  // referenced type for them at every parameter of that type.
   HResult GetTypeAttr(TypeAttr* attr) override {
+    if (attrRead_) {
+      *attr = attr_;
+      return S_OK;
+    }
+    HResult hr = ReadTypeAttr(&attr_);
+    if (FAILED(hr)) return hr;
+    attrRead_ = true;
+    *attr = attr_;
+    return hr;
+  }
+  // The platform's attribute block went back when it was copied.
+  void ReleaseTypeAttr() override {}
+
+  HResult ReadTypeAttr(TypeAttr* attr) {
     TYPEATTR* raw = nullptr;
     HRESULT hr = info_->GetTypeAttr(&raw);
     if (FAILED(hr)) return hr;
@@ -183,8 +204,6 @@ class Win32TypeInfo final : public TypeInfo {
     info_->ReleaseTypeAttr(raw);
     return hr;
   }
-  // The platform's attribute block went back when it was copied.
-  void ReleaseTypeAttr() override {}
 
   HResult GetFuncDesc(unsigned index, FuncDesc* desc) override {
     FUNCDESC* raw = nullptr;
@@ -226,7 +245,10 @@ class Win32TypeInfo final : public TypeInfo {
   void ReleaseVarDesc() override {}
 
   HResult GetNames(MemberId memid, unsigned maxNames, std::vector<std::string>* names) override {
-    names->assign(maxNames, std::string());
+    // The caller's strings keep their room: a reader that asks member after
+    // member into the same list converts without allocating.
+    names->resize(maxNames);
+    for (std::string& name : *names) name.clear();
     if (maxNames == 0) return S_OK;
     // Members rarely have many parameters: their names fit on the stack.
     BSTR onStack[16] = {};
@@ -242,7 +264,7 @@ class Win32TypeInfo final : public TypeInfo {
     HRESULT hr = info_->GetNames(memid, raw, maxNames, &count);
     if (SUCCEEDED(hr)) {
       for (UINT i = 0; i < count && i < maxNames; ++i)
-        if (raw[i]) (*names)[i] = Narrow(raw[i], static_cast<int>(SysStringLen(raw[i])));
+        if (raw[i]) NarrowInto(raw[i], static_cast<int>(SysStringLen(raw[i])), (*names)[i]);
     }
     return hr;
   }
@@ -266,11 +288,21 @@ class Win32TypeInfo final : public TypeInfo {
     return hr;
   }
 
+  // A type referred to once is handed out again: the members of an
+  // interface refer to the same few types hundreds of times, and each
+  // answer would otherwise be a new object around a new reference.
   HResult GetRefTypeInfo(HRefType ref, TypeInfoPtr* out) override {
+    for (const Referenced& known : referenced_) {
+      if (known.ref == ref) {
+        *out = known.info;
+        return S_OK;
+      }
+    }
     RefPtr<ITypeInfo> referenced;
     HRESULT hr = info_->GetRefTypeInfo(ref, referenced.put());
     if (FAILED(hr)) return hr;
     *out = WrapTypeInfo(referenced.Detach());
+    if (*out && referenced_.size() < kMaxReferenced) referenced_.push_back({ref, *out});
     return hr;
   }
 
@@ -285,8 +317,18 @@ class Win32TypeInfo final : public TypeInfo {
 
  private:
   ~Win32TypeInfo() = default;
+  struct Referenced {
+    HRefType ref;
+    TypeInfoPtr info;
+  };
+  // A bounded list keeps the look-up short on a type of many references.
+  static constexpr std::size_t kMaxReferenced = 64;
+
   RefPtr<ITypeInfo> info_;
   TypeDescCopies copies_;
+  std::vector<Referenced> referenced_;
+  TypeAttr attr_;
+  bool attrRead_ = false;
   long refs_ = 0;
 };
 
