@@ -18,7 +18,7 @@ best_of() {
   local best= i start end took
   for i in $(seq 1 "$runs"); do
     start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
+    "$@" </dev/null >/dev/null 2>&1
     end=$(date +%s%N)
     took=$(((end - start) / 1000))
     if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
@@ -41,19 +41,23 @@ help=$(best_of wine ./ocxwrap.com help)
 awk -v a="$help" -v b="$baseline" 'BEGIN {
   printf "ocxwrap help (start and end only): %d ms, %.2fx an empty console program (%d ms)\n",
          a / 1000, a / b, b / 1000 }'
+# The list is read whole before the loop, and split bytewise: its GBK texts
+# are no UTF-8, and read in a UTF-8 locale took a line's end into a broken
+# character and saw one line where there were eleven.
+listed=$(wine ./ocxwrap.com list </dev/null 2>/dev/null | tr -d '\r')
 ratios=()
-while IFS=$'\t' read -r clsid name _server; do
+while IFS=$'\t' LC_ALL=C read -r clsid name _server; do
   [ -n "$clsid" ] || continue
   bare=$(best_of wine ./bare_wrap_console.exe "$clsid")
   took=$(best_of wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory")
-  wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory" >/dev/null 2>&1
+  wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory" </dev/null >/dev/null 2>&1
   code=$?
   ratio=$(awk -v a="$took" -v b="$bare" 'BEGIN { printf "%.2f", a / b }')
   ratios+=("$ratio")
   printf 'wrap %s %s: %d ms, bare create and walk %d ms: %sx (exit %s)\n' "$clsid" \
     "$(printf '%s' "$name" | iconv -f GBK -t UTF-8 2>/dev/null || printf '%s' "$name")" \
     $((took / 1000)) $((bare / 1000)) "$ratio" "$code"
-done < <(wine ./ocxwrap.com list 2>/dev/null | tr -d '\r')
+done <<<"$listed"
 
 if [ "${#ratios[@]}" -gt 0 ]; then
   printf '%s\n' "${ratios[@]}" | sort -n | awk '
