@@ -7,7 +7,8 @@
 # registered for the run and unregistered again.
 #   scripts/lib/bench_wrap.sh WINDOWS_BUILD_DIR
 # The Wine prefix and display must be set up (see scripts/lib/wine.sh).
-# Prints one line per control and a summary line.
+# Prints one line per control and a summary line (and one over the controls
+# whose bare walk read members, when some read none).
 set -u
 bin=$(cd "${1:?usage: bench_wrap.sh WINDOWS_BUILD_DIR}/bin" && pwd)
 runs=${OCXWRAP_BENCH_RUNS:-5}
@@ -46,17 +47,25 @@ awk -v a="$help" -v b="$baseline" 'BEGIN {
 # character and saw one line where there were eleven.
 listed=$(wine ./ocxwrap.com list </dev/null 2>/dev/null | tr -d '\r')
 ratios=()
+walked=()  # the ratios of the controls whose bare walk read type information
 while IFS=$'\t' LC_ALL=C read -r clsid name _server; do
   [ -n "$clsid" ] || continue
   bare=$(best_of wine ./bare_wrap_console.exe "$clsid")
+  # The bare walk ends with 1 when it read no member: the object gave no
+  # class information, and wrap reads the class's registered type library
+  # instead, which the bare walk does not.
+  wine ./bare_wrap_console.exe "$clsid" </dev/null >/dev/null 2>&1
+  bareCode=$?
   took=$(best_of wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory")
   wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory" </dev/null >/dev/null 2>&1
   code=$?
   ratio=$(awk -v a="$took" -v b="$bare" 'BEGIN { printf "%.2f", a / b }')
   ratios+=("$ratio")
-  printf 'wrap %s %s: %d ms, bare create and walk %d ms: %sx (exit %s)\n' "$clsid" \
+  note=
+  if [ "$bareCode" -eq 0 ]; then walked+=("$ratio"); else note="; the bare walk read no member"; fi
+  printf 'wrap %s %s: %d ms, bare create and walk %d ms: %sx (exit %s%s)\n' "$clsid" \
     "$(printf '%s' "$name" | iconv -f GBK -t UTF-8 2>/dev/null || printf '%s' "$name")" \
-    $((took / 1000)) $((bare / 1000)) "$ratio" "$code"
+    $((took / 1000)) $((bare / 1000)) "$ratio" "$code" "$note"
 done <<<"$listed"
 
 if [ "${#ratios[@]}" -gt 0 ]; then
@@ -66,6 +75,12 @@ if [ "${#ratios[@]}" -gt 0 ]; then
           printf "wrap over %d controls: median %.2fx, slowest %.2fx the bare create and walk " \
                  "(target median <= 1.3, slowest <= 1.5) %s\n",
                  NR, m, w, (m <= 1.3 && w <= 1.5) ? "ok" : "SLOW" }'
+  if [ "${#walked[@]}" -gt 0 ] && [ "${#walked[@]}" -lt "${#ratios[@]}" ]; then
+    printf '%s\n' "${walked[@]}" | sort -n | awk '
+      { r[NR] = $1 }
+      END { printf "wrap over the %d controls whose bare walk read members: " \
+                   "median %.2fx, slowest %.2fx\n", NR, r[int((NR + 1) / 2)], r[NR] }'
+  fi
 else
   echo "wrap: no control listed"
 fi
