@@ -7,7 +7,8 @@
 # registered for the run and unregistered again.
 #   scripts/lib/bench_wrap.sh WINDOWS_BUILD_DIR
 # The Wine prefix and display must be set up (see scripts/lib/wine.sh).
-# Prints one line per control and a summary line.
+# Prints one line per control and a summary line (and one over the controls
+# whose bare walk read members, when some read none).
 set -u
 bin=$(cd "${1:?usage: bench_wrap.sh WINDOWS_BUILD_DIR}/bin" && pwd)
 runs=${OCXWRAP_BENCH_RUNS:-5}
@@ -18,7 +19,7 @@ best_of() {
   local best= i start end took
   for i in $(seq 1 "$runs"); do
     start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
+    "$@" </dev/null >/dev/null 2>&1
     end=$(date +%s%N)
     took=$(((end - start) / 1000))
     if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
@@ -41,19 +42,31 @@ help=$(best_of wine ./ocxwrap.com help)
 awk -v a="$help" -v b="$baseline" 'BEGIN {
   printf "ocxwrap help (start and end only): %d ms, %.2fx an empty console program (%d ms)\n",
          a / 1000, a / b, b / 1000 }'
+# The list is read whole before the loop, and split bytewise: its GBK texts
+# are no UTF-8, and read in a UTF-8 locale took a line's end into a broken
+# character and saw one line where there were eleven.
+listed=$(wine ./ocxwrap.com list </dev/null 2>/dev/null | tr -d '\r')
 ratios=()
-while IFS=$'\t' read -r clsid name _server; do
+walked=()  # the ratios of the controls whose bare walk read type information
+while IFS=$'\t' LC_ALL=C read -r clsid name _server; do
   [ -n "$clsid" ] || continue
   bare=$(best_of wine ./bare_wrap_console.exe "$clsid")
+  # The bare walk ends with 1 when it read no member: the object gave no
+  # class information, and wrap reads the class's registered type library
+  # instead, which the bare walk does not.
+  wine ./bare_wrap_console.exe "$clsid" </dev/null >/dev/null 2>&1
+  bareCode=$?
   took=$(best_of wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory")
-  wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory" >/dev/null 2>&1
+  wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory" </dev/null >/dev/null 2>&1
   code=$?
   ratio=$(awk -v a="$took" -v b="$bare" 'BEGIN { printf "%.2f", a / b }')
   ratios+=("$ratio")
-  printf 'wrap %s %s: %d ms, bare create and walk %d ms: %sx (exit %s)\n' "$clsid" \
+  note=
+  if [ "$bareCode" -eq 0 ]; then walked+=("$ratio"); else note="; the bare walk read no member"; fi
+  printf 'wrap %s %s: %d ms, bare create and walk %d ms: %sx (exit %s%s)\n' "$clsid" \
     "$(printf '%s' "$name" | iconv -f GBK -t UTF-8 2>/dev/null || printf '%s' "$name")" \
-    $((took / 1000)) $((bare / 1000)) "$ratio" "$code"
-done < <(wine ./ocxwrap.com list 2>/dev/null | tr -d '\r')
+    $((took / 1000)) $((bare / 1000)) "$ratio" "$code" "$note"
+done <<<"$listed"
 
 if [ "${#ratios[@]}" -gt 0 ]; then
   printf '%s\n' "${ratios[@]}" | sort -n | awk '
@@ -62,6 +75,12 @@ if [ "${#ratios[@]}" -gt 0 ]; then
           printf "wrap over %d controls: median %.2fx, slowest %.2fx the bare create and walk " \
                  "(target median <= 1.3, slowest <= 1.5) %s\n",
                  NR, m, w, (m <= 1.3 && w <= 1.5) ? "ok" : "SLOW" }'
+  if [ "${#walked[@]}" -gt 0 ] && [ "${#walked[@]}" -lt "${#ratios[@]}" ]; then
+    printf '%s\n' "${walked[@]}" | sort -n | awk '
+      { r[NR] = $1 }
+      END { printf "wrap over the %d controls whose bare walk read members: " \
+                   "median %.2fx, slowest %.2fx\n", NR, r[int((NR + 1) / 2)], r[NR] }'
+  fi
 else
   echo "wrap: no control listed"
 fi

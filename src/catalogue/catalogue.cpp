@@ -142,11 +142,18 @@ bool FindCatalogueEntry(const CataloguePorts& ports, const std::string& clsid,
                         CatalogueEntry* entry) {
   RegistryPort& registry = ports.registry;
   UniqueRegistryKey clsidKey = OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID");
+  if (!clsidKey) return false;
+  UniqueRegistryKey classKey =
+      OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsidKey.get(), clsid);
   // Not there at all: no need to look for how the registry spells it.
-  if (!clsidKey || !OpenKeyHeld(registry, RegistryRoot::ClassesRoot, clsidKey.get(), clsid))
-    return false;
-  std::string keyName;
+  if (!classKey) return false;
   std::vector<MappedModule> mapped;
+  // The entry spells the class id as the listing does: the key tells its
+  // own name, else the listing is searched for it (thousands of names).
+  std::string keyName;
+  if (registry.StoredName(classKey.get(), &keyName) && gbk::EqualsNoCase(keyName, clsid))
+    return ReadEntry(ports, clsidKey.get(), UserClsidKey(registry).get(), keyName, 0, mapped,
+                     entry);
   for (std::uint32_t index = 0; registry.EnumKey(clsidKey.get(), index, &keyName); ++index) {
     if (gbk::EqualsNoCase(keyName, clsid))
       return ReadEntry(ports, clsidKey.get(), UserClsidKey(registry).get(), keyName, 0, mapped,

@@ -183,8 +183,9 @@ int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output) 
     }
   }
   ControlFactoryPort& controls = fileControls ? *fileControls : platform.controls;
-  LoadedControl loaded =
-      LoadControl(ControlPorts{controls, platform.files}, target.clsid, &memory, &glossary);
+  // The package records no help file: there is none to look for.
+  LoadedControl loaded = LoadControl(ControlPorts{controls, platform.files, HelpFileLookup::Skip},
+                                     target.clsid, &memory, &glossary);
   if (!loaded.outcome.ok()) {
     ReportFailure(output, loaded.outcome.message,
                   "载入类标识 " + target.clsid + " 的组件" +

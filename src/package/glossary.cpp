@@ -36,6 +36,7 @@ bool Glossary::Open(const std::string& path) {
   if (!FileExists(files_, path_)) return true;
   if (!ReadTextFile(files_, system_, path_, &text)) return false;
   ParseMemoryText(std::move(text), entries_);
+  folded_.reserve(static_cast<std::size_t>(entries_.Count()));
   for (int i = 0; i < entries_.Count(); ++i)
     folded_.emplace(FoldAsciiCase(entries_.Entry(i).key), i);
   return true;

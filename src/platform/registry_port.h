@@ -22,6 +22,10 @@ class RegistryPort {
   virtual void CloseKey(RegistryKey key) = 0;
   // Name of the subkey at `index`; false when there is none (end) or on error.
   virtual bool EnumKey(RegistryKey key, std::uint32_t index, std::string* name) = 0;
+  // The last part of an open key's name as the registry stores it (and as
+  // EnumKey lists it), whatever letter case it was opened with; false when
+  // it cannot be told.
+  virtual bool StoredName(RegistryKey key, std::string* name) = 0;
   // Default value of the subkey `subkey` of `key` (empty subkey: of `key`
   // itself), as RegQueryValue reads it; false when it cannot be read.
   virtual bool QueryDefaultValue(RegistryKey key, const std::string& subkey,

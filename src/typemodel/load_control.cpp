@@ -105,7 +105,8 @@ const char* ReadClass(const ControlPorts& ports, TypeInfo& classInfo, const Type
   if (LibraryFacts(classInfo, &libName, &libDoc, &libHelp)) {
     if (gbk::Contains(component.name, ' ')) component.name = ShortName(libName);
     component.description = libDoc;
-    component.helpFile = FoundHelpFile(ports.files, libHelp);
+    if (ports.helpFile == HelpFileLookup::Search)
+      component.helpFile = FoundHelpFile(ports.files, libHelp);
   }
   if (component.name.empty()) component.name = "OCX组件";
   return LoadInterfaces(document, classInfo, classAttr, suggestions, fallback);

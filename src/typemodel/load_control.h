@@ -32,9 +32,15 @@ class NameSuggestions {
   }
 };
 
+// Whether a load looks for the help file the control's library names: the
+// window offers it, a console command that only writes a package does not
+// (the search walks the whole search path).
+enum class HelpFileLookup { Search, Skip };
+
 struct ControlPorts {
   ControlFactoryPort& controls;
   FileSystemPort& files;
+  HelpFileLookup helpFile = HelpFileLookup::Search;
 };
 
 struct LoadedControl {

@@ -11,13 +11,15 @@ using namespace name_text;
 
 namespace {
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> out;
+// The line's tab-separated fields into `out`, reused from line to line: the
+// tables have thousands of lines, and every program start reads them.
+void Fields(std::string_view line, std::vector<std::string_view>& out) {
+  out.clear();
   std::size_t start = 0;
   for (;;) {
     const std::size_t tab = line.find('\t', start);
     out.push_back(line.substr(start, tab == std::string_view::npos ? line.npos : tab - start));
-    if (tab == std::string_view::npos) return out;
+    if (tab == std::string_view::npos) return;
     start = tab + 1;
   }
 }
@@ -59,6 +61,9 @@ bool NameComposer::Load(std::string_view tables) {
   phraseBeginnings_.clear();
   letters_.assign(1, Letter{});
   std::vector<std::pair<std::string, WordClass>> prefixes;
+  // One word a line at most: the map is sized once instead of rehashed as it grows.
+  words_.reserve(static_cast<std::size_t>(std::count(tables.begin(), tables.end(), '\n')) + 1);
+  std::vector<std::string_view> fields;
   std::size_t start = 0;
   while (start < tables.size()) {
     std::size_t end = tables.find('\n', start);
@@ -66,7 +71,7 @@ bool NameComposer::Load(std::string_view tables) {
     const std::string_view line = tables.substr(start, end - start);
     start = end + 1;
     if (line.empty() || line[0] == '#') continue;
-    const std::vector<std::string_view> fields = Fields(line);
+    Fields(line, fields);
     if (fields.size() < 2) continue;
     ComposerWord word;
     word.english = LowerCase(TrimSpaces(fields[0]));
@@ -98,6 +103,12 @@ bool NameComposer::Load(std::string_view tables) {
     std::string key = word.english;
     words_.emplace(std::move(key), std::move(word));
   }
+  // Each letter of a word is at most one step of the walk: reserved, the
+  // steps are never copied as they grow.
+  std::size_t letters = 1;
+  for (const auto& [english, word] : words_) letters += english.size();
+  for (const auto& [english, kind] : prefixes) letters += english.size();
+  letters_.reserve(letters);
   for (auto& [english, word] : words_) {
     if (english.find(' ') != std::string::npos) {
       for (std::size_t space = english.find(' '); space != std::string::npos;

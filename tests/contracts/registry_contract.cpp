@@ -41,6 +41,22 @@ TEST_P(RegistryCase, SubkeysAreListedByIndexAndMissingKeysDoNotOpen) {
   EXPECT_FALSE(OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0, rig().Root() + "\\{y}"));
 }
 
+TEST_P(RegistryCase, AnOpenKeyTellsItsNameAsStoredWhateverCaseOpenedIt) {
+  rig().SetDefault("{Ab-Cd}\\InprocServer32", "C:\\gauge.ocx", 0);
+  RegistryPort& registry = rig().Registry();
+  UniqueRegistryKey key =
+      OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0, rig().Root() + "\\{aB-cD}");
+  ASSERT_TRUE(key);
+  std::string name;
+  ASSERT_TRUE(registry.StoredName(key.get(), &name));
+  EXPECT_EQ(name, "{Ab-Cd}");
+  UniqueRegistryKey sub =
+      OpenKeyHeld(registry, RegistryRoot::CurrentUser, key.get(), "INPROCSERVER32");
+  ASSERT_TRUE(sub);
+  ASSERT_TRUE(registry.StoredName(sub.get(), &name));
+  EXPECT_EQ(name, "InprocServer32");
+}
+
 TEST_P(RegistryCase, NamesAndValuesAreReadWholeAndInGbk) {
   const std::string longName(120, 'k');
   rig().SetDefault("short", "控件 Name", 0);

@@ -201,6 +201,15 @@ bool HeadlessRegistry::EnumKey(RegistryKey key, std::uint32_t index, std::string
   return true;
 }
 
+bool HeadlessRegistry::StoredName(RegistryKey key, std::string* name) {
+  auto it = open_.find(key);
+  if (it == open_.end()) return false;
+  // The user's key wins in the merged view, as it does in the listing.
+  const View& view = it->second;
+  *name = (view.user ? view.user : view.machine)->name;
+  return true;
+}
+
 bool HeadlessRegistry::QueryDefaultValue(RegistryKey key, const std::string& subkey,
                                          std::string* value) {
   auto it = open_.find(key);

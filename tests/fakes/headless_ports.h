@@ -66,6 +66,7 @@ class HeadlessRegistry : public RegistryPort {
   RegistryKey OpenKey(RegistryRoot root, RegistryKey parent, const std::string& path) override;
   void CloseKey(RegistryKey key) override;
   bool EnumKey(RegistryKey key, std::uint32_t index, std::string* name) override;
+  bool StoredName(RegistryKey key, std::string* name) override;
   bool QueryDefaultValue(RegistryKey key, const std::string& subkey, std::string* value) override;
   bool QueryValue(RegistryKey key, const std::string& name, std::size_t maxBytes,
                   std::string* value) override;

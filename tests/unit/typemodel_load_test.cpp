@@ -145,6 +145,13 @@ TEST_F(LoadControlTest, HelpFileIsKeptOnlyWhereItIsFound) {
     ASSERT_TRUE(Load());
     EXPECT_EQ(doc.component.helpFile, c.found);
   }
+  // A load that only writes a package does not look for it.
+  tb.SetLibrary("GaugeLib", "", "gauge.hlp");
+  LoadedControl skipped =
+      LoadControl(ControlPorts{p.controls, p.files, HelpFileLookup::Skip}, kTestClsid, nullptr);
+  ASSERT_TRUE(skipped.outcome.ok());
+  EXPECT_EQ(skipped.document.component.helpFile, "");
+  EXPECT_EQ(skipped.document.component.name, doc.component.name);
 }
 
 // A control read through the registry where the object itself cannot tell:

@@ -1,5 +1,8 @@
 #include "platform/win32/registry_win.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/win32/text_win.h"
 #include "platform/win32/win_handles.h"
 
@@ -40,6 +43,34 @@ LONG ReadString(HKEY key, const wchar_t* name, std::wstring& buffer, std::wstrin
   }
 }
 
+// The start of what the native key query answers for its basic class: the
+// name follows, NameLength bytes of UTF-16 without a NUL.
+struct KeyBasicInformation {
+  LARGE_INTEGER lastWriteTime;
+  ULONG titleIndex;
+  ULONG nameLength;
+  WCHAR name[1];
+};
+
+constexpr ULONG kKeyBasicInformation = 0;
+constexpr LONG kStatusBufferOverflow = static_cast<LONG>(0x80000005);
+constexpr LONG kStatusBufferTooSmall = static_cast<LONG>(0xC0000023);
+
+using QueryKeyFunction = LONG(WINAPI*)(HANDLE key, ULONG infoClass, void* buffer, ULONG length,
+                                       ULONG* resultLength);
+
+// The documented API tells a key's stored name only by listing its parent;
+// the native query tells it from the key itself. Null where there is none.
+QueryKeyFunction NativeQueryKey() {
+  static const QueryKeyFunction query = [] {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll ? reinterpret_cast<QueryKeyFunction>(
+                       reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryKey")))
+                 : nullptr;
+  }();
+  return query;
+}
+
 }  // namespace
 
 RegistryKey Win32Registry::OpenKey(RegistryRoot root, RegistryKey parent, const std::string& path) {
@@ -70,6 +101,26 @@ bool Win32Registry::EnumKey(RegistryKey key, std::uint32_t index, std::string* n
     }
     if (status != ERROR_SUCCESS) return false;
     *name = Narrow(nameBuffer_.data(), static_cast<int>(length));
+    return true;
+  }
+}
+
+bool Win32Registry::StoredName(RegistryKey key, std::string* name) {
+  QueryKeyFunction query = NativeQueryKey();
+  if (!query || key == 0) return false;
+  // Eight-byte units keep the answer's time stamp aligned.
+  std::vector<std::uint64_t> buffer(64);
+  for (;;) {
+    const ULONG bytes = static_cast<ULONG>(buffer.size() * sizeof(std::uint64_t));
+    ULONG needed = 0;
+    const LONG status = query(HandleOf(key), kKeyBasicInformation, buffer.data(), bytes, &needed);
+    if ((status == kStatusBufferOverflow || status == kStatusBufferTooSmall) && needed > bytes) {
+      buffer.resize(needed / sizeof(std::uint64_t) + 1);
+      continue;
+    }
+    if (status < 0) return false;
+    const auto* info = reinterpret_cast<const KeyBasicInformation*>(buffer.data());
+    *name = Narrow(info->name, static_cast<int>(info->nameLength / sizeof(wchar_t)));
     return true;
   }
 }
