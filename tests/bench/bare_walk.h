@@ -1,6 +1,7 @@
 // The least walk of a control's type information through oleaut32 that any
 // loader must make: create the object, ask its short name, its class
-// information and library documentation, and for each default interface
+// information (from the object, else from the class's registered library)
+// and library documentation, and for each default interface
 // every function and variable description with all its names and its
 // documentation string. Shared by the benchmarks that measure our loading
 // against it. Windows only.
@@ -10,6 +11,8 @@
 #include <ocidl.h>
 #include <oleauto.h>
 #include <oleidl.h>
+
+#include <cwchar>
 
 namespace ocx {
 
@@ -49,6 +52,39 @@ inline int WalkInterface(ITypeInfo* info) {
   return touched;
 }
 
+// The class's description from its registered library, for a control that
+// does not describe itself (no IProvideClassInfo): the class key's TypeLib,
+// its first registered version, the library, the class in it.
+inline ITypeInfo* RegisteredClassInfo(const CLSID& clsid) {
+  wchar_t text[64];
+  if (!StringFromGUID2(clsid, text, 64)) return nullptr;
+  wchar_t path[128];
+  swprintf(path, 128, L"CLSID\\%ls\\TypeLib", text);
+  wchar_t libText[64];
+  LONG size = sizeof(libText);
+  if (RegQueryValueW(HKEY_CLASSES_ROOT, path, libText, &size) != ERROR_SUCCESS) return nullptr;
+  GUID libid;
+  if (FAILED(CLSIDFromString(libText, &libid))) return nullptr;
+  swprintf(path, 128, L"TypeLib\\%ls", libText);
+  HKEY versions = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &versions) != ERROR_SUCCESS)
+    return nullptr;
+  wchar_t version[32];
+  const bool listed = RegEnumKeyW(versions, 0, version, 32) == ERROR_SUCCESS;
+  RegCloseKey(versions);
+  if (!listed) return nullptr;
+  wchar_t* dot = nullptr;
+  const unsigned long major = wcstoul(version, &dot, 16);
+  const unsigned long minor = dot && *dot == L'.' ? wcstoul(dot + 1, nullptr, 16) : 0;
+  ITypeLib* lib = nullptr;
+  if (FAILED(LoadRegTypeLib(libid, static_cast<WORD>(major), static_cast<WORD>(minor), 0, &lib)))
+    return nullptr;
+  ITypeInfo* cls = nullptr;
+  if (FAILED(lib->GetTypeInfoOfGuid(clsid, &cls))) cls = nullptr;
+  lib->Release();
+  return cls;
+}
+
 inline int BareWalk(const CLSID& clsid) {
   IOleObject* object = nullptr;
   if (FAILED(
@@ -64,6 +100,7 @@ inline int BareWalk(const CLSID& clsid) {
     provider->GetClassInfo(&cls);
     provider->Release();
   }
+  if (!cls) cls = RegisteredClassInfo(clsid);
   if (cls) {
     ITypeLib* lib = nullptr;
     UINT index = 0;
