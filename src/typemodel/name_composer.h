@@ -46,6 +46,7 @@ struct ComposerWord {
   WordClass kind = WordClass::Noun;
   std::string leading;        // what the word says as a name's first word, when that differs
   bool startsPhrase = false;  // some phrase of the tables begins with this word
+  std::int32_t letter = -1;   // where the letter tree stands after its letters, -1 for none
 };
 
 class NameComposer {
@@ -98,7 +99,11 @@ class NameComposer {
   bool Cut(const std::string& piece, std::vector<const ComposerWord*>* out) const;
   void JoinPhrases(std::vector<Unit>* units) const;
   bool Arrange(const Unit* begin, const Unit* end, std::string* out) const;
-  const ComposerWord* Find(std::string_view english) const;
+  const ComposerWord* Find(std::string_view english) const {
+    return Found(english, Walk(0, english));
+  }
+  // Find for a word already walked to `at`.
+  const ComposerWord* Found(std::string_view english, std::int32_t at) const;
   const ComposerWord* Derive(const std::string& english) const;
 
   std::unordered_map<std::string, ComposerWord> words_;  // words and phrases by English

@@ -108,6 +108,7 @@ bool NameComposer::Load(std::string_view tables) {
       if (first != words_.end()) first->second.startsPhrase = true;
     } else if (const std::int32_t at = Insert(english); at >= 0) {
       letters_[at].word = &word;
+      word.letter = at;
     }
   }
   for (const auto& [english, kind] : prefixes)
@@ -117,17 +118,18 @@ bool NameComposer::Load(std::string_view tables) {
   return !words_.empty();
 }
 
-const ComposerWord* NameComposer::Find(std::string_view english) const {
-  // Where the walk stands after each of the last four letters.
+const ComposerWord* NameComposer::Found(std::string_view english, std::int32_t at) const {
+  if (at >= 0 && letters_[at].word) return letters_[at].word;
+  // A plural the tables lack says what its singular says (voices, entries).
   const std::size_t n = english.size();
-  std::int32_t at = 0, before[4] = {-1, -1, -1, -1};
+  if (n < 4 || english[n - 1] != 's') return nullptr;
+  // Where the walk stands before each of the last four letters.
+  std::int32_t before[4] = {-1, -1, -1, -1};
+  at = 0;
   for (std::size_t i = 0; i < n && at >= 0; ++i) {
     if (i + 4 >= n) before[i + 4 - n] = at;
     at = Step(at, english[i]);
   }
-  if (at >= 0 && letters_[at].word) return letters_[at].word;
-  // A plural the tables lack says what its singular says (voices, entries).
-  if (n < 4 || english[n - 1] != 's') return nullptr;
   const std::int32_t singulars[] = {
       before[3],                                                          // voices -> voice
       english[n - 2] == 'e' ? before[2] : -1,                             // boxes -> box
@@ -188,6 +190,7 @@ const ComposerWord* NameComposer::Derive(const std::string& english) const {
   }
   if (word.chinese.empty()) return nullptr;
   word.english = english;
+  word.letter = Walk(0, english);
   return &derived_.emplace(english, std::move(word)).first->second;
 }
 
@@ -267,7 +270,9 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
     LowerInto(text, &lower);
     // A maker's prefix is a lower-case first piece, with the version digits
     // after it (msTransform, ie9_appendChild).
-    const std::int32_t at = t == 0 && tokens.size() > 1 && IsLower(text[0]) ? Walk(0, lower) : -1;
+    // The piece is walked down the letter tree once, for all that follows.
+    const std::int32_t walked = Walk(0, lower);
+    const std::int32_t at = t == 0 && tokens.size() > 1 && IsLower(text[0]) ? walked : -1;
     const WordClass prefix = at >= 0 ? letters_[at].prefix : WordClass::Noun;
     if (prefix == WordClass::Vendor) {
       const std::size_t skip = IsDigit(name[tokens[1].begin]) ? 2 : 1;
@@ -287,16 +292,16 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
       ++t;
       continue;
     }
-    const ComposerWord* word = Find(lower);
+    const ComposerWord* word = Found(lower, walked);
     if (word) {
       units->push_back({word, {}});
       continue;
     }
     // A piece that is no word may be one with the next (HResult, hWnd).
     if (t + 1 < tokens.size() && !IsDigit(name[tokens[t + 1].begin])) {
-      const std::int32_t joined = Walk(
-          Walk(0, lower),
-          LowerCase(name.substr(tokens[t + 1].begin, tokens[t + 1].end - tokens[t + 1].begin)));
+      std::int32_t joined = walked;
+      for (std::size_t i = tokens[t + 1].begin; i < tokens[t + 1].end && joined >= 0; ++i)
+        joined = Step(joined, IsUpper(name[i]) ? static_cast<char>(name[i] - 'A' + 'a') : name[i]);
       if (joined >= 0 && letters_[joined].word) {
         units->push_back({letters_[joined].word, {}});
         ++t;
@@ -340,13 +345,15 @@ void NameComposer::JoinPhrases(std::vector<Unit>* units) const {
   out.clear();
   std::string& spaced = scratch_.spaced;
   const std::vector<Unit>& in = *units;
+  // A lone word has nothing to join.
+  if (in.size() < 2) return;
   for (std::size_t i = 0; i < in.size();) {
     const ComposerWord* best = nullptr;
     std::size_t bestEnd = i + 1;
     if (in[i].word) {
       bool phrase = in[i].word->startsPhrase;
       if (phrase) spaced = in[i].word->english;
-      std::int32_t letter = Walk(0, in[i].word->english);
+      std::int32_t letter = in[i].word->letter;
       bool compound = letter >= 0;
       // Grown a word at a time while some phrase or word still begins so.
       for (std::size_t j = i + 1; j < in.size() && in[j].word && (phrase || compound); ++j) {
