@@ -79,7 +79,7 @@ class NameComposer {
  private:
   struct Unit {
     const ComposerWord* word;  // null for a digit run
-    std::string digits;
+    std::string_view digits;   // in the name being composed: units are copied freely
   };
   struct Token {
     std::size_t begin, end;

@@ -149,6 +149,12 @@ const ComposerWord* NameComposer::Found(std::string_view english, std::int32_t a
 const ComposerWord* NameComposer::Derive(const std::string& english) const {
   const std::size_t n = english.size();
   if (n < 5) return nullptr;
+  // Most pieces have no affix at all: they are not looked up.
+  const std::string_view text = english;
+  if (!(!past_.empty() && text.substr(n - 2) == "ed") &&
+      !(!again_.empty() && text.substr(0, 2) == "re") &&
+      !(!undo_.empty() && text.substr(0, 2) == "un"))
+    return nullptr;
   auto made = derived_.find(english);
   if (made != derived_.end()) return &made->second;
   auto verb = [this](std::string_view stem) -> const ComposerWord* {
@@ -158,7 +164,6 @@ const ComposerWord* NameComposer::Derive(const std::string& english) const {
                                                                                     : nullptr;
   };
   ComposerWord word;
-  const std::string_view text = english;
   if (!past_.empty() && text.substr(n - 2) == "ed") {
     const ComposerWord* stem = verb(text.substr(0, n - 2));                       // opened
     if (!stem) stem = verb(text.substr(0, n - 1));                                // queued
@@ -247,21 +252,21 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
   for (std::size_t t = 0; t < tokens.size(); ++t) {
     const std::string_view text = name.substr(tokens[t].begin, tokens[t].end - tokens[t].begin);
     if (IsDigit(text[0])) {
-      units->push_back({nullptr, std::string(text)});
+      units->push_back({nullptr, text});
       continue;
     }
     // A capital letter with digits right after it is a code (X500), not a word.
     if (text.size() == 1 && IsUpper(text[0]) && t + 1 < tokens.size() &&
         tokens[t + 1].begin == tokens[t].end && IsDigit(name[tokens[t + 1].begin])) {
-      units->push_back({nullptr, std::string(name.substr(tokens[t].begin,
-                                                         tokens[t + 1].end - tokens[t].begin))});
+      units->push_back(
+          {nullptr, name.substr(tokens[t].begin, tokens[t + 1].end - tokens[t].begin)});
       ++t;
       continue;
     }
     // The system's name before another word (WindowsPrinter) stays Latin;
     // at the end it is the plural (CascadeWindows: 窗口).
     if (text == "Windows" && t + 1 < tokens.size() && !IsDigit(name[tokens[t + 1].begin])) {
-      units->push_back({nullptr, std::string(text)});
+      units->push_back({nullptr, text});
       continue;
     }
     // An interface's I before its name (pIElement) says nothing.
