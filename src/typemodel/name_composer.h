@@ -47,6 +47,7 @@ struct ComposerWord {
   std::string leading;        // what the word says as a name's first word, when that differs
   bool startsPhrase = false;  // some phrase of the tables begins with this word
   std::int32_t letter = -1;   // where the letter tree stands after its letters, -1 for none
+  std::int32_t piece = -1;    // its number among the words phrases are made of, -1 for none
 };
 
 class NameComposer {
@@ -92,7 +93,7 @@ class NameComposer {
     std::vector<const ComposerWord*> cut, first;
     std::vector<std::size_t> count, next;
     std::vector<char> found;
-    std::string lower, spaced, out;
+    std::string lower, out;
   };
   bool Split(std::string_view name, NameRole role, std::vector<Unit>* units,
              std::vector<std::string>* unknown = nullptr) const;
@@ -124,8 +125,22 @@ class NameComposer {
     for (char c : text) at = Step(at, c);
     return at;
   }
-  // The same for phrases, whole word by whole word ("mouse", "mouse over").
-  std::unordered_map<std::string, const ComposerWord*> phraseBeginnings_;
+  // The same for phrases, whole word by whole word ("mouse", "mouse over"):
+  // the words phrases are made of are numbered, and a step is a phrase's
+  // place (0 before its first word) and the number of the word that follows.
+  std::unordered_map<std::string, std::int32_t> pieces_;
+  std::unordered_map<std::uint64_t, std::int32_t> phraseSteps_;
+  std::vector<const ComposerWord*> phraseEnds_;  // the phrase that ends at each place, if any
+  std::int32_t PieceOf(const std::string& english) const {
+    auto at = pieces_.find(english);
+    return at == pieces_.end() ? -1 : at->second;
+  }
+  std::int32_t PhraseStep(std::int32_t at, std::int32_t piece) const {
+    if (at < 0 || piece < 0) return -1;
+    auto next =
+        phraseSteps_.find(static_cast<std::uint64_t>(at) << 32 | static_cast<std::uint32_t>(piece));
+    return next == phraseSteps_.end() ? -1 : next->second;
+  }
   const ComposerWord* is_ = nullptr;          // 是否, for "query ... Enabled"
   std::string past_, again_, undo_, undone_;  // the affixes' Chinese: 已, 重新, 取消, 未
   // Words made by an affix, kept once made (the rows point at them).

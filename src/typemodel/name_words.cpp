@@ -56,7 +56,9 @@ bool NameComposer::Load(std::string_view tables) {
   again_.clear();
   undo_.clear();
   undone_.clear();
-  phraseBeginnings_.clear();
+  pieces_.clear();
+  phraseSteps_.clear();
+  phraseEnds_.assign(1, nullptr);
   letters_.assign(1, Letter{});
   std::vector<std::pair<std::string, WordClass>> prefixes;
   std::size_t start = 0;
@@ -100,10 +102,25 @@ bool NameComposer::Load(std::string_view tables) {
   }
   for (auto& [english, word] : words_) {
     if (english.find(' ') != std::string::npos) {
-      for (std::size_t space = english.find(' '); space != std::string::npos;
-           space = english.find(' ', space + 1))
-        phraseBeginnings_.emplace(english.substr(0, space), nullptr);
-      phraseBeginnings_[english] = &word;
+      std::int32_t at = 0;
+      for (std::size_t start = 0; start <= english.size();) {
+        std::size_t space = english.find(' ', start);
+        if (space == std::string::npos) space = english.size();
+        const std::int32_t piece = pieces_
+                                       .emplace(english.substr(start, space - start),
+                                                static_cast<std::int32_t>(pieces_.size()))
+                                       .first->second;
+        const std::uint64_t step =
+            static_cast<std::uint64_t>(at) << 32 | static_cast<std::uint32_t>(piece);
+        auto next = phraseSteps_.find(step);
+        if (next == phraseSteps_.end()) {
+          next = phraseSteps_.emplace(step, static_cast<std::int32_t>(phraseEnds_.size())).first;
+          phraseEnds_.push_back(nullptr);
+        }
+        at = next->second;
+        start = space + 1;
+      }
+      phraseEnds_[static_cast<std::size_t>(at)] = &word;
       auto first = words_.find(english.substr(0, english.find(' ')));
       if (first != words_.end()) first->second.startsPhrase = true;
     } else if (const std::int32_t at = Insert(english); at >= 0) {
@@ -111,6 +128,7 @@ bool NameComposer::Load(std::string_view tables) {
       word.letter = at;
     }
   }
+  for (auto& [english, word] : words_) word.piece = PieceOf(english);
   for (const auto& [english, kind] : prefixes)
     if (const std::int32_t at = Insert(english); at >= 0) letters_[at].prefix = kind;
   auto is = words_.find("is");
@@ -196,6 +214,7 @@ const ComposerWord* NameComposer::Derive(const std::string& english) const {
   if (word.chinese.empty()) return nullptr;
   word.english = english;
   word.letter = Walk(0, english);
+  word.piece = PieceOf(english);
   return &derived_.emplace(english, std::move(word)).first->second;
 }
 
@@ -348,7 +367,6 @@ std::vector<std::string> NameComposer::UnknownPieces(std::string_view name, Name
 void NameComposer::JoinPhrases(std::vector<Unit>* units) const {
   std::vector<Unit>& out = scratch_.joined;
   out.clear();
-  std::string& spaced = scratch_.spaced;
   const std::vector<Unit>& in = *units;
   // A lone word has nothing to join.
   if (in.size() < 2) return;
@@ -356,8 +374,8 @@ void NameComposer::JoinPhrases(std::vector<Unit>* units) const {
     const ComposerWord* best = nullptr;
     std::size_t bestEnd = i + 1;
     if (in[i].word) {
-      bool phrase = in[i].word->startsPhrase;
-      if (phrase) spaced = in[i].word->english;
+      std::int32_t place = in[i].word->startsPhrase ? PhraseStep(0, in[i].word->piece) : -1;
+      bool phrase = place >= 0;
       std::int32_t letter = in[i].word->letter;
       bool compound = letter >= 0;
       // Grown a word at a time while some phrase or word still begins so.
@@ -370,10 +388,10 @@ void NameComposer::JoinPhrases(std::vector<Unit>* units) const {
           if (compound) whole = letters_[letter].word;
         }
         if (phrase) {
-          spaced.append(1, ' ').append(next);
-          auto at = phraseBeginnings_.find(spaced);
-          phrase = at != phraseBeginnings_.end();
-          if (phrase && at->second) whole = at->second;
+          place = PhraseStep(place, in[j].word->piece);
+          phrase = place >= 0;
+          if (phrase && phraseEnds_[static_cast<std::size_t>(place)])
+            whole = phraseEnds_[static_cast<std::size_t>(place)];
         }
         if (whole) {
           best = whole;
