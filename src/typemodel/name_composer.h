@@ -122,7 +122,8 @@ class NameComposer {
     return at < 0 || c < 'a' || c > 'z' ? -1 : letters_[at].next[c - 'a'];
   }
   std::int32_t Walk(std::int32_t at, std::string_view text) const {
-    for (char c : text) at = Step(at, c);
+    for (char c : text)
+      if ((at = Step(at, c)) < 0) break;
     return at;
   }
   // The same for phrases, whole word by whole word ("mouse", "mouse over"):

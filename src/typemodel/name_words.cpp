@@ -231,11 +231,15 @@ bool NameComposer::Cut(const std::string& piece, std::vector<const ComposerWord*
   }
   if (!begins) return false;
   Scratch& s = scratch_;
-  s.count.assign(n + 1, 0);
-  s.next.assign(n + 1, 0);
-  s.first.assign(n + 1, nullptr);
+  // Only `found` needs clearing: the others are read where it is set.
+  if (s.count.size() < n + 1) {
+    s.count.resize(n + 1);
+    s.next.resize(n + 1);
+    s.first.resize(n + 1);
+  }
   s.found.assign(n + 1, 0);
   s.found[n] = 1;
+  s.count[n] = 0;
   for (std::size_t i = n; i-- > 0;) {
     std::int32_t at = Step(0, piece[i]);
     for (std::size_t j = i + 2; j <= n && at >= 0; ++j) {
