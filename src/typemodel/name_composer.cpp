@@ -20,7 +20,6 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
 
   const std::size_t n = static_cast<std::size_t>(end - begin);
   const ComposerWord* head = begin->word;
-  std::string part;
   if (n == 1) {
     if (!head || IsFunctionWord(head->kind)) return false;
     *out += head->chinese;
@@ -203,7 +202,7 @@ bool NameComposer::Compose(std::string_view name, NameRole role, std::string* ch
   chinese->assign(out);
   if (words) {
     words->clear();
-    for (const Unit& u : units) words->push_back(u.word ? u.word->english : u.digits);
+    for (const Unit& u : units) words->push_back(u.word ? u.word->english : std::string(u.digits));
   }
   return true;
 }

@@ -46,6 +46,8 @@ struct ComposerWord {
   WordClass kind = WordClass::Noun;
   std::string leading;        // what the word says as a name's first word, when that differs
   bool startsPhrase = false;  // some phrase of the tables begins with this word
+  std::int32_t letter = -1;   // where the letter tree stands after its letters, -1 for none
+  std::int32_t piece = -1;    // its number among the words phrases are made of, -1 for none
 };
 
 class NameComposer {
@@ -78,7 +80,7 @@ class NameComposer {
  private:
   struct Unit {
     const ComposerWord* word;  // null for a digit run
-    std::string digits;
+    std::string_view digits;   // in the name being composed: units are copied freely
   };
   struct Token {
     std::size_t begin, end;
@@ -91,14 +93,18 @@ class NameComposer {
     std::vector<const ComposerWord*> cut, first;
     std::vector<std::size_t> count, next;
     std::vector<char> found;
-    std::string lower, spaced, out;
+    std::string lower, out;
   };
   bool Split(std::string_view name, NameRole role, std::vector<Unit>* units,
              std::vector<std::string>* unknown = nullptr) const;
   bool Cut(const std::string& piece, std::vector<const ComposerWord*>* out) const;
   void JoinPhrases(std::vector<Unit>* units) const;
   bool Arrange(const Unit* begin, const Unit* end, std::string* out) const;
-  const ComposerWord* Find(std::string_view english) const;
+  const ComposerWord* Find(std::string_view english) const {
+    return Found(english, Walk(0, english));
+  }
+  // Find for a word already walked to `at`.
+  const ComposerWord* Found(std::string_view english, std::int32_t at) const;
   const ComposerWord* Derive(const std::string& english) const;
 
   std::unordered_map<std::string, ComposerWord> words_;  // words and phrases by English
@@ -116,11 +122,26 @@ class NameComposer {
     return at < 0 || c < 'a' || c > 'z' ? -1 : letters_[at].next[c - 'a'];
   }
   std::int32_t Walk(std::int32_t at, std::string_view text) const {
-    for (char c : text) at = Step(at, c);
+    for (char c : text)
+      if ((at = Step(at, c)) < 0) break;
     return at;
   }
-  // The same for phrases, whole word by whole word ("mouse", "mouse over").
-  std::unordered_map<std::string, const ComposerWord*> phraseBeginnings_;
+  // The same for phrases, whole word by whole word ("mouse", "mouse over"):
+  // the words phrases are made of are numbered, and a step is a phrase's
+  // place (0 before its first word) and the number of the word that follows.
+  std::unordered_map<std::string, std::int32_t> pieces_;
+  std::unordered_map<std::uint64_t, std::int32_t> phraseSteps_;
+  std::vector<const ComposerWord*> phraseEnds_;  // the phrase that ends at each place, if any
+  std::int32_t PieceOf(const std::string& english) const {
+    auto at = pieces_.find(english);
+    return at == pieces_.end() ? -1 : at->second;
+  }
+  std::int32_t PhraseStep(std::int32_t at, std::int32_t piece) const {
+    if (at < 0 || piece < 0) return -1;
+    auto next =
+        phraseSteps_.find(static_cast<std::uint64_t>(at) << 32 | static_cast<std::uint32_t>(piece));
+    return next == phraseSteps_.end() ? -1 : next->second;
+  }
   const ComposerWord* is_ = nullptr;          // 是否, for "query ... Enabled"
   std::string past_, again_, undo_, undone_;  // the affixes' Chinese: 已, 重新, 取消, 未
   // Words made by an affix, kept once made (the rows point at them).

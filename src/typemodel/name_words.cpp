@@ -58,7 +58,9 @@ bool NameComposer::Load(std::string_view tables) {
   again_.clear();
   undo_.clear();
   undone_.clear();
-  phraseBeginnings_.clear();
+  pieces_.clear();
+  phraseSteps_.clear();
+  phraseEnds_.assign(1, nullptr);
   letters_.assign(1, Letter{});
   std::vector<std::pair<std::string, WordClass>> prefixes;
   // One word a line at most: the map is sized once instead of rehashed as it grows.
@@ -111,16 +113,33 @@ bool NameComposer::Load(std::string_view tables) {
   letters_.reserve(letters);
   for (auto& [english, word] : words_) {
     if (english.find(' ') != std::string::npos) {
-      for (std::size_t space = english.find(' '); space != std::string::npos;
-           space = english.find(' ', space + 1))
-        phraseBeginnings_.emplace(english.substr(0, space), nullptr);
-      phraseBeginnings_[english] = &word;
+      std::int32_t at = 0;
+      for (std::size_t start = 0; start <= english.size();) {
+        std::size_t space = english.find(' ', start);
+        if (space == std::string::npos) space = english.size();
+        const std::int32_t piece = pieces_
+                                       .emplace(english.substr(start, space - start),
+                                                static_cast<std::int32_t>(pieces_.size()))
+                                       .first->second;
+        const std::uint64_t step =
+            static_cast<std::uint64_t>(at) << 32 | static_cast<std::uint32_t>(piece);
+        auto next = phraseSteps_.find(step);
+        if (next == phraseSteps_.end()) {
+          next = phraseSteps_.emplace(step, static_cast<std::int32_t>(phraseEnds_.size())).first;
+          phraseEnds_.push_back(nullptr);
+        }
+        at = next->second;
+        start = space + 1;
+      }
+      phraseEnds_[static_cast<std::size_t>(at)] = &word;
       auto first = words_.find(english.substr(0, english.find(' ')));
       if (first != words_.end()) first->second.startsPhrase = true;
     } else if (const std::int32_t at = Insert(english); at >= 0) {
       letters_[at].word = &word;
+      word.letter = at;
     }
   }
+  for (auto& [english, word] : words_) word.piece = PieceOf(english);
   for (const auto& [english, kind] : prefixes)
     if (const std::int32_t at = Insert(english); at >= 0) letters_[at].prefix = kind;
   auto is = words_.find("is");
@@ -128,17 +147,18 @@ bool NameComposer::Load(std::string_view tables) {
   return !words_.empty();
 }
 
-const ComposerWord* NameComposer::Find(std::string_view english) const {
-  // Where the walk stands after each of the last four letters.
+const ComposerWord* NameComposer::Found(std::string_view english, std::int32_t at) const {
+  if (at >= 0 && letters_[at].word) return letters_[at].word;
+  // A plural the tables lack says what its singular says (voices, entries).
   const std::size_t n = english.size();
-  std::int32_t at = 0, before[4] = {-1, -1, -1, -1};
+  if (n < 4 || english[n - 1] != 's') return nullptr;
+  // Where the walk stands before each of the last four letters.
+  std::int32_t before[4] = {-1, -1, -1, -1};
+  at = 0;
   for (std::size_t i = 0; i < n && at >= 0; ++i) {
     if (i + 4 >= n) before[i + 4 - n] = at;
     at = Step(at, english[i]);
   }
-  if (at >= 0 && letters_[at].word) return letters_[at].word;
-  // A plural the tables lack says what its singular says (voices, entries).
-  if (n < 4 || english[n - 1] != 's') return nullptr;
   const std::int32_t singulars[] = {
       before[3],                                                          // voices -> voice
       english[n - 2] == 'e' ? before[2] : -1,                             // boxes -> box
@@ -158,6 +178,12 @@ const ComposerWord* NameComposer::Find(std::string_view english) const {
 const ComposerWord* NameComposer::Derive(const std::string& english) const {
   const std::size_t n = english.size();
   if (n < 5) return nullptr;
+  // Most pieces have no affix at all: they are not looked up.
+  const std::string_view text = english;
+  if (!(!past_.empty() && text.substr(n - 2) == "ed") &&
+      !(!again_.empty() && text.substr(0, 2) == "re") &&
+      !(!undo_.empty() && text.substr(0, 2) == "un"))
+    return nullptr;
   auto made = derived_.find(english);
   if (made != derived_.end()) return &made->second;
   auto verb = [this](std::string_view stem) -> const ComposerWord* {
@@ -167,7 +193,6 @@ const ComposerWord* NameComposer::Derive(const std::string& english) const {
                                                                                     : nullptr;
   };
   ComposerWord word;
-  const std::string_view text = english;
   if (!past_.empty() && text.substr(n - 2) == "ed") {
     const ComposerWord* stem = verb(text.substr(0, n - 2));                       // opened
     if (!stem) stem = verb(text.substr(0, n - 1));                                // queued
@@ -199,6 +224,8 @@ const ComposerWord* NameComposer::Derive(const std::string& english) const {
   }
   if (word.chinese.empty()) return nullptr;
   word.english = english;
+  word.letter = Walk(0, english);
+  word.piece = PieceOf(english);
   return &derived_.emplace(english, std::move(word)).first->second;
 }
 
@@ -215,11 +242,15 @@ bool NameComposer::Cut(const std::string& piece, std::vector<const ComposerWord*
   }
   if (!begins) return false;
   Scratch& s = scratch_;
-  s.count.assign(n + 1, 0);
-  s.next.assign(n + 1, 0);
-  s.first.assign(n + 1, nullptr);
+  // Only `found` needs clearing: the others are read where it is set.
+  if (s.count.size() < n + 1) {
+    s.count.resize(n + 1);
+    s.next.resize(n + 1);
+    s.first.resize(n + 1);
+  }
   s.found.assign(n + 1, 0);
   s.found[n] = 1;
+  s.count[n] = 0;
   for (std::size_t i = n; i-- > 0;) {
     std::int32_t at = Step(0, piece[i]);
     for (std::size_t j = i + 2; j <= n && at >= 0; ++j) {
@@ -255,21 +286,21 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
   for (std::size_t t = 0; t < tokens.size(); ++t) {
     const std::string_view text = name.substr(tokens[t].begin, tokens[t].end - tokens[t].begin);
     if (IsDigit(text[0])) {
-      units->push_back({nullptr, std::string(text)});
+      units->push_back({nullptr, text});
       continue;
     }
     // A capital letter with digits right after it is a code (X500), not a word.
     if (text.size() == 1 && IsUpper(text[0]) && t + 1 < tokens.size() &&
         tokens[t + 1].begin == tokens[t].end && IsDigit(name[tokens[t + 1].begin])) {
-      units->push_back({nullptr, std::string(name.substr(tokens[t].begin,
-                                                         tokens[t + 1].end - tokens[t].begin))});
+      units->push_back(
+          {nullptr, name.substr(tokens[t].begin, tokens[t + 1].end - tokens[t].begin)});
       ++t;
       continue;
     }
     // The system's name before another word (WindowsPrinter) stays Latin;
     // at the end it is the plural (CascadeWindows: 窗口).
     if (text == "Windows" && t + 1 < tokens.size() && !IsDigit(name[tokens[t + 1].begin])) {
-      units->push_back({nullptr, std::string(text)});
+      units->push_back({nullptr, text});
       continue;
     }
     // An interface's I before its name (pIElement) says nothing.
@@ -278,7 +309,9 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
     LowerInto(text, &lower);
     // A maker's prefix is a lower-case first piece, with the version digits
     // after it (msTransform, ie9_appendChild).
-    const std::int32_t at = t == 0 && tokens.size() > 1 && IsLower(text[0]) ? Walk(0, lower) : -1;
+    // The piece is walked down the letter tree once, for all that follows.
+    const std::int32_t walked = Walk(0, lower);
+    const std::int32_t at = t == 0 && tokens.size() > 1 && IsLower(text[0]) ? walked : -1;
     const WordClass prefix = at >= 0 ? letters_[at].prefix : WordClass::Noun;
     if (prefix == WordClass::Vendor) {
       const std::size_t skip = IsDigit(name[tokens[1].begin]) ? 2 : 1;
@@ -298,16 +331,16 @@ bool NameComposer::Split(std::string_view name, NameRole role, std::vector<Unit>
       ++t;
       continue;
     }
-    const ComposerWord* word = Find(lower);
+    const ComposerWord* word = Found(lower, walked);
     if (word) {
       units->push_back({word, {}});
       continue;
     }
     // A piece that is no word may be one with the next (HResult, hWnd).
     if (t + 1 < tokens.size() && !IsDigit(name[tokens[t + 1].begin])) {
-      const std::int32_t joined = Walk(
-          Walk(0, lower),
-          LowerCase(name.substr(tokens[t + 1].begin, tokens[t + 1].end - tokens[t + 1].begin)));
+      std::int32_t joined = walked;
+      for (std::size_t i = tokens[t + 1].begin; i < tokens[t + 1].end && joined >= 0; ++i)
+        joined = Step(joined, IsUpper(name[i]) ? static_cast<char>(name[i] - 'A' + 'a') : name[i]);
       if (joined >= 0 && letters_[joined].word) {
         units->push_back({letters_[joined].word, {}});
         ++t;
@@ -349,15 +382,16 @@ std::vector<std::string> NameComposer::UnknownPieces(std::string_view name, Name
 void NameComposer::JoinPhrases(std::vector<Unit>* units) const {
   std::vector<Unit>& out = scratch_.joined;
   out.clear();
-  std::string& spaced = scratch_.spaced;
   const std::vector<Unit>& in = *units;
+  // A lone word has nothing to join.
+  if (in.size() < 2) return;
   for (std::size_t i = 0; i < in.size();) {
     const ComposerWord* best = nullptr;
     std::size_t bestEnd = i + 1;
     if (in[i].word) {
-      bool phrase = in[i].word->startsPhrase;
-      if (phrase) spaced = in[i].word->english;
-      std::int32_t letter = Walk(0, in[i].word->english);
+      std::int32_t place = in[i].word->startsPhrase ? PhraseStep(0, in[i].word->piece) : -1;
+      bool phrase = place >= 0;
+      std::int32_t letter = in[i].word->letter;
       bool compound = letter >= 0;
       // Grown a word at a time while some phrase or word still begins so.
       for (std::size_t j = i + 1; j < in.size() && in[j].word && (phrase || compound); ++j) {
@@ -369,10 +403,10 @@ void NameComposer::JoinPhrases(std::vector<Unit>* units) const {
           if (compound) whole = letters_[letter].word;
         }
         if (phrase) {
-          spaced.append(1, ' ').append(next);
-          auto at = phraseBeginnings_.find(spaced);
-          phrase = at != phraseBeginnings_.end();
-          if (phrase && at->second) whole = at->second;
+          place = PhraseStep(place, in[j].word->piece);
+          phrase = place >= 0;
+          if (phrase && phraseEnds_[static_cast<std::size_t>(place)])
+            whole = phraseEnds_[static_cast<std::size_t>(place)];
         }
         if (whole) {
           best = whole;

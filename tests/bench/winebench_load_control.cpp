@@ -149,10 +149,15 @@ int main() {
         }));
       }
       std::vector<double> withEntries, withComposing;
-      int composed = 0;
+      // Both sides count their named rows, so that counting costs each the same.
+      int composed = 0, named = 0;
       for (int round = 0; round < kComposingRounds; ++round) {
         withEntries.push_back(Time([&] {
-          LoadControl(ControlPorts{controls, files}, c.clsid, nullptr, &entriesOnly);
+          LoadedControl loaded =
+              LoadControl(ControlPorts{controls, files}, c.clsid, nullptr, &entriesOnly);
+          named = 0;
+          for (const TranslationKind& kind : loaded.document.table)
+            for (const TableRow& row : kind) named += !row.name.empty();
         }));
         withComposing.push_back(Time([&] {
           LoadedControl loaded =
@@ -168,9 +173,11 @@ int main() {
       composedRatios.push_back(composingTime / entriesTime);
       composingTotal += composingTime;
       entriesTotal += entriesTime;
-      std::printf("%-26s composing: %d rows named, %.2f ms, without word tables %.2f ms: %.3f\n",
-                  c.name.c_str(), composed, 1000 * composingTime, 1000 * entriesTime,
-                  composedRatios.back());
+      std::printf(
+          "%-26s composing: %d rows named (%d of them composed), %.2f ms, without word tables "
+          "%.2f ms: %.3f\n",
+          c.name.c_str(), composed, composed - named, 1000 * composingTime, 1000 * entriesTime,
+          composedRatios.back());
       const double ratio =
           *std::min_element(ours.begin(), ours.end()) / *std::min_element(bare.begin(), bare.end());
       worst = std::max(worst, ratio);
