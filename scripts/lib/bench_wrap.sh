@@ -51,9 +51,9 @@ walked=()  # the ratios of the controls whose bare walk read type information
 while IFS=$'\t' LC_ALL=C read -r clsid name _server; do
   [ -n "$clsid" ] || continue
   bare=$(best_of wine ./bare_wrap_console.exe "$clsid")
-  # The bare walk ends with 1 when it read no member: the object gave no
-  # class information, and wrap reads the class's registered type library
-  # instead, which the bare walk does not.
+  # The bare walk ends with 1 when it read no member (neither the object nor
+  # the class's registered type library described one): then the row does
+  # not compare like with like, and the second summary leaves it out.
   wine ./bare_wrap_console.exe "$clsid" </dev/null >/dev/null 2>&1
   bareCode=$?
   took=$(best_of wine ./ocxwrap.com wrap "$clsid" -o "$out" --overwrite --memory "$memory")

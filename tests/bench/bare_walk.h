@@ -1,10 +1,12 @@
 // The least walk of a control's type information through oleaut32 that any
-// loader must make: create the object, ask its short name, its class
-// information (from the object, else from the class's registered library)
-// and library documentation, and for each default interface
+// loader must make: create the object, ask its short name (from the object,
+// else from the registry), its class information (from the object, else
+// from the class's registered library, when that says the class is a
+// control) and library documentation, and for each default interface
 // every function and variable description with all its names and its
-// documentation string. Shared by the benchmarks that measure our loading
-// against it. Windows only.
+// documentation string. A class that cannot be created is read from the
+// registry alone, as a loader must to read it at all. Shared by the
+// benchmarks that measure our loading against it. Windows only.
 #pragma once
 
 #include <windows.h>
@@ -85,22 +87,52 @@ inline ITypeInfo* RegisteredClassInfo(const CLSID& clsid) {
   return cls;
 }
 
+// Whether a class read from its registered library is a control: its
+// coclass says so, else its class key has a Control subkey.
+inline bool RegisteredAsControl(const CLSID& clsid, ITypeInfo* cls) {
+  TYPEATTR* attr = nullptr;
+  if (FAILED(cls->GetTypeAttr(&attr))) return false;
+  const bool flagged = (attr->wTypeFlags & TYPEFLAG_FCONTROL) != 0;
+  cls->ReleaseTypeAttr(attr);
+  if (flagged) return true;
+  wchar_t text[64];
+  if (!StringFromGUID2(clsid, text, 64)) return false;
+  wchar_t path[128];
+  swprintf(path, 128, L"CLSID\\%ls\\Control", text);
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
 inline int BareWalk(const CLSID& clsid) {
   IOleObject* object = nullptr;
   if (FAILED(
           CoCreateInstance(clsid, nullptr, 7, IID_IOleObject, reinterpret_cast<void**>(&object))))
-    return 0;
+    object = nullptr;
   LPOLESTR userType = nullptr;
-  if (SUCCEEDED(object->GetUserType(USERCLASSTYPE_SHORT, &userType))) CoTaskMemFree(userType);
+  const HRESULT named = object ? object->GetUserType(USERCLASSTYPE_SHORT, &userType) : E_FAIL;
+  if (FAILED(named) || named == OLE_S_USEREG || !userType) {
+    // The registry names a class the object did not (or that was not made).
+    CoTaskMemFree(userType);
+    if (FAILED(OleRegGetUserType(clsid, USERCLASSTYPE_SHORT, &userType))) userType = nullptr;
+  }
+  CoTaskMemFree(userType);
   int touched = 0;
   IProvideClassInfo* provider = nullptr;
   ITypeInfo* cls = nullptr;
-  if (SUCCEEDED(
-          object->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&provider)))) {
+  if (object && SUCCEEDED(object->QueryInterface(IID_IProvideClassInfo,
+                                                 reinterpret_cast<void**>(&provider)))) {
     provider->GetClassInfo(&cls);
     provider->Release();
   }
-  if (!cls) cls = RegisteredClassInfo(clsid);
+  if (!cls) {
+    cls = RegisteredClassInfo(clsid);
+    if (cls && !RegisteredAsControl(clsid, cls)) {
+      cls->Release();
+      cls = nullptr;
+    }
+  }
   if (cls) {
     ITypeLib* lib = nullptr;
     UINT index = 0;
@@ -131,7 +163,7 @@ inline int BareWalk(const CLSID& clsid) {
     }
     cls->Release();
   }
-  object->Release();
+  if (object) object->Release();
   return touched;
 }
 
