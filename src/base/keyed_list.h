@@ -72,7 +72,7 @@ class KeyedList {
     const std::uint32_t hash = Hash(key);
     const Probe probe = Place(state, key, hash);
     if (probe.found) return nullptr;
-    const std::string_view stored = StoreText(state.pool, key);
+    const std::string_view stored = StoreText(state, key, Carve::Refill);
     Element& element = state.elements.emplace_back();
     element.*Key = stored;
     state.slots[probe.slot] = Slot{hash, Count() - 1};
@@ -89,7 +89,7 @@ class KeyedList {
     if (probe.found) return {&state.elements[Position(state, probe)], false};
     Element element = make();
     if constexpr (std::is_same_v<KeyText, std::string_view>)
-      element.*Key = StoreText(state.pool, element.*Key);
+      element.*Key = StoreText(state, element.*Key, Carve::Refill);
     state.elements.push_back(std::move(element));
     state.slots[probe.slot] = Slot{hash, Count() - 1};
     ++state.indexed;
@@ -97,7 +97,7 @@ class KeyedList {
   }
   // The bytes of `text` copied into the list's pool, for texts its elements
   // hold as views beside the key; they last until Clear.
-  std::string_view Keep(std::string_view text) { return StoreText(Ensure().pool, text); }
+  std::string_view Keep(std::string_view text) { return StoreText(Ensure(), text, Carve::Within); }
   // Room in the index for `more` keys, so that adding them does not rehash.
   void Reserve(std::size_t more) {
     State& state = Ensure();
@@ -117,7 +117,7 @@ class KeyedList {
     const Probe probe = Place(state, element.*Key, hash);
     if (probe.found && keys == Keys::Unique) return nullptr;
     if constexpr (std::is_same_v<KeyText, std::string_view>)
-      element.*Key = StoreText(state.pool, element.*Key);
+      element.*Key = StoreText(state, element.*Key, Carve::Refill);
     state.elements.push_back(std::move(element));
     if (!probe.found) {
       state.slots[probe.slot] = Slot{hash, Count() - 1};
@@ -126,14 +126,37 @@ class KeyedList {
     return &state.elements.back();
   }
 
+  // Where a short text may come from: the block being carved, refilled when
+  // it is used up, or only what is left of it (else the pool itself). Keys
+  // refill; the other texts do not, so that changing an element's texts
+  // seldom asks the pool for more.
+  enum class Carve { Refill, Within };
+
   // The bytes of `text` copied into the pool, which keeps them until Clear.
-  static std::string_view StoreText(std::pmr::monotonic_buffer_resource& pool,
-                                    std::string_view text) {
+  // Short texts are carved from blocks taken from the pool, so that the
+  // several texts of each element cost a pointer bump, not a call into the
+  // pool each.
+  static std::string_view StoreText(State& state, std::string_view text, Carve carve) {
     if (text.empty()) return std::string_view();
-    char* bytes = static_cast<char*>(pool.allocate(text.size(), 1));
+    char* bytes;
+    if (text.size() <= state.textLeft) {
+      bytes = state.textFree;
+    } else if (carve == Carve::Within || text.size() > kTextBlock / 4) {
+      bytes = static_cast<char*>(state.pool.allocate(text.size(), 1));
+      text.copy(bytes, text.size());
+      return std::string_view(bytes, text.size());
+    } else {
+      // A small first block, for the many lists of a few keys.
+      const std::size_t block = state.textFree ? kTextBlock : kTextBlock / 4;
+      bytes = static_cast<char*>(state.pool.allocate(block, 1));
+      state.textLeft = block;
+    }
     text.copy(bytes, text.size());
+    state.textFree = bytes + text.size();
+    state.textLeft -= text.size();
     return std::string_view(bytes, text.size());
   }
+  static constexpr std::size_t kTextBlock = 4096;
 
   // The index is open addressing over positions in the list: one probe
   // sequence in one block per lookup, where a node-based map would chase a
@@ -204,6 +227,8 @@ class KeyedList {
     Elements elements;
     std::pmr::vector<Slot> slots;  // a power of two of them, or none
     std::size_t indexed = 0;
+    char* textFree = nullptr;  // the rest of the block short texts are carved from
+    std::size_t textLeft = 0;
   };
   // The state lives in storage of the list's resource as well, so that all
   // the list takes comes from there.

@@ -127,13 +127,16 @@ std::string WritePackageText(const ComponentInfo& component, const TranslationTa
     AppendLine(out, section.marker);
     AppendLine(out, kSeparator);
     AppendLine(out, "");
+    // Each row's bytes in as few appends as they take: a package holds
+    // thousands of rows.
     for (const TableRow& row : kind) {
-      out += row.state > 0 ? "##1 " : "##0 ";
+      out.append(row.state > 0 ? "##1 " : "##0 ", 4);
       out += row.key;
-      out += " = ";
-      AppendLine(out, "", row.name);
+      out.append(" = ", 3);
+      out += row.name;
+      out.append("\r\n", 2);
       WriteBlockText(out, row.description);
-      AppendLine(out, "");
+      out.append("\r\n", 2);
     }
   }
   return out;

@@ -31,12 +31,17 @@ std::size_t FindFirst(std::string_view text, char c, std::size_t from) {
 }
 
 std::size_t FindLast(std::string_view text, char c) {
-  if (SingleBytesOnly(text)) return text.rfind(c);
-  std::size_t found = std::string::npos;
-  for (std::size_t pos = 0; pos < text.size(); pos += CharLength(text, pos)) {
-    if (text[pos] == c) found = pos;
+  // Searched from the end, as a member key's last dot is near it. A byte
+  // equal to `c` is that character unless it is the second of a pair, which
+  // it is when an odd number of lead bytes runs right before it: any other
+  // byte ends a character, and the lead bytes after it pair up in turn.
+  for (std::size_t pos = text.rfind(c); pos != std::string_view::npos;
+       pos = pos == 0 ? std::string_view::npos : text.rfind(c, pos - 1)) {
+    std::size_t leads = 0;
+    while (leads < pos && IsLeadByte(static_cast<unsigned char>(text[pos - 1 - leads]))) ++leads;
+    if (leads % 2 == 0) return pos;
   }
-  return found;
+  return std::string_view::npos;
 }
 
 int Count(std::string_view text, char c) {

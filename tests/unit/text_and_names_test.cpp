@@ -18,6 +18,26 @@ TEST(GbkText, SearchesStepOverDoubleByteCharacters) {
   EXPECT_EQ(gbk::Count("I.M.P", '.'), 2);
 }
 
+// The last search runs from the end: whether a byte is the second of a pair
+// depends on the lead bytes before it, however many there are.
+TEST(GbkText, FindLastCountsTheLeadBytesBeforeAMatch) {
+  struct Case {
+    std::string text;
+    std::size_t expected;
+  };
+  const std::size_t none = std::string::npos;
+  const Case cases[] = {
+      {"\\\\" + kTrailBackslash, 1},                  // the last backslash is a second byte
+      {"\\" + kTrailBackslash + kTrailBackslash, 0},  // so are both of these
+      {"\\\\\x81\x81\\", 4},                          // two leads pair up: a backslash of its own
+      {"\x81\x81\x81\\", none},                       // three: the third takes it
+      {"\\\x81", 0},                                  // a lone lead byte at the end is a character
+      {"\\", 0},
+      {"", none},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gbk::FindLast(c.text, '\\'), c.expected) << c.text;
+}
+
 TEST(GbkText, TrimRemovesAsciiWhiteSpaceOnly) {
   EXPECT_EQ(gbk::Trim(" \t\r\n标题 \v\f"), "标题");
   EXPECT_EQ(gbk::Trim("   "), "");
