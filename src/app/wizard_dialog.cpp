@@ -88,7 +88,7 @@ bool WizardDialog::OnInitDialog() {
   if (memory.moved) notices.push_back(MemoryMovedNotice(memory));
   for (std::string& notice : memory_.TakeNotices()) notices.push_back(std::move(notice));
   folders_.Open(FolderOf(memory.path) + kStartFoldersFileName);
-  const std::string glossary = FolderOf(platform_.system.ExecutablePath()) + kGlossaryFileName;
+  const std::string glossary = GlossaryPath(platform_.system);
   if (!glossary_.Open(glossary)) notices.push_back(UnreadableGlossaryNotice(glossary));
 
   step_ = WizardStep::ChooseControl;

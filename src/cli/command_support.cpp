@@ -39,7 +39,7 @@ void SaveMemoryAfterWork(TranslationMemory& memory, CommandOutput& output) {
 }
 
 void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output) {
-  const std::string path = FolderOf(platform.system.ExecutablePath()) + kGlossaryFileName;
+  const std::string path = GlossaryPath(platform.system);
   if (!glossary.Open(path)) output.Err(UnreadableGlossaryNotice(path) + "\n");
 }
 

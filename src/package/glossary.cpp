@@ -23,6 +23,10 @@ std::string FoldAsciiCase(std::string_view text) {
 
 }  // namespace
 
+std::string GlossaryPath(SystemPort& system) {
+  return FolderOf(system.ExecutablePath()) + kGlossaryFileName;
+}
+
 std::string UnreadableGlossaryNotice(const std::string& path) {
   return UnreadableFileNotice("术语表文件", path) + "本次不用它提供中文名称。";
 }

@@ -21,6 +21,9 @@ namespace ocx {
 // The glossary's file name, in the program's folder.
 inline constexpr const char kGlossaryFileName[] = "glossary.txt";
 
+// The glossary beside the program, where the window and the console read it.
+std::string GlossaryPath(SystemPort& system);
+
 // What the user is told, once, when the glossary exists but cannot be read.
 std::string UnreadableGlossaryNotice(const std::string& path);
 

@@ -159,12 +159,15 @@ RefPtr<ControlObject> WrapControl(IOleObject* adopted) {
   return RefPtr<ControlObject>::Share(new Win32Control(adopted));
 }
 
-HResult Win32Controls::ClsidFromString(const std::string& text, Guid* clsid) {
-  std::wstring wide = Widen(text);
+HResult ClsidFromText(const std::string& text, Guid* clsid) {
   CLSID raw;
-  HRESULT hr = CLSIDFromString(wide.c_str(), &raw);
+  HRESULT hr = CLSIDFromString(Widen(text).c_str(), &raw);
   if (SUCCEEDED(hr)) *clsid = FromWinGuid(raw);
   return hr;
+}
+
+HResult Win32Controls::ClsidFromString(const std::string& text, Guid* clsid) {
+  return ClsidFromText(text, clsid);
 }
 
 HResult Win32Controls::CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) {

@@ -13,6 +13,9 @@ namespace ocx {
 // The control object around an IOleObject this takes over.
 RefPtr<ControlObject> WrapControl(IOleObject* adopted);
 
+// A class id from its text (braced GUID or ProgID), as COM reads it.
+HResult ClsidFromText(const std::string& text, Guid* clsid);
+
 class Win32Controls : public ControlFactoryPort {
  public:
   HResult ClsidFromString(const std::string& text, Guid* clsid) override;

@@ -160,14 +160,12 @@ bool Win32Registry::QueryValue(RegistryKey key, const std::string& name, std::si
 }
 
 bool Win32Registry::RedirectClassesToUser() {
-  HKEY classes = nullptr;
+  UniqueHkey classes;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS,
-                      nullptr, &classes, nullptr) != ERROR_SUCCESS)
+                      nullptr, classes.put(), nullptr) != ERROR_SUCCESS)
     return false;
   // The override keeps its own duplicate of the handle.
-  const LONG status = RegOverridePredefKey(HKEY_CLASSES_ROOT, classes);
-  RegCloseKey(classes);
-  if (status != ERROR_SUCCESS) return false;
+  if (RegOverridePredefKey(HKEY_CLASSES_ROOT, classes.get()) != ERROR_SUCCESS) return false;
   // Since Vista RegisterTypeLib writes the machine's keys directly unless
   // asked to follow the override; older systems and some others lack the
   // call. The library stays loaded: the setting lives in it.

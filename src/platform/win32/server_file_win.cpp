@@ -54,10 +54,7 @@ class Win32FileControls final : public ControlFactoryPort {
   Win32FileControls& operator=(const Win32FileControls&) = delete;
 
   HResult ClsidFromString(const std::string& text, Guid* clsid) override {
-    CLSID raw;
-    HRESULT hr = CLSIDFromString(Widen(text).c_str(), &raw);
-    if (SUCCEEDED(hr)) *clsid = FromWinGuid(raw);
-    return hr;
+    return ClsidFromText(text, clsid);
   }
 
   HResult CreateControl(const Guid& clsid, RefPtr<ControlObject>* control) override {
