@@ -151,15 +151,12 @@ bool FindCatalogueEntry(const CataloguePorts& ports, const std::string& clsid,
   // The entry spells the class id as the listing does: the key tells its
   // own name, else the listing is searched for it (thousands of names).
   std::string keyName;
-  if (registry.StoredName(classKey.get(), &keyName) && gbk::EqualsNoCase(keyName, clsid))
-    return ReadEntry(ports, clsidKey.get(), UserClsidKey(registry).get(), keyName, 0, mapped,
-                     entry);
-  for (std::uint32_t index = 0; registry.EnumKey(clsidKey.get(), index, &keyName); ++index) {
-    if (gbk::EqualsNoCase(keyName, clsid))
-      return ReadEntry(ports, clsidKey.get(), UserClsidKey(registry).get(), keyName, 0, mapped,
-                       entry);
-  }
-  return false;
+  bool spelled = registry.StoredName(classKey.get(), &keyName) && gbk::EqualsNoCase(keyName, clsid);
+  for (std::uint32_t index = 0; !spelled && registry.EnumKey(clsidKey.get(), index, &keyName);
+       ++index)
+    spelled = gbk::EqualsNoCase(keyName, clsid);
+  return spelled &&
+         ReadEntry(ports, clsidKey.get(), UserClsidKey(registry).get(), keyName, 0, mapped, entry);
 }
 
 }  // namespace ocx
