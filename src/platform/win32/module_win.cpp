@@ -1,5 +1,6 @@
 #include "platform/win32/module_win.h"
 
+#include "platform/win32/file_win.h"
 #include "platform/win32/text_win.h"
 
 namespace ocx {
@@ -48,14 +49,8 @@ ModuleHandle Win32Modules::LoadModule(const std::string& path) {
   std::wstring wide = Widen(path);
   if (wide.find_first_of(L"\\/:") == std::wstring::npos)
     return reinterpret_cast<ModuleHandle>(LoadLibraryW(wide.c_str()));
-  DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (length > 0) {
-    std::wstring full(length, L'\0');
-    length = GetFullPathNameW(wide.c_str(), length, &full[0], nullptr);
-    if (length > 0 && length < full.size()) wide.assign(full.data(), length);
-  }
   return reinterpret_cast<ModuleHandle>(
-      LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+      LoadLibraryExW(FullPathOf(wide).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 ModuleHandle Win32Modules::LoadDataFile(const std::string& path) {
