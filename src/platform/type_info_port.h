@@ -5,6 +5,8 @@
 // adapter counts them); every reference handed out must be Released.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,12 +21,41 @@ using HRefType = std::uint32_t;
 using MemberId = std::int32_t;
 constexpr MemberId kMemberIdNil = -1;
 
-// TYPEDESC: `inner` is set for VT_PTR and VT_SAFEARRAY, `hrefType` for
-// VT_USERDEFINED. VT_CARRAY keeps its element type in `inner` as well.
+// TYPEDESC, held flat so that copying one is copying a few bytes: `vt`,
+// and for a pointer, safe array or fixed array the element types below it,
+// outermost first (`depth` of them in `below`); `hrefType` names the type
+// of the innermost level when that is VT_USERDEFINED. A nesting deeper than
+// kMaxDepth levels (no library needs one) is cut there: its last level is
+// then a pointer or array without an element type.
 struct TypeDesc {
+  static constexpr std::size_t kMaxDepth = 7;
+
   std::uint16_t vt = VT_EMPTY;
-  std::shared_ptr<const TypeDesc> inner;
+  std::uint8_t depth = 0;
+  std::array<std::uint16_t, kMaxDepth> below{};
   HRefType hrefType = 0;
+
+  bool HasInner() const { return depth > 0; }
+  // The element type, one level down; a plain type for a type without one.
+  TypeDesc Inner() const {
+    TypeDesc inner;
+    if (depth == 0) return inner;
+    inner.vt = below[0];
+    inner.depth = static_cast<std::uint8_t>(depth - 1);
+    for (std::size_t i = 1; i < depth; ++i) inner.below[i - 1] = below[i];
+    inner.hrefType = hrefType;
+    return inner;
+  }
+  // `outer` (a pointer or array) with `element` below it.
+  static TypeDesc Around(std::uint16_t outer, const TypeDesc& element) {
+    TypeDesc d;
+    d.vt = outer;
+    d.depth = static_cast<std::uint8_t>(element.depth < kMaxDepth ? element.depth + 1 : kMaxDepth);
+    d.below[0] = element.vt;
+    for (std::size_t i = 1; i < d.depth; ++i) d.below[i] = element.below[i - 1];
+    d.hrefType = element.depth < kMaxDepth ? element.hrefType : 0;
+    return d;
+  }
 };
 
 // PARAMFLAG_* values.

@@ -27,10 +27,10 @@ enum TypeFlag : std::uint32_t {
 };
 
 // The type of a parameter, return value or property as the wrapper judges it.
+// Plain data: copied and dropped at no cost, member after member.
 struct TypeSpec {
   std::uint16_t vt = VT_ERROR;
   std::uint32_t flags = 0;
-  Variant defaultValue;
   std::int32_t pointerDepth = 0;
   HRefType enumRef = 0;  // meaningful only with kTypeEnum
 
@@ -48,9 +48,11 @@ struct ParamInfo {
   ParamInfo() = default;
   explicit ParamInfo(const allocator_type& pool) : name(pool) {}
   ParamInfo(const ParamInfo& other, const allocator_type& pool)
-      : name(other.name, pool), type(other.type) {}
+      : name(other.name, pool), type(other.type), defaultValue(other.defaultValue) {}
   ParamInfo(ParamInfo&& other, const allocator_type& pool)
-      : name(std::move(other.name), pool), type(std::move(other.type)) {}
+      : name(std::move(other.name), pool),
+        type(other.type),
+        defaultValue(std::move(other.defaultValue)) {}
   ParamInfo(const ParamInfo&) = default;
   ParamInfo(ParamInfo&&) = default;
   ParamInfo& operator=(const ParamInfo&) = default;
@@ -58,6 +60,9 @@ struct ParamInfo {
 
   std::pmr::string name;
   TypeSpec type;
+  // The value given for an omitted argument; meaningful only when
+  // type.flags has kTypeHasDefault.
+  Variant defaultValue;
 };
 
 struct MemberInfo {

@@ -133,8 +133,9 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
     if (m.invokeKind == INVOKE_PROPERTYGET) gets.emplace_back(m.memberId, &m);
     if (m.invokeKind == INVOKE_PROPERTYPUT) puts.push_back(m.memberId);
   }
-  std::stable_sort(gets.begin(), gets.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Members lie in one block in their order: by identifier, then by place,
+  // the first get of an identifier comes first.
+  std::sort(gets.begin(), gets.end());
   std::sort(puts.begin(), puts.end());
   auto firstGet = [&gets](MemberId id) -> const MemberInfo* {
     auto found =
@@ -275,7 +276,9 @@ void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string_view name,
   ResolveType(typeInfo, element.tdesc, param.type);
   if (element.paramFlags & kParamFlagHasDefault) {
     param.type.flags |= kTypeHasDefault;
-    param.type.defaultValue = element.defaultValue;
+    param.defaultValue = element.defaultValue;
+  } else if (!param.defaultValue.IsEmpty()) {
+    param.defaultValue.Clear();
   }
   if (element.paramFlags & kParamFlagOut) param.type.flags |= kTypeOut;
 }

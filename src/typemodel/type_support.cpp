@@ -32,11 +32,11 @@ void Resolve(TypeInfo& typeInfo, const TypeDesc& typeDesc, TypeSpec& spec, int n
   if (modifiers == VT_BYREF) spec.pointerDepth += 1;
   if (base == VT_PTR) {
     spec.pointerDepth += 1;
-    if (!typeDesc.inner) {
+    if (!typeDesc.HasInner()) {
       spec.vt = VT_ERROR;
       return;
     }
-    Resolve(typeInfo, *typeDesc.inner, spec, nesting + 1);
+    Resolve(typeInfo, typeDesc.Inner(), spec, nesting + 1);
     return;
   }
   if (base != VT_USERDEFINED) {

@@ -148,10 +148,7 @@ TypeDesc VtType(std::uint16_t vt) {
 }
 
 static TypeDesc Wrap(std::uint16_t vt, const TypeDesc& inner) {
-  TypeDesc d;
-  d.vt = vt;
-  d.inner = std::make_shared<const TypeDesc>(inner);
-  return d;
+  return TypeDesc::Around(vt, inner);
 }
 TypeDesc PtrTo(const TypeDesc& inner) {
   return Wrap(VT_PTR, inner);

@@ -87,13 +87,10 @@ TEST(ModelRecords, ClearingDropsEveryMemberAndResetsIdentity) {
   TypeSpec spec;
   spec.vt = VT_BSTR;
   spec.flags = kTypeHasDefault;
-  spec.defaultValue.vt = VT_BSTR;
-  spec.defaultValue.text = "x";
   spec.pointerDepth = 2;
   spec.Reset();
   EXPECT_EQ(spec.vt, VT_ERROR);
   EXPECT_EQ(spec.flags, 0u);
-  EXPECT_TRUE(spec.defaultValue.IsEmpty());
   EXPECT_EQ(spec.pointerDepth, 0);
 }
 

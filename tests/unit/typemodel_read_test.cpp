@@ -140,8 +140,8 @@ TEST_F(ReadInterfaceTest, FunctionsCarryTheirParametersNamesDefaultsAndOutFlags)
   EXPECT_EQ(m.Param(1).type.flags, kTypeOut);
   EXPECT_EQ(m.Param(1).type.pointerDepth, 1);
   EXPECT_EQ(m.Param(2).type.flags, kTypeHasDefault);
-  EXPECT_EQ(m.Param(2).type.defaultValue.integer, 7);
-  EXPECT_TRUE(m.Param(0).type.defaultValue.IsEmpty());
+  EXPECT_EQ(m.Param(2).defaultValue.integer, 7);
+  EXPECT_TRUE(m.Param(0).defaultValue.IsEmpty());
   EXPECT_EQ(m.typeInfo.get(), &d);
 }
 

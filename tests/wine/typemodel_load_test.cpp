@@ -132,7 +132,7 @@ TEST_F(TypeModelUnderWine, TypesOfTheGaugeResolveAsTheLibraryDeclaresThem) {
   ASSERT_TRUE(blink && font && backColor);
   ASSERT_EQ(blink->ParamCount(), 1);
   EXPECT_EQ(blink->Param(0).type.flags & kTypeHasDefault, kTypeHasDefault);
-  EXPECT_EQ(blink->Param(0).type.defaultValue.integer, 3);
+  EXPECT_EQ(blink->Param(0).defaultValue.integer, 3);
   EXPECT_EQ(font->returnType.vt, VT_DISPATCH);
   EXPECT_EQ(font->returnType.flags & kTypeFont, kTypeFont);
   EXPECT_EQ(font->returnType.pointerDepth, 0);

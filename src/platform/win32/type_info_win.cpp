@@ -38,32 +38,6 @@ void GbkInto(const UniqueBstr& text, std::string& out) {
     out.clear();
 }
 
-// Type descriptions nest only through pointers, arrays and aliases; a
-// depth bound keeps a malformed library from recursing without end.
-TypeDesc CopyTypeDesc(const TYPEDESC& desc, int depth = 0) {
-  TypeDesc out;
-  out.vt = desc.vt;
-  if (depth > 64) return out;
-  switch (desc.vt & 0x0FFF) {
-    case VT_PTR:
-    case VT_SAFEARRAY:
-      if (desc.lptdesc)
-        out.inner = std::make_shared<const TypeDesc>(CopyTypeDesc(*desc.lptdesc, depth + 1));
-      break;
-    case VT_CARRAY:
-      if (desc.lpadesc)
-        out.inner =
-            std::make_shared<const TypeDesc>(CopyTypeDesc(desc.lpadesc->tdescElem, depth + 1));
-      break;
-    case VT_USERDEFINED:
-      out.hrefType = desc.hreftype;
-      break;
-    default:
-      break;
-  }
-  return out;
-}
-
 // The element type a pointer, safe array or fixed array refers to, or null.
 const TYPEDESC* InnerOf(const TYPEDESC& desc) {
   switch (desc.vt & 0x0FFF) {
@@ -77,56 +51,32 @@ const TYPEDESC* InnerOf(const TYPEDESC& desc) {
   }
 }
 
-// Whether `copy` is what CopyTypeDesc makes of `desc`.
-bool SameAsCopy(const TypeDesc& copy, const TYPEDESC& desc, int depth = 0) {
-  if (copy.vt != desc.vt) return false;
-  if (depth > 64) return !copy.inner && copy.hrefType == 0;
-  const std::uint16_t base = desc.vt & 0x0FFF;
-  if (copy.hrefType != (base == VT_USERDEFINED ? desc.hreftype : 0)) return false;
-  const TYPEDESC* inner = InnerOf(desc);
-  if (!inner || !copy.inner) return !inner && !copy.inner;
-  return SameAsCopy(*copy.inner, *inner, depth + 1);
+// Overwrites `out` with the flat copy of `desc`. The walk down the element
+// types stops where TypeDesc does, so a malformed library whose types nest
+// without end cannot keep it going.
+void CopyTypeDescInto(const TYPEDESC& desc, TypeDesc& out) {
+  out = TypeDesc();
+  out.vt = desc.vt;
+  const TYPEDESC* level = &desc;
+  std::size_t depth = 0;
+  const TYPEDESC* inner = InnerOf(*level);
+  while (inner && depth < TypeDesc::kMaxDepth) {
+    out.below[depth++] = inner->vt;
+    level = inner;
+    inner = InnerOf(*level);
+  }
+  out.depth = static_cast<std::uint8_t>(depth);
+  // A cut nesting keeps no reference: its last level has no element type.
+  if (!inner && (level->vt & 0x0FFF) == VT_USERDEFINED) out.hrefType = level->hreftype;
 }
 
-// Copies of the element types met so far, handed out again for an equal
-// element type: a library names the same few types (BSTR*, IDispatch**,
-// an interface pointer) behind thousands of pointers, and each copy would
-// be an allocation.
-class TypeDescCopies {
- public:
-  // Overwrites `out` with the copy of `desc`, its element type shared.
-  void CopyInto(const TYPEDESC& desc, TypeDesc& out) {
-    out.vt = desc.vt;
-    out.hrefType = (desc.vt & 0x0FFF) == VT_USERDEFINED ? desc.hreftype : 0;
-    const TYPEDESC* inner = InnerOf(desc);
-    if (!inner) {
-      out.inner.reset();
-      return;
-    }
-    if (out.inner && SameAsCopy(*out.inner, *inner, 1)) return;
-    for (const auto& known : known_) {
-      if (SameAsCopy(*known, *inner, 1)) {
-        out.inner = known;
-        return;
-      }
-    }
-    out.inner = std::make_shared<const TypeDesc>(CopyTypeDesc(*inner, 1));
-    // A bounded list keeps the look-up short on a library of many types.
-    if (known_.size() < kMaxKnown) known_.push_back(out.inner);
-  }
-
- private:
-  static constexpr std::size_t kMaxKnown = 64;
-  std::vector<std::shared_ptr<const TypeDesc>> known_;
-};
-
 // Overwrites `out` (a description the caller reuses) with the copy of `desc`.
-void CopyElemDescInto(const ELEMDESC& desc, TypeDescCopies& copies, ElemDesc& out) {
-  copies.CopyInto(desc.tdesc, out.tdesc);
+void CopyElemDescInto(const ELEMDESC& desc, ElemDesc& out) {
+  CopyTypeDescInto(desc.tdesc, out.tdesc);
   out.paramFlags = desc.paramdesc.wParamFlags;
   if ((out.paramFlags & PARAMFLAG_FHASDEFAULT) && desc.paramdesc.pparamdescex)
     out.defaultValue = CopyVariant(desc.paramdesc.pparamdescex->varDefaultValue);
-  else
+  else if (!out.defaultValue.IsEmpty())
     out.defaultValue.Clear();
 }
 
@@ -200,7 +150,10 @@ class Win32TypeInfo final : public TypeInfo {
     attr->cVars = raw->cVars;
     attr->cImplTypes = raw->cImplTypes;
     attr->wTypeFlags = raw->wTypeFlags;
-    attr->tdescAlias = raw->typekind == ::TKIND_ALIAS ? CopyTypeDesc(raw->tdescAlias) : TypeDesc();
+    if (raw->typekind == ::TKIND_ALIAS)
+      CopyTypeDescInto(raw->tdescAlias, attr->tdescAlias);
+    else
+      attr->tdescAlias = TypeDesc();
     info_->ReleaseTypeAttr(raw);
     return hr;
   }
@@ -221,9 +174,9 @@ class Win32TypeInfo final : public TypeInfo {
         raw->lprgelemdescParam && raw->cParams > 0 ? static_cast<std::size_t>(raw->cParams) : 0;
     desc->params.resize(count);
     for (std::size_t i = 0; i < count; ++i)
-      CopyElemDescInto(raw->lprgelemdescParam[i], copies_, desc->params[i]);
+      CopyElemDescInto(raw->lprgelemdescParam[i], desc->params[i]);
     desc->cParams = static_cast<std::int16_t>(count);
-    CopyElemDescInto(raw->elemdescFunc, copies_, desc->elemdescFunc);
+    CopyElemDescInto(raw->elemdescFunc, desc->elemdescFunc);
     desc->wFuncFlags = raw->wFuncFlags;
     info_->ReleaseFuncDesc(raw);
     return hr;
@@ -236,7 +189,7 @@ class Win32TypeInfo final : public TypeInfo {
     if (FAILED(hr)) return hr;
     if (!raw) return E_UNEXPECTED;
     desc->memid = raw->memid;
-    CopyElemDescInto(raw->elemdescVar, copies_, desc->elemdescVar);
+    CopyElemDescInto(raw->elemdescVar, desc->elemdescVar);
     desc->wVarFlags = raw->wVarFlags;
     desc->varkind = raw->varkind;
     info_->ReleaseVarDesc(raw);
@@ -325,7 +278,6 @@ class Win32TypeInfo final : public TypeInfo {
   static constexpr std::size_t kMaxReferenced = 64;
 
   RefPtr<ITypeInfo> info_;
-  TypeDescCopies copies_;
   std::vector<Referenced> referenced_;
   TypeAttr attr_;
   bool attrRead_ = false;
@@ -344,68 +296,87 @@ TypeLibPtr WrapTypeLib(ITypeLib* adopted) {
   return TypeLibPtr::Share(new Win32TypeLib(adopted));
 }
 
+namespace {
+
+// The value of a VARIANT that holds it itself (no VT_BYREF); false for a
+// type this program keeps no value of.
+bool ReadPlainVariant(const VARIANT& v, Variant& out) {
+  out.vt = V_VT(&v);
+  switch (V_VT(&v)) {
+    case VT_EMPTY:
+    case VT_NULL:
+      return true;
+    case VT_I1:
+      out.integer = V_I1(&v);
+      return true;
+    case VT_I2:
+      out.integer = V_I2(&v);
+      return true;
+    case VT_I4:
+      out.integer = V_I4(&v);
+      return true;
+    case VT_INT:
+      out.integer = V_INT(&v);
+      return true;
+    case VT_I8:
+      out.integer = V_I8(&v);
+      return true;
+    case VT_UI1:
+      out.integer = V_UI1(&v);
+      return true;
+    case VT_UI2:
+      out.integer = V_UI2(&v);
+      return true;
+    case VT_UI4:
+      out.integer = V_UI4(&v);
+      return true;
+    case VT_UINT:
+      out.integer = V_UINT(&v);
+      return true;
+    case VT_UI8:
+      out.integer = static_cast<std::int64_t>(V_UI8(&v));
+      return true;
+    case VT_BOOL:
+      out.integer = V_BOOL(&v);
+      return true;
+    case VT_ERROR:
+      out.integer = V_ERROR(&v);
+      return true;
+    case VT_CY:
+      out.integer = V_CY(&v).int64;
+      return true;
+    case VT_R4:
+      out.real = V_R4(&v);
+      return true;
+    case VT_R8:
+      out.real = V_R8(&v);
+      return true;
+    case VT_DATE:
+      out.real = V_DATE(&v);
+      return true;
+    case VT_BSTR:
+      if (V_BSTR(&v)) NarrowInto(V_BSTR(&v), static_cast<int>(SysStringLen(V_BSTR(&v))), out.text);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 Variant CopyVariant(const VARIANT& value) {
+  // Default values are plain numbers and strings, read where they stand;
+  // anything else goes through the copy that follows references.
   Variant out;
+  if (ReadPlainVariant(value, out)) return out;
+  out = Variant();
   VARIANT copy;
   VariantInit(&copy);
   if (FAILED(VariantCopyInd(&copy, const_cast<VARIANT*>(&value)))) return out;
   UniqueVariant cleared(&copy);
-  out.vt = V_VT(&copy);
-  switch (V_VT(&copy)) {
-    case VT_I1:
-      out.integer = V_I1(&copy);
-      break;
-    case VT_I2:
-      out.integer = V_I2(&copy);
-      break;
-    case VT_I4:
-      out.integer = V_I4(&copy);
-      break;
-    case VT_INT:
-      out.integer = V_INT(&copy);
-      break;
-    case VT_I8:
-      out.integer = V_I8(&copy);
-      break;
-    case VT_UI1:
-      out.integer = V_UI1(&copy);
-      break;
-    case VT_UI2:
-      out.integer = V_UI2(&copy);
-      break;
-    case VT_UI4:
-      out.integer = V_UI4(&copy);
-      break;
-    case VT_UINT:
-      out.integer = V_UINT(&copy);
-      break;
-    case VT_UI8:
-      out.integer = static_cast<std::int64_t>(V_UI8(&copy));
-      break;
-    case VT_BOOL:
-      out.integer = V_BOOL(&copy);
-      break;
-    case VT_ERROR:
-      out.integer = V_ERROR(&copy);
-      break;
-    case VT_CY:
-      out.integer = V_CY(&copy).int64;
-      break;
-    case VT_R4:
-      out.real = V_R4(&copy);
-      break;
-    case VT_R8:
-      out.real = V_R8(&copy);
-      break;
-    case VT_DATE:
-      out.real = V_DATE(&copy);
-      break;
-    case VT_BSTR:
-      if (V_BSTR(&copy))
-        out.text = Narrow(V_BSTR(&copy), static_cast<int>(SysStringLen(V_BSTR(&copy))));
-      break;
-    default:
-      break;
+  if (!ReadPlainVariant(copy, out)) {
+    out = Variant();
+    out.vt = V_VT(&copy);
   }
   return out;
 }
