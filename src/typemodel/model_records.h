@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/recycled_blocks.h"
 #include "platform/type_info_port.h"
 
 namespace ocx {
@@ -97,7 +98,7 @@ struct InterfaceModel {
   std::shared_ptr<std::pmr::monotonic_buffer_resource> paramPool;
   // Held by value in one block, reserved from the type's counts before the
   // read: the rows point at them, so nothing is added once rows are built.
-  std::vector<MemberInfo> members;
+  std::pmr::vector<MemberInfo> members{RecycledBlocks()};
   Guid iid;
   std::string name;
 

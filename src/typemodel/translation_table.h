@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/keyed_list.h"
+#include "base/recycled_blocks.h"
 #include "typemodel/model_records.h"
 
 namespace ocx {
@@ -49,7 +50,8 @@ class TranslationKind {
   void Clear() { rows_.Clear(); }
 
  private:
-  KeyedList<TableRow, &TableRow::key> rows_;
+  // Built anew at every load: from the blocks the last load gave back.
+  KeyedList<TableRow, &TableRow::key> rows_{RecycledBlocks()};
 };
 
 class TranslationTable {

@@ -1,7 +1,7 @@
 #include "typemodel/type_reading.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 #include <memory_resource>
 #include <new>
 #include <unordered_map>
@@ -53,14 +53,17 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   model.members.reserve(static_cast<std::size_t>(attr->cFuncs) + 2u * attr->cVars);
   // About one parameter a member to start with; the pool grows as it must.
   model.paramPool = std::make_shared<std::pmr::monotonic_buffer_resource>(
-      (static_cast<std::size_t>(attr->cFuncs) + attr->cVars + 1) * sizeof(ParamInfo));
+      (static_cast<std::size_t>(attr->cFuncs) + attr->cVars + 1) * sizeof(ParamInfo),
+      RecycledBlocks());
 
   // The functions' keys, sorted once they are all read; the variables'
-  // own keys, which they may repeat, in a set beside them.
-  std::vector<std::uint64_t> functionKeys;
-  functionKeys.reserve(attr->cFuncs);
+  // own keys, which they may repeat, in a set beside them. Only variables
+  // are looked up: an interface without any keeps no keys.
+  const bool readsVariables = propertyModel && attr->cVars > 0;
+  std::pmr::vector<std::uint64_t> functionKeys(RecycledBlocks());
+  if (readsVariables) functionKeys.reserve(attr->cFuncs);
   // Their nodes come from one pool, given back whole with it.
-  std::pmr::monotonic_buffer_resource keyPool;
+  std::pmr::monotonic_buffer_resource keyPool(RecycledBlocks());
   std::pmr::unordered_set<std::uint64_t, AccessorHash> variableKeys{&keyPool};
   auto present = [&](std::uint64_t key) {
     return std::binary_search(functionKeys.begin(), functionKeys.end(), key) ||
@@ -81,11 +84,11 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
     if (!member) return kOutOfMemory;
     HResult hr = ReadFunction(*member, typeInfo, desc.get(), names);
     if (Failed(hr)) return hr;
-    functionKeys.push_back(AccessorKey(member->memberId, member->invokeKind));
+    if (readsVariables) functionKeys.push_back(AccessorKey(member->memberId, member->invokeKind));
   }
   std::sort(functionKeys.begin(), functionKeys.end());
 
-  if (propertyModel) {
+  if (readsVariables) {
     VarDesc varBuffer;
     for (unsigned i = 0; i < attr->cVars; ++i) {
       ScopedVarDesc desc(typeInfo, i, &varBuffer);
@@ -112,6 +115,21 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   return kOk;
 }
 
+// "参数" followed by `place` in decimal, written into `buffer`.
+std::string_view NumberedParamName(std::size_t place, char (&buffer)[32]) {
+  static constexpr char kParam[] = "参数";
+  constexpr std::size_t kParamBytes = sizeof kParam - 1;
+  std::memcpy(buffer, kParam, kParamBytes);
+  char digits[20];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + place % 10);
+    place /= 10;
+  } while (place != 0);
+  for (std::size_t i = 0; i < count; ++i) buffer[kParamBytes + i] = digits[count - 1 - i];
+  return std::string_view(buffer, kParamBytes + count);
+}
+
 bool HasPlainParams(const MemberInfo& m) {
   for (const ParamInfo& p : m.params)
     if (p.type.vt == VT_VARIANT || (p.type.flags & kTypeOut)) return false;
@@ -125,8 +143,8 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
   propertyModel.iid = model.iid;
 
   // Sorted by identifier; the first get of an identifier stays first.
-  std::vector<std::pair<MemberId, const MemberInfo*>> gets;
-  std::vector<MemberId> puts;
+  std::pmr::vector<std::pair<MemberId, const MemberInfo*>> gets(RecycledBlocks());
+  std::pmr::vector<MemberId> puts(RecycledBlocks());
   gets.reserve(model.members.size());
   puts.reserve(model.members.size());
   for (const MemberInfo& m : model.members) {
@@ -144,7 +162,7 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
     return found != gets.end() && found->first == id ? found->second : nullptr;
   };
 
-  std::vector<std::size_t> marked;
+  std::pmr::vector<std::size_t> marked(RecycledBlocks());
   marked.reserve(gets.size() + puts.size());
   for (std::size_t i = model.members.size(); i-- > 0;) {
     MemberInfo* m = &model.members[i];
@@ -229,11 +247,9 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
   member.name = names[0];
   for (std::size_t j = 0; j < count; ++j) {
     std::string_view name = names[j + 1];
+    // An unnamed parameter (every property setter's) is "参数" and its place.
     char buffer[32];
-    if (name.empty()) {
-      std::snprintf(buffer, sizeof buffer, "参数%d", static_cast<int>(j + 1));
-      name = buffer;
-    }
+    if (name.empty()) name = NumberedParamName(j + 1, buffer);
     ReadParam(member.params[j], typeInfo, name, desc.params[j]);
   }
   return kOk;

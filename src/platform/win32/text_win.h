@@ -24,15 +24,22 @@ inline void NarrowInto(const wchar_t* text, int length, std::string& out) {
     return;
   }
   // Type information is mostly plain ASCII, which code page 936 keeps as it
-  // is: copied without asking the conversion twice.
+  // is: copied without asking the conversion twice, a short text through
+  // the stack so that the string is written once.
   if (length > 0) {
-    out.resize(static_cast<std::size_t>(length));
+    char shortText[256];
+    const bool fits = length <= static_cast<int>(sizeof shortText);
+    if (!fits) out.resize(static_cast<std::size_t>(length));
+    char* bytes = fits ? shortText : &out[0];
     int i = 0;
     while (i < length && text[i] < 0x80) {
-      out[static_cast<std::size_t>(i)] = static_cast<char>(text[i]);
+      bytes[i] = static_cast<char>(text[i]);
       ++i;
     }
-    if (i == length) return;
+    if (i == length) {
+      if (fits) out.assign(shortText, static_cast<std::size_t>(length));
+      return;
+    }
   }
   int n = WideCharToMultiByte(936, 0, text, length, nullptr, 0, nullptr, nullptr);
   out.resize(static_cast<std::size_t>(n > 0 ? n : 0));

@@ -2,6 +2,7 @@
 
 #include <oleauto.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -201,23 +202,29 @@ class Win32TypeInfo final : public TypeInfo {
     // The caller's strings keep their room: a reader that asks member after
     // member into the same list converts without allocating.
     names->resize(maxNames);
-    for (std::string& name : *names) name.clear();
     if (maxNames == 0) return S_OK;
     // Members rarely have many parameters: their names fit on the stack.
-    BSTR onStack[16] = {};
+    BSTR onStack[16];
     std::vector<BSTR> onHeap;
     BSTR* raw = onStack;
     if (maxNames > 16) {
-      onHeap.assign(maxNames, nullptr);
+      onHeap.resize(maxNames);
       raw = onHeap.data();
     }
-    // Whatever comes back is freed on every way out, on failure too.
-    UniqueBstrArray held(raw, {maxNames});
+    std::fill(raw, raw + maxNames, nullptr);
     UINT count = 0;
     HRESULT hr = info_->GetNames(memid, raw, maxNames, &count);
-    if (SUCCEEDED(hr)) {
-      for (UINT i = 0; i < count && i < maxNames; ++i)
-        if (raw[i]) NarrowInto(raw[i], static_cast<int>(SysStringLen(raw[i])), (*names)[i]);
+    // Whatever came back is freed on every way out: the names the call
+    // counted, or on failure every entry it may have filled.
+    if (SUCCEEDED(hr)) count = std::min<UINT>(count, maxNames);
+    UniqueBstrArray held(raw, {SUCCEEDED(hr) ? count : maxNames});
+    if (FAILED(hr)) count = 0;
+    for (UINT i = 0; i < maxNames; ++i) {
+      std::string& name = (*names)[i];
+      if (i < count && raw[i])
+        NarrowInto(raw[i], static_cast<int>(SysStringLen(raw[i])), name);
+      else
+        name.clear();
     }
     return hr;
   }
