@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <memory_resource>
 #include <new>
@@ -79,6 +81,30 @@ class KeyedList {
     ++state.indexed;
     return &element;
   }
+  // The same for a key given in parts, joined as they stand: each part is
+  // copied once, straight to where the key is kept, and looked up there, so
+  // that a caller whose keys are a prefix and a name builds no key of its own.
+  Element* AddUniqueJoined(std::initializer_list<std::string_view> parts) {
+    static_assert(std::is_same_v<KeyText, std::string_view>, "the key is a view");
+    State& state = Ensure();
+    std::size_t size = 0;
+    for (std::string_view part : parts) size += part.size();
+    const Room room = TextRoom(state, size, Carve::Refill);
+    char* end = room.bytes;
+    for (std::string_view part : parts) end = std::copy(part.begin(), part.end(), end);
+    const std::string_view key(room.bytes, size);
+    const std::uint32_t hash = Hash(key);
+    // Nothing is kept until the element is there: a key already present,
+    // or a step that throws, leaves the room to the next text.
+    const Probe probe = Place(state, key, hash);
+    if (probe.found) return nullptr;
+    Element& element = state.elements.emplace_back();
+    TakeTextRoom(state, room, size);
+    element.*Key = key;
+    state.slots[probe.slot] = Slot{hash, Count() - 1};
+    ++state.indexed;
+    return &element;
+  }
   // The element of this key and false, or, when there is none, the element
   // `make()` gives (of this key) appended and true: one lookup either way.
   template <class Make>
@@ -138,23 +164,33 @@ class KeyedList {
   // pool each.
   static std::string_view StoreText(State& state, std::string_view text, Carve carve) {
     if (text.empty()) return std::string_view();
+    const Room room = TextRoom(state, text.size(), carve);
+    text.copy(room.bytes, text.size());
+    TakeTextRoom(state, room, text.size());
+    return std::string_view(room.bytes, text.size());
+  }
+  // Room for some bytes, not yet kept: carved from the block being carved
+  // (a new one when keys refill), or, for a long text or one that may not
+  // refill, room of its own from the pool.
+  struct Room {
     char* bytes;
-    if (text.size() <= state.textLeft) {
-      bytes = state.textFree;
-    } else if (carve == Carve::Within || text.size() > kTextBlock / 4) {
-      bytes = static_cast<char*>(state.pool.allocate(text.size(), 1));
-      text.copy(bytes, text.size());
-      return std::string_view(bytes, text.size());
-    } else {
-      // A small first block, for the many lists of a few keys.
-      const std::size_t block = state.textFree ? kTextBlock : kTextBlock / 4;
-      bytes = static_cast<char*>(state.pool.allocate(block, 1));
-      state.textLeft = block;
-    }
-    text.copy(bytes, text.size());
-    state.textFree = bytes + text.size();
-    state.textLeft -= text.size();
-    return std::string_view(bytes, text.size());
+    bool carved;
+  };
+  static Room TextRoom(State& state, std::size_t size, Carve carve) {
+    if (size <= state.textLeft) return {state.textFree, true};
+    if (carve == Carve::Within || size > kTextBlock / 4)
+      return {static_cast<char*>(state.pool.allocate(size, 1)), false};
+    // A small first block, for the many lists of a few keys.
+    const std::size_t block = state.textFree ? kTextBlock : kTextBlock / 4;
+    state.textFree = static_cast<char*>(state.pool.allocate(block, 1));
+    state.textLeft = block;
+    return {state.textFree, true};
+  }
+  // Keeps the `size` bytes of the room TextRoom gave.
+  static void TakeTextRoom(State& state, const Room& room, std::size_t size) {
+    if (!room.carved) return;
+    state.textFree += size;
+    state.textLeft -= size;
   }
   static constexpr std::size_t kTextBlock = 4096;
 

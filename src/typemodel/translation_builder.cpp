@@ -57,7 +57,6 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources)
   rows.Reserve(attr->cVars);
   // Reused from constant to constant.
   std::vector<std::string> names;
-  std::string key;
   // The new rows get the fallback's names once the prefix the enumeration's
   // constants share is known.
   std::vector<std::string> constants;
@@ -76,9 +75,8 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources)
       whole = false;
       continue;
     }
-    key.assign(enumName).append(".").append(names[0]);
     if (sources.fallback) constants.push_back(names[0]);
-    TableRow* row = rows.AddUnique(key);
+    TableRow* row = rows.AddUnique({enumName, ".", names[0]});
     if (!row) continue;
     Suggest(sources, names[0], *row);
     if (row->description.empty()) row->description = MemberDocString(e, memid);
@@ -121,9 +119,8 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   if (kind == MemberKind::Constant)
     return AddEnumerationRows(component.propertyModel, rows, sources);
 
-  std::string prefix = TypeName(typeInfo);
-  if (prefix.empty() || gbk::Contains(prefix, '.')) return false;
-  prefix += ".";
+  const std::string typeName = TypeName(typeInfo);
+  if (typeName.empty() || gbk::Contains(typeName, '.')) return false;
 
   const InterfaceModel& model = kind == MemberKind::Property ? component.propertyModel
                                 : kind == MemberKind::Event  ? component.eventModel
@@ -132,15 +129,14 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   if (kind != MemberKind::Property)
     for (const MemberInfo& m : model.members) keys += m.params.size();
   rows.Reserve(keys);
-  // Keys (and the short keys the sources are asked by) are built in buffers
-  // reused from member to member.
-  std::string memberKey = prefix, paramKey, shortKey;
+  // Keys go into the table in their parts ("type.member", "type.member.
+  // parameter"); the short keys the sources are asked by are built in a
+  // buffer reused from member to member.
+  std::string shortKey;
   const bool asking = sources.memory || sources.fallback;
   for (const MemberInfo& m : model.members) {
     if (HasDot(m.name)) continue;
-    memberKey.resize(prefix.size());
-    memberKey.append(m.name);
-    if (TableRow* row = rows.AddUnique(memberKey)) {
+    if (TableRow* row = rows.AddUnique({typeName, ".", m.name})) {
       if (asking) shortKey.assign(m.name);
       Suggest(sources, shortKey, *row);
       if (row->name.empty()) StockName(m.memberId, &row->name);
@@ -153,8 +149,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
     if (kind == MemberKind::Property) continue;
     for (const ParamInfo& param : m.params) {
       if (HasDot(param.name)) continue;
-      paramKey.assign(memberKey).append(".").append(param.name);
-      if (TableRow* row = rows.AddUnique(paramKey)) {
+      if (TableRow* row = rows.AddUnique({typeName, ".", m.name, ".", param.name})) {
         if (asking) shortKey.assign(param.name);
         Suggest(sources, shortKey, *row);
         FillGaps(sources, shortKey, NameRole::Parameter, *row);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +32,10 @@ struct TableRow {
 
 class TranslationKind {
  public:
+  // The rows come from the blocks loads give back, or from `resource`.
+  TranslationKind() = default;
+  explicit TranslationKind(std::pmr::memory_resource* resource) : rows_(resource) {}
+
   int RowCount() const { return rows_.Count(); }
   const TableRow& Row(int row) const { return rows_[row]; }
   TableRow& Row(int row) { return rows_[row]; }
@@ -44,6 +50,10 @@ class TranslationKind {
   void Reserve(std::size_t more) { rows_.Reserve(more); }
   // Appends a row for a key that is not there yet; null when it is.
   TableRow* AddUnique(std::string_view key) { return rows_.AddUniqueKey(key); }
+  // The same for the key the parts make joined, with no key built first.
+  TableRow* AddUnique(std::initializer_list<std::string_view> parts) {
+    return rows_.AddUniqueJoined(parts);
+  }
   // Appends a row whatever its key; an equal key that came first keeps the
   // index (hand-edited files may repeat a key).
   TableRow& Append(TableRow row) { return rows_.Append(std::move(row)); }

@@ -63,17 +63,25 @@ void Resolve(TypeInfo& typeInfo, const TypeDesc& typeDesc, TypeSpec& spec, int n
   }
 }
 
-const std::uint16_t kValueTypes[] = {VT_I2,   VT_I4,   VT_R4,   VT_R8,   VT_CY,
+constexpr std::uint16_t kValueTypes[] = {VT_I2,   VT_I4,   VT_R4,   VT_R8,   VT_CY,
                                      VT_DATE, VT_BSTR, VT_BOOL, VT_I1,   VT_UI1,
                                      VT_UI2,  VT_UI4,  VT_INT,  VT_UINT, VT_VARIANT};
-const std::uint16_t kEventTypes[] = {VT_I2, VT_I4,  VT_R4,  VT_R8,  VT_CY,  VT_DATE, VT_BOOL,
+constexpr std::uint16_t kEventTypes[] = {VT_I2, VT_I4,  VT_R4,  VT_R8,  VT_CY,  VT_DATE, VT_BOOL,
                                      VT_I1, VT_UI1, VT_UI2, VT_UI4, VT_INT, VT_UINT};
 
+// The types of a list as bits (every one of them is below 64), so that the
+// test of each parameter is one look, not a walk over the list.
 template <std::size_t N>
-bool InList(const std::uint16_t (&list)[N], std::uint16_t vt) {
-  for (std::uint16_t v : list)
-    if (v == vt) return true;
-  return false;
+constexpr std::uint64_t BitsOf(const std::uint16_t (&list)[N]) {
+  std::uint64_t bits = 0;
+  for (std::uint16_t v : list) bits |= std::uint64_t(1) << v;
+  return bits;
+}
+constexpr std::uint64_t kValueTypeBits = BitsOf(kValueTypes);
+constexpr std::uint64_t kEventTypeBits = BitsOf(kEventTypes);
+
+bool InList(std::uint64_t bits, std::uint16_t vt) {
+  return vt < 64 && ((bits >> vt) & 1) != 0;
 }
 
 struct StockEntry {
@@ -159,7 +167,7 @@ void ResolveType(TypeInfo& typeInfo, const TypeDesc& typeDesc, TypeSpec& spec) {
 bool IsSupportedValueType(const TypeSpec& spec) {
   if (spec.pointerDepth > 1) return false;
   if (spec.flags & (kTypeFont | kTypePicture)) return true;
-  return InList(kValueTypes, spec.vt);
+  return InList(kValueTypeBits, spec.vt);
 }
 
 bool IsMemberSupported(const MemberInfo& member) {
@@ -173,7 +181,7 @@ bool IsMemberSupported(const MemberInfo& member) {
 bool IsSupportedEventType(const TypeSpec& spec, EventValueRole role) {
   const bool isReturnValue = role == EventValueRole::ReturnValue;
   if (spec.pointerDepth > (isReturnValue ? 0 : 1)) return false;
-  if (InList(kEventTypes, spec.vt)) return true;
+  if (InList(kEventTypeBits, spec.vt)) return true;
   return !isReturnValue && spec.vt == VT_BSTR && spec.pointerDepth == 0;
 }
 

@@ -66,7 +66,7 @@ namespace {
 
 // Rounds alternate between the two sides; each side's best round counts,
 // as in the native benchmarks: on a shared machine the others only add.
-constexpr int kRounds = 15;
+constexpr int kRounds = 41;
 constexpr int kLargest = 5;
 // Composing is a tenth of a millisecond beside the rest: more rounds, so
 // that the best of them holds still on a busy machine.

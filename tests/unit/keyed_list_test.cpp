@@ -110,9 +110,11 @@ std::string KeyOf(int i) {
 
 // Adds the key of `size` to lists already holding `size` keys, failing at
 // the first, second, ... allocation until one add gets through; after each
-// failure the list must be exactly as before, and go on working.
+// failure the list must be exactly as before, and go on working. Returns
+// how many adds failed, so that a list that never asked the resource shows.
 template <class List, class Add, class Check>
-void FailEveryAllocation(FailingResource& resource, Add add, Check check) {
+int FailEveryAllocation(FailingResource& resource, Add add, Check check) {
+  int failures = 0;
   for (int size = 0; size <= 40; ++size) {
     for (int n = 1;; ++n) {
       SCOPED_TRACE("size " + std::to_string(size) + ", allocation " + std::to_string(n));
@@ -131,19 +133,39 @@ void FailEveryAllocation(FailingResource& resource, Add add, Check check) {
         check(list, size + 1);
         break;
       }
+      ++failures;
       check(list, size);
       add(list, KeyOf(size));
       check(list, size + 1);
-      ASSERT_LT(n, 50);
+      EXPECT_LT(n, 50);
+      if (n >= 50) return failures;
     }
   }
+  return failures;
 }
+
+// Rows whose storage comes from the resource the test arms.
+FailingResource* rowStorage = nullptr;
+struct RowsOnFailingStorage : TranslationKind {
+  RowsOnFailingStorage() : TranslationKind(rowStorage) {}
+};
 
 TEST(KeyedListTest, AddUniqueThatRunsOutOfMemoryLeavesTheTableAsItWas) {
   FailingResource resource;
-  DefaultResource use(&resource);
-  auto add = [](TranslationKind& rows, const std::string& key) {
-    if (TableRow* row = rows.AddUnique(key)) row->name = "名";
+  rowStorage = &resource;
+  // The key whole, and in the parts the loader gives it in.
+  using Add = void (*)(TranslationKind&, const std::string&);
+  const std::pair<const char*, Add> forms[] = {
+      {"whole key",
+       [](TranslationKind& rows, const std::string& key) {
+         if (TableRow* row = rows.AddUnique(key)) row->name = "名";
+       }},
+      {"key in parts",
+       [](TranslationKind& rows, const std::string& key) {
+         const std::string_view text = key;
+         if (TableRow* row = rows.AddUnique({text.substr(0, 3), "", text.substr(3)}))
+           row->name = "名";
+       }},
   };
   auto check = [](const TranslationKind& rows, int size) {
     ASSERT_EQ(rows.RowCount(), size);
@@ -157,7 +179,35 @@ TEST(KeyedListTest, AddUniqueThatRunsOutOfMemoryLeavesTheTableAsItWas) {
     EXPECT_EQ(rows.FindRow(KeyOf(size)), -1);
     EXPECT_EQ(rows.FindRow("Property"), -1);
   };
-  FailEveryAllocation<TranslationKind>(resource, add, check);
+  for (const auto& [form, add] : forms) {
+    SCOPED_TRACE(form);
+    EXPECT_GT(FailEveryAllocation<RowsOnFailingStorage>(
+                  resource,
+                  [add = add](TranslationKind& rows, const std::string& key) { add(rows, key); },
+                  check),
+              0);
+  }
+  rowStorage = nullptr;
+}
+
+TEST(KeyedListTest, AKeyInPartsIsTheKeyTheyMakeJoined) {
+  TranslationKind rows;
+  ASSERT_NE(rows.AddUnique({"_DGauge", ".", "Value"}), nullptr);
+  EXPECT_EQ(rows.Row(0).key, "_DGauge.Value");
+  EXPECT_EQ(rows.FindRow("_DGauge.Value"), 0);
+  // Either form finds a key the other added.
+  EXPECT_EQ(rows.AddUnique("_DGauge.Value"), nullptr);
+  EXPECT_EQ(rows.AddUnique({"_DGauge.", "Val", "ue"}), nullptr);
+  ASSERT_NE(rows.AddUnique("_DGauge.Max"), nullptr);
+  EXPECT_EQ(rows.AddUnique({"_DGauge", ".Max"}), nullptr);
+  // A part longer than the blocks keys are carved from, and an empty key.
+  const std::string longName(3000, 'n');
+  ASSERT_NE(rows.AddUnique({"_DGauge.", longName}), nullptr);
+  EXPECT_EQ(rows.FindRow("_DGauge." + longName), 2);
+  EXPECT_EQ(rows.AddUnique({"_DGauge.", longName}), nullptr);
+  ASSERT_NE(rows.AddUnique({"", ""}), nullptr);
+  EXPECT_EQ(rows.FindRow(""), 3);
+  EXPECT_EQ(rows.RowCount(), 4);
 }
 
 TEST(KeyedListTest, RememberThatRunsOutOfMemoryLeavesTheMemoryAsItWas) {
@@ -190,7 +240,7 @@ TEST(KeyedListTest, RememberThatRunsOutOfMemoryLeavesTheMemoryAsItWas) {
       EXPECT_EQ(name, "新名" + KeyOf(size - 1));
     }
   };
-  FailEveryAllocation<Memory>(resource, add, check);
+  EXPECT_GT(FailEveryAllocation<Memory>(resource, add, check), 0);
 }
 
 }  // namespace

@@ -31,12 +31,10 @@ inline void NarrowInto(const wchar_t* text, int length, std::string& out) {
     const bool fits = length <= static_cast<int>(sizeof shortText);
     if (!fits) out.resize(static_cast<std::size_t>(length));
     char* bytes = fits ? shortText : &out[0];
-    int i = 0;
-    while (i < length && text[i] < 0x80) {
-      bytes[i] = static_cast<char>(text[i]);
-      ++i;
-    }
-    if (i == length) {
+    const wchar_t* from = text;
+    const wchar_t* const end = text + length;
+    while (from != end && *from < 0x80) *bytes++ = static_cast<char>(*from++);
+    if (from == end) {
       if (fits) out.assign(shortText, static_cast<std::size_t>(length));
       return;
     }

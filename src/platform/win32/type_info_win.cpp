@@ -204,14 +204,13 @@ class Win32TypeInfo final : public TypeInfo {
     names->resize(maxNames);
     if (maxNames == 0) return S_OK;
     // Members rarely have many parameters: their names fit on the stack.
-    BSTR onStack[16];
+    BSTR onStack[16] = {};
     std::vector<BSTR> onHeap;
     BSTR* raw = onStack;
     if (maxNames > 16) {
-      onHeap.resize(maxNames);
+      onHeap.assign(maxNames, nullptr);
       raw = onHeap.data();
     }
-    std::fill(raw, raw + maxNames, nullptr);
     UINT count = 0;
     HRESULT hr = info_->GetNames(memid, raw, maxNames, &count);
     // Whatever came back is freed on every way out: the names the call
