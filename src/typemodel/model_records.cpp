@@ -14,6 +14,8 @@ bool SameType(const TypeSpec& a, const TypeSpec& b) {
 
 void MemberInfo::Clear() {
   params.clear();
+  description.clear();
+  described = false;
   typeInfo.Reset();
 }
 

@@ -69,7 +69,8 @@ struct ParamInfo {
 struct MemberInfo {
   MemberInfo() = default;
   // The name's and the parameter list's storage come from `pool`.
-  explicit MemberInfo(std::pmr::memory_resource* pool) : name(pool), params(pool) {}
+  explicit MemberInfo(std::pmr::memory_resource* pool)
+      : name(pool), params(pool), description(pool) {}
 
   std::pmr::string name;
   MemberId memberId = -1;
@@ -78,8 +79,14 @@ struct MemberInfo {
   std::int16_t optionalCount = 0;
   TypeSpec returnType;
   TypeInfoPtr typeInfo;
+  // The member's documentation string, where it came with the name: a
+  // member without parameters has that one name, which the call for its
+  // documentation gives as well. Rows take it from here when `described`.
+  std::pmr::string description;
+  bool described = false;
 
-  // Destroys the parameters and gives the typeInfo reference back.
+  // Destroys the parameters, forgets the description and gives the
+  // typeInfo reference back.
   void Clear();
   int ParamCount() const { return static_cast<int>(params.size()); }
   const ParamInfo& Param(int index) const { return params[static_cast<std::size_t>(index)]; }

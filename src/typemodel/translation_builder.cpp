@@ -140,7 +140,12 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       if (asking) shortKey.assign(m.name);
       Suggest(sources, shortKey, *row);
       if (row->name.empty()) StockName(m.memberId, &row->name);
-      if (row->description.empty()) MemberDocStringInto(typeInfo, m.memberId, row->description);
+      if (row->description.empty()) {
+        if (m.described)
+          row->description.assign(m.description.data(), m.description.size());
+        else
+          MemberDocStringInto(typeInfo, m.memberId, row->description);
+      }
       FillGaps(sources, shortKey, NameRole::Member, *row);
       const bool supported = kind == MemberKind::Event ? IsEventSupported(m) : IsMemberSupported(m);
       row->member = &m;

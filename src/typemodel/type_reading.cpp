@@ -71,10 +71,10 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   };
   // One description read into over and over: its parameter list stays.
   FuncDesc funcBuffer;
-  // One list of names for every member: most interfaces have hundreds of
-  // members, and the names are copied out of it into the members' pool, so
-  // that its texts keep their room from member to member.
-  std::vector<std::string> names;
+  // One set of texts for every member: most interfaces have hundreds of
+  // members, and the texts are copied out of it into the members' pool, so
+  // that they keep their room from member to member.
+  MemberTexts texts;
   for (unsigned i = 0; i < attr->cFuncs; ++i) {
     ScopedFuncDesc desc(typeInfo, i, &funcBuffer);
     if (!desc.ok()) return desc.hr();
@@ -82,7 +82,7 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
       continue;
     MemberInfo* member = Append(model);
     if (!member) return kOutOfMemory;
-    HResult hr = ReadFunction(*member, typeInfo, desc.get(), names);
+    HResult hr = ReadFunction(*member, typeInfo, desc.get(), texts);
     if (Failed(hr)) return hr;
     if (readsVariables) functionKeys.push_back(AccessorKey(member->memberId, member->invokeKind));
   }
@@ -98,7 +98,7 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
       if (!present(AccessorKey(desc->memid, INVOKE_PROPERTYGET))) {
         MemberInfo* member = Append(model);
         if (!member) return kOutOfMemory;
-        HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Getter, names);
+        HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Getter, texts);
         if (Failed(hr)) return hr;
         variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYGET));
       }
@@ -106,7 +106,7 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
           !present(AccessorKey(desc->memid, INVOKE_PROPERTYPUT))) {
         MemberInfo* member = Append(model);
         if (!member) return kOutOfMemory;
-        HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Setter, names);
+        HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Setter, texts);
         if (Failed(hr)) return hr;
         variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYPUT));
       }
@@ -177,6 +177,12 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
       } else {
         const MemberInfo* get = firstGet(m->memberId);
         qualifies = get && SameType(m->Param(0).type, get->returnType);
+        // One identifier, one documentation string: the setter's is the
+        // getter's, read with the getter's name.
+        if (qualifies && get->described && !m->described) {
+          m->description = get->description;
+          m->described = true;
+        }
       }
     }
     if (qualifies)
@@ -221,12 +227,29 @@ HResult ReadInterface(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel*
 }
 
 HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc) {
-  std::vector<std::string> names;
-  return ReadFunction(member, typeInfo, desc, names);
+  MemberTexts texts;
+  return ReadFunction(member, typeInfo, desc, texts);
 }
 
+namespace {
+
+// The name (and with it the description) of a member that has no other
+// name than its own; false when the type information would not tell, and
+// the names are then asked for as for any member.
+bool NameAndDescription(MemberInfo& member, TypeInfo& typeInfo, MemberId memid,
+                        MemberTexts& texts) {
+  if (Failed(typeInfo.GetDocumentation(memid, &texts.name, &texts.description, nullptr)))
+    return false;
+  member.name = texts.name;
+  member.description = texts.description;
+  member.described = true;
+  return true;
+}
+
+}  // namespace
+
 HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
-                     std::vector<std::string>& names) {
+                     MemberTexts& texts) {
   member.Clear();
   member.typeInfo = TypeInfoPtr::Share(&typeInfo);
   member.optionalCount = desc.cParamsOpt;
@@ -240,7 +263,9 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
   const std::size_t count = std::min<std::size_t>(
       desc.cParams > 0 ? static_cast<std::size_t>(desc.cParams) : 0, desc.params.size());
   member.params.resize(count);
+  if (count == 0 && NameAndDescription(member, typeInfo, desc.memid, texts)) return kOk;
 
+  std::vector<std::string>& names = texts.names;
   HResult hr = typeInfo.GetNames(desc.memid, static_cast<unsigned>(count + 1), &names);
   if (Failed(hr)) return hr;
   names.resize(count + 1);
@@ -257,20 +282,24 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
 
 HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc,
                      VariableAccessor accessor) {
-  std::vector<std::string> names;
-  return ReadVariable(member, typeInfo, desc, accessor, names);
+  MemberTexts texts;
+  return ReadVariable(member, typeInfo, desc, accessor, texts);
 }
 
 HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc,
-                     VariableAccessor accessor, std::vector<std::string>& names) {
+                     VariableAccessor accessor, MemberTexts& texts) {
   member.Clear();
   member.typeInfo = TypeInfoPtr::Share(&typeInfo);
   member.optionalCount = 0;
   member.memberId = desc.memid;
 
-  HResult hr = typeInfo.GetNames(desc.memid, 1, &names);
-  if (Failed(hr)) return hr;
-  member.name = names.empty() ? std::string_view() : std::string_view(names[0]);
+  // A variable has its one name, for the getter and the setter alike.
+  if (!NameAndDescription(member, typeInfo, desc.memid, texts)) {
+    std::vector<std::string>& names = texts.names;
+    HResult hr = typeInfo.GetNames(desc.memid, 1, &names);
+    if (Failed(hr)) return hr;
+    member.name = names.empty() ? std::string_view() : std::string_view(names[0]);
+  }
 
   member.returnType.Reset();
   if (accessor == VariableAccessor::Getter) {

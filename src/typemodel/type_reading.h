@@ -17,17 +17,27 @@ namespace ocx {
 // stay as methods with their accessor prefix.
 HResult ReadInterface(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* propertyModel);
 
+// The texts a member is read through, kept by a caller that reads member
+// after member so that their room is reused.
+struct MemberTexts {
+  std::vector<std::string> names;
+  std::string name;
+  std::string description;
+};
+
+// A member without parameters gets its name and its description in one
+// call (GetDocumentation gives both); one with parameters its names from
+// GetNames, its description later, from the rows, as needed.
 HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc);
-// The same, with the caller's list of names reused from member to member.
 HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
-                     std::vector<std::string>& names);
+                     MemberTexts& texts);
 // A dispatch variable is read twice: once as its getter, once as its setter.
 enum class VariableAccessor { Getter, Setter };
 
 HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc,
                      VariableAccessor accessor);
 HResult ReadVariable(MemberInfo& member, TypeInfo& typeInfo, const VarDesc& desc,
-                     VariableAccessor accessor, std::vector<std::string>& names);
+                     VariableAccessor accessor, MemberTexts& texts);
 void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string_view name,
                const ElemDesc& element);
 

@@ -159,7 +159,12 @@ TEST_F(ReadInterfaceTest, EventsAreTheFunctionsInDeclarationOrderWithoutVariable
 
 TEST_F(ReadInterfaceTest, AFailingCallEndsTheReadWithItsCodeAndKeepsWhatWasRead) {
   TypeNode& d = tb.Dispatch("_DGauge");
-  d.Method("One", 1).Method("Two", 2).Method("Three", 3);
+  d.Method("One", 1)
+      .Param("a", VtType(VT_I4))
+      .Method("Two", 2)
+      .Param("b", VtType(VT_I4))
+      .Method("Three", 3)
+      .Param("c", VtType(VT_I4));
   const HResult code = static_cast<HResult>(0x80020009u);
   tb.FailOn(TypeCall::kGetFuncDesc, 3, code);
   EXPECT_EQ(Read(d), code);
@@ -173,6 +178,50 @@ TEST_F(ReadInterfaceTest, AFailingCallEndsTheReadWithItsCodeAndKeepsWhatWasRead)
   tb.ClearFailures();
   ASSERT_EQ(Read(d), kOk);  // a new read starts from a clear model
   EXPECT_EQ(methods.MemberCount(), 3);
+}
+
+TEST_F(ReadInterfaceTest, AMemberWithoutParametersIsNamedAndDescribedInOneCall) {
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.PropGet("Value", 1, VtType(VT_I4))
+      .Doc("the value")
+      .PropPut("Value", 1, VtType(VT_I4))
+      .Method("Reset", 2)
+      .Doc("starts again")
+      .Method("Move", 3)
+      .Param("by", VtType(VT_I4))
+      .Doc("moves")
+      .Variable("Min", 4, VtType(VT_I2))
+      .Doc("the least");
+  ASSERT_EQ(Read(d), kOk);
+  // Names came with the descriptions: only the member with a parameter and
+  // the setter asked for names.
+  EXPECT_EQ(tb.Calls(TypeCall::kGetNames), 2);
+  EXPECT_EQ(Names(methods), (std::vector<std::string>{"Reset", "Move"}));
+  EXPECT_TRUE(methods.Member(0)->described);
+  EXPECT_EQ(methods.Member(0)->description, "starts again");
+  EXPECT_FALSE(methods.Member(1)->described);  // its rows ask when they need it
+  EXPECT_EQ(methods.Member(1)->Param(0).name, "by");
+  // The setter shares the getter's identifier and so its description.
+  for (const MemberInfo& m : properties.members) {
+    SCOPED_TRACE(m.name + (m.invokeKind == INVOKE_PROPERTYPUT ? " put" : " get"));
+    EXPECT_TRUE(m.described);
+    EXPECT_EQ(m.description, m.name == "Value" ? "the value" : "the least");
+  }
+
+  // Where the documentation cannot be read, the names are asked as for any
+  // member, and the description is left to the rows.
+  tb.ResetCalls();
+  tb.FailOn(TypeCall::kGetDocumentation, 3);  // Reset's: after the interface's and Value's
+  ASSERT_EQ(Read(d), kOk);
+  EXPECT_EQ(Names(methods), (std::vector<std::string>{"Reset", "Move"}));
+  EXPECT_FALSE(methods.Member(0)->described);
+  // And where neither can, the read ends with the names' failure.
+  const HResult code = static_cast<HResult>(0x8002802Bu);
+  tb.ResetCalls();
+  tb.ClearFailures();
+  tb.FailOn(TypeCall::kGetDocumentation, 3);
+  tb.FailOn(TypeCall::kGetNames, 2, code);  // after the setter's
+  EXPECT_EQ(Read(d), code);
 }
 
 TEST(InterfaceModelRecords, ClearingDropsEveryMemberAndForgetsTheInterface) {
