@@ -45,6 +45,51 @@ MemberInfo* Append(InterfaceModel& model) {
   return &model.members.back();
 }
 
+// The first function of each identifier an interface declares, by the place
+// of the member read for it (or kNotRead for one that was skipped): open
+// addressing in one block, for the few hundred functions of an interface.
+class FirstFunctions {
+ public:
+  static constexpr int kNotRead = -1;
+  static constexpr int kNew = -2;
+
+  // Room for `functions` identifiers; none keeps nothing and finds nothing.
+  explicit FirstFunctions(std::size_t functions) : slots_(RecycledBlocks()) {
+    if (functions == 0) return;
+    std::size_t size = 16;
+    while (size < 2 * functions) size *= 2;
+    slots_.assign(size, Slot{});
+  }
+  // The place recorded for `id`, or kNew, recording `place` for it then.
+  int FirstOrAdd(MemberId id, int place) {
+    if (slots_.empty()) return kNew;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = (static_cast<std::uint32_t>(id) * 0x9E3779B1u) & mask;;
+         i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (!slot.used) {
+        slot = Slot{id, place, true};
+        return kNew;
+      }
+      if (slot.id == id) return slot.place;
+    }
+  }
+
+ private:
+  struct Slot {
+    MemberId id = 0;
+    int place = kNotRead;
+    bool used = false;
+  };
+  std::pmr::vector<Slot> slots_;
+};
+
+// A function of an identifier read before: named as GetNames would name it,
+// from the first function of that identifier (its name, and its parameters'
+// names where it has them), and described as that one is.
+HResult ReadFunctionNamedAs(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
+                            const MemberInfo& first);
+
 HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* propertyModel) {
   ScopedTypeAttr attr(typeInfo);
   if (!attr.ok()) return attr.hr();
@@ -69,6 +114,11 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
     return std::binary_search(functionKeys.begin(), functionKeys.end(), key) ||
            variableKeys.count(key) != 0;
   };
+  // Names are asked by identifier alone and answered from the first
+  // function of that identifier: a later function of the same identifier
+  // (a property's setter after its getter) is named as that one, which was
+  // read already. Only where no variable could share the identifier.
+  FirstFunctions firsts(attr->cVars == 0 ? attr->cFuncs : 0);
   // One description read into over and over: its parameter list stays.
   FuncDesc funcBuffer;
   // One set of texts for every member: most interfaces have hundreds of
@@ -78,11 +128,17 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   for (unsigned i = 0; i < attr->cFuncs; ++i) {
     ScopedFuncDesc desc(typeInfo, i, &funcBuffer);
     if (!desc.ok()) return desc.hr();
-    if (desc->funckind != FUNC_DISPATCH || (desc->wFuncFlags & 0xFF & kSkippedFuncFlags) != 0)
-      continue;
+    const bool read =
+        desc->funckind == FUNC_DISPATCH && (desc->wFuncFlags & 0xFF & kSkippedFuncFlags) == 0;
+    const int place = read ? static_cast<int>(model.members.size()) : FirstFunctions::kNotRead;
+    const int first = firsts.FirstOrAdd(desc->memid, place);
+    if (!read) continue;
     MemberInfo* member = Append(model);
     if (!member) return kOutOfMemory;
-    HResult hr = ReadFunction(*member, typeInfo, desc.get(), texts);
+    HResult hr =
+        first >= 0
+            ? ReadFunctionNamedAs(*member, typeInfo, desc.get(), model.members[first])
+            : ReadFunction(*member, typeInfo, desc.get(), texts);
     if (Failed(hr)) return hr;
     if (readsVariables) functionKeys.push_back(AccessorKey(member->memberId, member->invokeKind));
   }
@@ -178,11 +234,12 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
         const MemberInfo* get = firstGet(m->memberId);
         qualifies = get && SameType(m->Param(0).type, get->returnType);
         // One identifier, one documentation string: the setter's is the
-        // getter's, read with the getter's name.
+        // getter's, where that came with the getter's name.
         if (qualifies && get->described && !m->described) {
           m->description = get->description;
           m->described = true;
         }
+
       }
     }
     if (qualifies)
@@ -248,8 +305,10 @@ bool NameAndDescription(MemberInfo& member, TypeInfo& typeInfo, MemberId memid,
 
 }  // namespace
 
-HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
-                     MemberTexts& texts) {
+namespace {
+
+// Everything of a function but its names; the number of its parameters.
+std::size_t ReadFunctionShape(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc) {
   member.Clear();
   member.typeInfo = TypeInfoPtr::Share(&typeInfo);
   member.optionalCount = desc.cParamsOpt;
@@ -263,6 +322,32 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
   const std::size_t count = std::min<std::size_t>(
       desc.cParams > 0 ? static_cast<std::size_t>(desc.cParams) : 0, desc.params.size());
   member.params.resize(count);
+  return count;
+}
+
+HResult ReadFunctionNamedAs(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
+                            const MemberInfo& first) {
+  const std::size_t count = ReadFunctionShape(member, typeInfo, desc);
+  member.name = first.name;
+  member.description = first.description;
+  member.described = first.described;
+  for (std::size_t j = 0; j < count; ++j) {
+    // The first function's parameters were named as they are here: by
+    // their names, the unnamed by their places, which are the same.
+    std::string_view name =
+        j < first.params.size() ? std::string_view(first.params[j].name) : std::string_view();
+    char buffer[32];
+    if (name.empty()) name = NumberedParamName(j + 1, buffer);
+    ReadParam(member.params[j], typeInfo, name, desc.params[j]);
+  }
+  return kOk;
+}
+
+}  // namespace
+
+HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
+                     MemberTexts& texts) {
+  const std::size_t count = ReadFunctionShape(member, typeInfo, desc);
   if (count == 0 && NameAndDescription(member, typeInfo, desc.memid, texts)) return kOk;
 
   std::vector<std::string>& names = texts.names;

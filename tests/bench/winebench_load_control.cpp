@@ -151,7 +151,7 @@ int main() {
       std::vector<double> withEntries, withComposing;
       // Both sides count their named rows, so that counting costs each the same.
       int composed = 0, named = 0;
-      for (int round = 0; round < kComposingRounds; ++round) {
+      for (int round = 0; round < (getenv("NOCOMPOSE") ? 1 : kComposingRounds); ++round) {
         withEntries.push_back(Time([&] {
           LoadedControl loaded =
               LoadControl(ControlPorts{controls, files}, c.clsid, nullptr, &entriesOnly);
@@ -178,11 +178,13 @@ int main() {
           "%.2f ms: %.3f\n",
           c.name.c_str(), composed, composed - named, 1000 * composingTime, 1000 * entriesTime,
           composedRatios.back());
-      const double ratio =
-          *std::min_element(ours.begin(), ours.end()) / *std::min_element(bare.begin(), bare.end());
+      const double oursBest = *std::min_element(ours.begin(), ours.end());
+      const double bareBest = *std::min_element(bare.begin(), bare.end());
+      const double ratio = oursBest / bareBest;
       worst = std::max(worst, ratio);
-      std::printf("%-26s %5d %6d %8ld     %.2f %s\n", c.name.c_str(), c.members, rows, allocated,
-                  ratio, ratio <= 1.3 ? "ok" : "SLOW");
+      std::printf("%-26s %5d %6d %8ld     %.2f %s (%.2f ms against %.2f ms)\n", c.name.c_str(),
+                  c.members, rows, allocated, ratio, ratio <= 1.3 ? "ok" : "SLOW", 1000 * oursBest,
+                  1000 * bareBest);
     }
     std::printf(
         "largest classes of mshtml.tlb: LoadControl / bare oleaut32 walk at most %.2f "

@@ -224,6 +224,41 @@ TEST_F(ReadInterfaceTest, AMemberWithoutParametersIsNamedAndDescribedInOneCall) 
   EXPECT_EQ(Read(d), code);
 }
 
+TEST_F(ReadInterfaceTest, AFunctionOfAnIdentifierReadBeforeIsNamedAsTheFirstWithoutAsking) {
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.PropGet("Value", 1, VtType(VT_I4))
+      .Doc("the value")
+      .PropPut("Value", 1, VtType(VT_I4))  // after its getter
+      .PropPut("Scale", 2, VtType(VT_R8))  // before its getter
+      .PropGet("Scale", 2, VtType(VT_R8))
+      .Method("Move", 3)
+      .Param("by", VtType(VT_I4))
+      .Param("", VtType(VT_I4))
+      .Function("Move", 3, INVOKE_PROPERTYPUT, VtType(VT_VOID))  // three parameters
+      .Param("x", VtType(VT_I4))
+      .Param("y", VtType(VT_I4))
+      .Param("z", VtType(VT_I4))
+      .Method("Hidden", 4)
+      .FuncFlags(FUNCFLAG_FHIDDEN)
+      .PropPut("Shown", 4, VtType(VT_I4));  // first read, not first declared
+  ASSERT_EQ(Read(d), kOk);
+  // Asked: Scale's setter, Move, and Shown, whose identifier a skipped
+  // function holds first; every other name is the first function's.
+  EXPECT_EQ(tb.Calls(TypeCall::kGetNames), 3);
+  std::vector<std::string> seen;
+  for (const InterfaceModel* model : {&methods, &properties})
+    for (const MemberInfo& m : model->members) {
+      std::string text = std::string(m.name) + "(";
+      for (const ParamInfo& param : m.params) text += std::string(param.name) + " ";
+      seen.push_back(text + ")" + (m.described ? std::string(m.description) : "?"));
+    }
+  // What asking gives: the first function's names (the hidden one's for
+  // Shown), an unnamed place by its number; properties in reverse order.
+  EXPECT_EQ(seen, (std::vector<std::string>{"Move(by 参数2 )?", "put_Move(by 参数2 参数3 )?",
+                                            "put_Hidden(参数1 )?", "Scale()?", "Scale(参数1 )?",
+                                            "Value(参数1 )the value", "Value()the value"}));
+}
+
 TEST(InterfaceModelRecords, ClearingDropsEveryMemberAndForgetsTheInterface) {
   InterfaceModel model;
   model.members.emplace_back();
