@@ -492,6 +492,45 @@ void Print(const std::wstring& tlb, const CorpusFigures& f) {
     std::printf("  | %s | %d |\n", reason.second.c_str(), reason.first);
 }
 
+// A member as the loader named it, and as asking GetNames for its
+// identifier names it: the name (with the accessor prefix the loader gives a
+// method), then each parameter, an unnamed one by its place.
+std::string NamedByLoader(const MemberInfo& m) {
+  std::string text = std::string(m.name) + "(";
+  for (const ParamInfo& param : m.params) text += std::string(param.name) + " ";
+  return text + ")";
+}
+std::string NamedByAsking(const MemberInfo& m, bool method) {
+  std::vector<std::string> names;
+  if (Failed(m.typeInfo->GetNames(m.memberId, static_cast<unsigned>(m.ParamCount() + 1), &names)))
+    return "(GetNames failed)";
+  names.resize(static_cast<std::size_t>(m.ParamCount() + 1));
+  const char* prefix = !method                                     ? ""
+                       : m.invokeKind == INVOKE_PROPERTYGET    ? "get_"
+                       : m.invokeKind == INVOKE_PROPERTYPUT    ? "put_"
+                       : m.invokeKind == INVOKE_PROPERTYPUTREF ? "putref_"
+                                                               : "";
+  std::string text = prefix + names[0] + "(";
+  for (int j = 0; j < m.ParamCount(); ++j)
+    text += (names[j + 1].empty() ? "参数" + std::to_string(j + 1) : names[j + 1]) + " ";
+  return text + ")";
+}
+// Members whose names differ from what asking gives (a variable's setter
+// names its value "参数" and is left out).
+std::vector<std::string> NamedOtherwise(const ComponentInfo& component) {
+  std::vector<std::string> differ;
+  const std::pair<const InterfaceModel*, bool> models[] = {
+      {&component.methodModel, true}, {&component.propertyModel, false},
+      {&component.eventModel, false}};
+  for (const auto& [model, method] : models)
+    for (const MemberInfo& m : model->members) {
+      if (m.ParamCount() == 1 && m.Param(0).name == "参数") continue;
+      const std::string loaded = NamedByLoader(m), asked = NamedByAsking(m, method);
+      if (loaded != asked) differ.push_back(loaded + " / " + asked);
+    }
+  return differ;
+}
+
 class Corpus : public RealControls, public ::testing::WithParamInterface<const wchar_t*> {};
 
 TEST_P(Corpus, EveryClassWrapsSavesAndReadsBackTheSameBytes) {
@@ -529,6 +568,8 @@ TEST_P(Corpus, EveryClassWrapsSavesAndReadsBackTheSameBytes) {
         f.largestMembers = members;
         f.largest = doc.component.methodModel.name + " (" + Narrow(entry.name) + ")";
       }
+      // Names not asked for (a setter after its getter) are those asking gives.
+      EXPECT_EQ(NamedOtherwise(doc.component), std::vector<std::string>());
       const std::string saved = WritePackageText(doc.component, doc.table);
       PackageReadResult read = ReadPackageText(saved, hooks);
       ASSERT_TRUE(read.outcome.ok()) << read.outcome.message;
