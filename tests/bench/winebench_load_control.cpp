@@ -151,7 +151,7 @@ int main() {
       std::vector<double> withEntries, withComposing;
       // Both sides count their named rows, so that counting costs each the same.
       int composed = 0, named = 0;
-      for (int round = 0; round < (getenv("NOCOMPOSE") ? 1 : kComposingRounds); ++round) {
+      for (int round = 0; round < kComposingRounds; ++round) {
         withEntries.push_back(Time([&] {
           LoadedControl loaded =
               LoadControl(ControlPorts{controls, files}, c.clsid, nullptr, &entriesOnly);
