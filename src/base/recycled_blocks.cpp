@@ -17,11 +17,22 @@ struct Kept {
   void* blocks[kClasses][kKeptPerClass];
   int count[kClasses];
   std::size_t bytes;
+  bool registered;  // a Drain gives the blocks back when the thread ends
+  bool ended;       // the thread is ending: nothing is kept any more
 };
-// Plain data, zero at a thread's start; whatever a thread still keeps when
-// it ends is not given back (a bounded amount; this program reads controls
-// on one thread).
+// Plain data, zero at a thread's start and never destroyed, so that blocks
+// given back while the thread ends still find it.
 thread_local Kept kept;
+
+// Gives what the thread keeps back to the heap when the thread ends.
+struct Drain {
+  ~Drain() {
+    for (int c = 0; c < kClasses; ++c)
+      while (kept.count[c] > 0) ::operator delete(kept.blocks[c][--kept.count[c]]);
+    kept.bytes = 0;
+    kept.ended = true;
+  }
+};
 
 // The class of a block of `bytes`, or -1 for one that is not kept.
 int ClassOf(std::size_t bytes, std::size_t alignment) {
@@ -58,7 +69,13 @@ class Recycler final : public std::pmr::memory_resource {
       return;
     }
     Kept& k = kept;
-    if (k.count[c] < kKeptPerClass && k.bytes + ClassBytes(c) <= kKeptBytesAtMost) {
+    if (!k.registered && !k.ended) {
+      // Made on the thread's first block kept, undone when the thread ends.
+      static thread_local Drain drain;
+      (void)drain;
+      k.registered = true;
+    }
+    if (!k.ended && k.count[c] < kKeptPerClass && k.bytes + ClassBytes(c) <= kKeptBytesAtMost) {
       k.blocks[c][k.count[c]++] = p;
       k.bytes += ClassBytes(c);
       return;

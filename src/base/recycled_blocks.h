@@ -12,7 +12,8 @@
 namespace ocx {
 
 // One resource for the whole program; each thread keeps the blocks it gives
-// back for itself, so it may be used from any thread.
+// back for itself (so it may be used from any thread) and gives them back
+// to the heap when it ends.
 std::pmr::memory_resource* RecycledBlocks();
 
 // How many bytes of blocks this thread keeps for reuse now.
