@@ -7,10 +7,10 @@
 // added, so such elements cost no allocation of their own for the key.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>

@@ -84,11 +84,78 @@ class FirstFunctions {
   std::pmr::vector<Slot> slots_;
 };
 
+// "参数" followed by `place` in decimal, written into `buffer`.
+std::string_view NumberedParamName(std::size_t place, char (&buffer)[32]) {
+  static constexpr char kParam[] = "参数";
+  constexpr std::size_t kParamBytes = sizeof kParam - 1;
+  std::memcpy(buffer, kParam, kParamBytes);
+  char digits[20];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + place % 10);
+    place /= 10;
+  } while (place != 0);
+  for (std::size_t i = 0; i < count; ++i) buffer[kParamBytes + i] = digits[count - 1 - i];
+  return std::string_view(buffer, kParamBytes + count);
+}
+
+// The name (and with it the description) of a member that has no other
+// name than its own; false when the type information would not tell, and
+// the names are then asked for as for any member.
+bool NameAndDescription(MemberInfo& member, TypeInfo& typeInfo, MemberId memid,
+                        MemberTexts& texts) {
+  if (Failed(typeInfo.GetDocumentation(memid, &texts.name, &texts.description, nullptr)))
+    return false;
+  member.name = texts.name;
+  member.description = texts.description;
+  member.described = true;
+  return true;
+}
+
+// Everything of a function but its names; the number of its parameters.
+std::size_t ReadFunctionShape(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc) {
+  member.Clear();
+  member.typeInfo = TypeInfoPtr::Share(&typeInfo);
+  member.optionalCount = desc.cParamsOpt;
+  member.returnType.Reset();
+  ResolveType(typeInfo, desc.elemdescFunc.tdesc, member.returnType);
+  member.memberId = desc.memid;
+  member.invokeKind = desc.invkind;
+
+  // cParams and the element list come from the same description; a
+  // disagreement is never allowed to read past the list.
+  const std::size_t count = std::min<std::size_t>(
+      desc.cParams > 0 ? static_cast<std::size_t>(desc.cParams) : 0, desc.params.size());
+  member.params.resize(count);
+  return count;
+}
+
+// A parameter by its name; an unnamed one (every property setter's) is
+// "参数" and its place, counted from 1.
+void ReadPlacedParam(ParamInfo& param, TypeInfo& typeInfo, std::string_view name, std::size_t place,
+                     const ElemDesc& element) {
+  char buffer[32];
+  ReadParam(param, typeInfo, name.empty() ? NumberedParamName(place, buffer) : name, element);
+}
+
 // A function of an identifier read before: named as GetNames would name it,
 // from the first function of that identifier (its name, and its parameters'
 // names where it has them), and described as that one is.
 HResult ReadFunctionNamedAs(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
-                            const MemberInfo& first);
+                            const MemberInfo& first) {
+  const std::size_t count = ReadFunctionShape(member, typeInfo, desc);
+  member.name = first.name;
+  member.description = first.description;
+  member.described = first.described;
+  // The first function's parameters were named as they are here: by their
+  // names, the unnamed by their places, which are the same.
+  for (std::size_t j = 0; j < count; ++j)
+    ReadPlacedParam(
+        member.params[j], typeInfo,
+        j < first.params.size() ? std::string_view(first.params[j].name) : std::string_view(),
+        j + 1, desc.params[j]);
+  return kOk;
+}
 
 HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* propertyModel) {
   ScopedTypeAttr attr(typeInfo);
@@ -135,10 +202,9 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
     if (!read) continue;
     MemberInfo* member = Append(model);
     if (!member) return kOutOfMemory;
-    HResult hr =
-        first >= 0
-            ? ReadFunctionNamedAs(*member, typeInfo, desc.get(), model.members[first])
-            : ReadFunction(*member, typeInfo, desc.get(), texts);
+    HResult hr = first >= 0
+                     ? ReadFunctionNamedAs(*member, typeInfo, desc.get(), model.members[first])
+                     : ReadFunction(*member, typeInfo, desc.get(), texts);
     if (Failed(hr)) return hr;
     if (readsVariables) functionKeys.push_back(AccessorKey(member->memberId, member->invokeKind));
   }
@@ -169,21 +235,6 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
     }
   }
   return kOk;
-}
-
-// "参数" followed by `place` in decimal, written into `buffer`.
-std::string_view NumberedParamName(std::size_t place, char (&buffer)[32]) {
-  static constexpr char kParam[] = "参数";
-  constexpr std::size_t kParamBytes = sizeof kParam - 1;
-  std::memcpy(buffer, kParam, kParamBytes);
-  char digits[20];
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + place % 10);
-    place /= 10;
-  } while (place != 0);
-  for (std::size_t i = 0; i < count; ++i) buffer[kParamBytes + i] = digits[count - 1 - i];
-  return std::string_view(buffer, kParamBytes + count);
 }
 
 bool HasPlainParams(const MemberInfo& m) {
@@ -239,7 +290,6 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
           m->description = get->description;
           m->described = true;
         }
-
       }
     }
     if (qualifies)
@@ -288,63 +338,6 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
   return ReadFunction(member, typeInfo, desc, texts);
 }
 
-namespace {
-
-// The name (and with it the description) of a member that has no other
-// name than its own; false when the type information would not tell, and
-// the names are then asked for as for any member.
-bool NameAndDescription(MemberInfo& member, TypeInfo& typeInfo, MemberId memid,
-                        MemberTexts& texts) {
-  if (Failed(typeInfo.GetDocumentation(memid, &texts.name, &texts.description, nullptr)))
-    return false;
-  member.name = texts.name;
-  member.description = texts.description;
-  member.described = true;
-  return true;
-}
-
-}  // namespace
-
-namespace {
-
-// Everything of a function but its names; the number of its parameters.
-std::size_t ReadFunctionShape(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc) {
-  member.Clear();
-  member.typeInfo = TypeInfoPtr::Share(&typeInfo);
-  member.optionalCount = desc.cParamsOpt;
-  member.returnType.Reset();
-  ResolveType(typeInfo, desc.elemdescFunc.tdesc, member.returnType);
-  member.memberId = desc.memid;
-  member.invokeKind = desc.invkind;
-
-  // cParams and the element list come from the same description; a
-  // disagreement is never allowed to read past the list.
-  const std::size_t count = std::min<std::size_t>(
-      desc.cParams > 0 ? static_cast<std::size_t>(desc.cParams) : 0, desc.params.size());
-  member.params.resize(count);
-  return count;
-}
-
-HResult ReadFunctionNamedAs(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
-                            const MemberInfo& first) {
-  const std::size_t count = ReadFunctionShape(member, typeInfo, desc);
-  member.name = first.name;
-  member.description = first.description;
-  member.described = first.described;
-  for (std::size_t j = 0; j < count; ++j) {
-    // The first function's parameters were named as they are here: by
-    // their names, the unnamed by their places, which are the same.
-    std::string_view name =
-        j < first.params.size() ? std::string_view(first.params[j].name) : std::string_view();
-    char buffer[32];
-    if (name.empty()) name = NumberedParamName(j + 1, buffer);
-    ReadParam(member.params[j], typeInfo, name, desc.params[j]);
-  }
-  return kOk;
-}
-
-}  // namespace
-
 HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
                      MemberTexts& texts) {
   const std::size_t count = ReadFunctionShape(member, typeInfo, desc);
@@ -355,13 +348,8 @@ HResult ReadFunction(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& des
   if (Failed(hr)) return hr;
   names.resize(count + 1);
   member.name = names[0];
-  for (std::size_t j = 0; j < count; ++j) {
-    std::string_view name = names[j + 1];
-    // An unnamed parameter (every property setter's) is "参数" and its place.
-    char buffer[32];
-    if (name.empty()) name = NumberedParamName(j + 1, buffer);
-    ReadParam(member.params[j], typeInfo, name, desc.params[j]);
-  }
+  for (std::size_t j = 0; j < count; ++j)
+    ReadPlacedParam(member.params[j], typeInfo, names[j + 1], j + 1, desc.params[j]);
   return kOk;
 }
 

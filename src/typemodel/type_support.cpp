@@ -64,10 +64,10 @@ void Resolve(TypeInfo& typeInfo, const TypeDesc& typeDesc, TypeSpec& spec, int n
 }
 
 constexpr std::uint16_t kValueTypes[] = {VT_I2,   VT_I4,   VT_R4,   VT_R8,   VT_CY,
-                                     VT_DATE, VT_BSTR, VT_BOOL, VT_I1,   VT_UI1,
-                                     VT_UI2,  VT_UI4,  VT_INT,  VT_UINT, VT_VARIANT};
+                                         VT_DATE, VT_BSTR, VT_BOOL, VT_I1,   VT_UI1,
+                                         VT_UI2,  VT_UI4,  VT_INT,  VT_UINT, VT_VARIANT};
 constexpr std::uint16_t kEventTypes[] = {VT_I2, VT_I4,  VT_R4,  VT_R8,  VT_CY,  VT_DATE, VT_BOOL,
-                                     VT_I1, VT_UI1, VT_UI2, VT_UI4, VT_INT, VT_UINT};
+                                         VT_I1, VT_UI1, VT_UI2, VT_UI4, VT_INT, VT_UINT};
 
 // The types of a list as bits (every one of them is below 64), so that the
 // test of each parameter is one look, not a walk over the list.

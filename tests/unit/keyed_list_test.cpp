@@ -181,11 +181,7 @@ TEST(KeyedListTest, AddUniqueThatRunsOutOfMemoryLeavesTheTableAsItWas) {
   };
   for (const auto& [form, add] : forms) {
     SCOPED_TRACE(form);
-    EXPECT_GT(FailEveryAllocation<RowsOnFailingStorage>(
-                  resource,
-                  [add = add](TranslationKind& rows, const std::string& key) { add(rows, key); },
-                  check),
-              0);
+    EXPECT_GT(FailEveryAllocation<RowsOnFailingStorage>(resource, add, check), 0);
   }
   rowStorage = nullptr;
 }

@@ -66,13 +66,11 @@ TEST(RecycledBlocks, WhatAThreadKeepsIsBoundedAndItsOwn) {
     for (const auto& [p, bytes] : held) blocks->deallocate(p, bytes);
     EXPECT_GT(RecycledBlockBytes(), 0u);
     EXPECT_LE(RecycledBlockBytes(), std::size_t(1) << 21);
-    std::size_t kept1k = 0;
     held.clear();
     for (int i = 0; i < 10; ++i) held.emplace_back(blocks->allocate(1024), 1024);
     const std::size_t left = RecycledBlockBytes();
     for (const auto& [p, bytes] : held) blocks->deallocate(p, bytes);
-    kept1k = RecycledBlockBytes() - left;
-    EXPECT_EQ(kept1k, 4u * 1024u);
+    EXPECT_EQ(RecycledBlockBytes() - left, 4u * 1024u);  // four of the ten 1 KiB blocks
     // Another thread keeps nothing of this one's.
     OnFreshThread([] { EXPECT_EQ(RecycledBlockBytes(), 0u); });
   });

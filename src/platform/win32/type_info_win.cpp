@@ -215,12 +215,11 @@ class Win32TypeInfo final : public TypeInfo {
     HRESULT hr = info_->GetNames(memid, raw, maxNames, &count);
     // Whatever came back is freed on every way out: the names the call
     // counted, or on failure every entry it may have filled.
-    if (SUCCEEDED(hr)) count = std::min<UINT>(count, maxNames);
-    UniqueBstrArray held(raw, {SUCCEEDED(hr) ? count : maxNames});
-    if (FAILED(hr)) count = 0;
+    const UINT filled = SUCCEEDED(hr) ? std::min<UINT>(count, maxNames) : 0;
+    UniqueBstrArray held(raw, {SUCCEEDED(hr) ? filled : maxNames});
     for (UINT i = 0; i < maxNames; ++i) {
       std::string& name = (*names)[i];
-      if (i < count && raw[i])
+      if (i < filled && raw[i])
         NarrowInto(raw[i], static_cast<int>(SysStringLen(raw[i])), name);
       else
         name.clear();
