@@ -9,6 +9,7 @@
 
 #include "base/keyed_list.h"
 #include "platform/file_port.h"
+#include "package/text_helpers.h"
 #include "platform/system_port.h"
 #include "typemodel/load_control.h"
 
@@ -49,6 +50,15 @@ class MemoryEntries {
 
 // Reads a memory file's text (any bytes), keeping the first of equal keys.
 void ParseMemoryText(std::string text, MemoryEntries& entries);
+
+// A memory file's bytes, in whatever encoding an editor saved them, read
+// into `entries`: what the reading lost, and whether the file holds more
+// than white space.
+struct MemoryReading {
+  TextLoss loss;
+  bool holdsText = false;
+};
+MemoryReading ReadMemoryBytes(SystemPort& system, std::string bytes, MemoryEntries& entries);
 // The memory file's bytes for the entries in list order.
 std::string WriteMemoryText(const MemoryEntries& entries);
 
@@ -105,6 +115,9 @@ class TranslationMemory : public NameSuggestions {
   // Moves a file that yields no entry out of the way under a free name that
   // says what it is; false when it has to stay where it is.
   bool SetAside();
+  // A file read with characters replaced: kept once as it is, since the
+  // next save writes it in GBK, and said once.
+  void KeepLossyFile(const std::string& path, const TextLoss& loss);
 
   FileSystemPort& files_;
   SystemPort& system_;
@@ -116,6 +129,7 @@ class TranslationMemory : public NameSuggestions {
   bool fileUnreadable_ = false;
   MemoryEntries rememberedThisRun_;
   std::vector<std::string> notices_;
+  std::vector<std::string> keptLossy_;  // copies of lossy readings already said
   bool taught_ = false;
 };
 
