@@ -99,7 +99,8 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
   PrintComparison(output, compared.read.document, compared.comparison);
   output.Out("已写出 " + target + "：删去过期 " +
              std::to_string(CountOf(compared.comparison, true)) + " 项，加入缺少 " +
-             std::to_string(CountOf(compared.comparison, false)) + " 项。\n");
+             std::to_string(CountOf(compared.comparison, false)) + " 项" +
+             (inPlace ? "；原文件保留为 " + backup : std::string()) + "。\n");
   PrintNamingProgress(output, compared.read.document);
   return compared.comparison.StaleOrMissing() ? kExitStale : kExitDone;
 }
