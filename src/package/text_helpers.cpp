@@ -64,7 +64,7 @@ std::string ReplacedCharactersNotice(const std::string& what, const std::string&
                                      const TextLoss& loss, const std::string& keptAs) {
   std::string notice = what + " " + path + "（按 " + EncodingName(loss.encoding) + " 读入）中有 " +
                        std::to_string(loss.replaced) +
-                       " 个字符无法用 GBK 表示（或是空字符、残缺的字符），已换成“?”";
+                       " 个字符无法用 GBK 保存（GBK 没有的字符、空字符或残缺的字符），已换成“?”";
   if (!keptAs.empty()) notice += "；原文件已原样保留为 " + keptAs;
   return notice + "。";
 }
