@@ -527,7 +527,10 @@ TEST_F(CliCommandsOnControls, BareAndRelativeNamesAreFilesInTheCurrentFolder) {
     EXPECT_NE(ReadFileBytes(work_.Wide() + c.memory).find("##Refresh = "), std::string::npos);
     EXPECT_NE(ReadFileBytes(work_.Wide() + c.memory + L".bak"), "<missing>");
   }
-  for (const wchar_t* name : {L"sub.opk", L"team memory.log", L"team memory.log.bak"})
+  // update in place kept the package as it was beside it.
+  EXPECT_NE(ReadFileBytes(sub + L"sub.opk.bak"), "<missing>");
+  for (const wchar_t* name :
+       {L"sub.opk", L"sub.opk.bak", L"team memory.log", L"team memory.log.bak"})
     DeleteFileW((sub + name).c_str());
   EXPECT_TRUE(RemoveDirectoryW(sub.c_str()));  // nothing else was left there
 }
