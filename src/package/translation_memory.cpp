@@ -1,5 +1,6 @@
 #include "package/translation_memory.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -243,6 +244,17 @@ void TranslationMemory::Apply(const MemoryChanges& changes) {
   changes.ApplyTo(entries_, applied);
   entries_ = std::move(applied);
   changes_.Absorb(changes);
+}
+
+std::vector<std::string> TranslationMemory::TakeNotices() {
+  std::vector<std::string> fresh;
+  for (std::string& notice : notices_) {
+    if (std::find(said_.begin(), said_.end(), notice) != said_.end()) continue;
+    said_.push_back(notice);
+    fresh.push_back(std::move(notice));
+  }
+  notices_.clear();
+  return fresh;
 }
 
 bool TranslationMemory::Suggest(const std::string& shortKey, std::string* name,

@@ -92,7 +92,9 @@ class TranslationMemory : public NameSuggestions {
   // save then loses them.
   bool Taught() const { return !changes_.Empty(); }
   // The notices since the last call, in the order they arose.
-  std::vector<std::string> TakeNotices() { return std::move(notices_); }
+  // The file is read again when it is written: what that reading says
+  // again is not repeated.
+  std::vector<std::string> TakeNotices();
   // What a saved package teaches: the name and description of a short key.
   // Only what differs from the memory is a change of this run.
   void Remember(std::string_view key, const std::string& name, const std::string& description);
@@ -130,6 +132,7 @@ class TranslationMemory : public NameSuggestions {
   // What this run changed and no save has written yet.
   MemoryChanges changes_;
   std::vector<std::string> notices_;
+  std::vector<std::string> said_;
 };
 
 // Writes `changes` into the memory file at `path` as a run's save would
