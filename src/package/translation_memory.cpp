@@ -13,7 +13,8 @@ bool MemoryEntries::AddIfNew(std::string_view key, std::string_view name,
   return entries_
       .FindOrAppend(key,
                     [&] {
-                      return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
+                      return MemoryEntry{std::string(key), std::string(name),
+                                         std::string(description)};
                     })
       .second;
 }
@@ -22,21 +23,20 @@ bool MemoryEntries::Merge(std::string_view key, std::string_view name,
                           std::string_view description) {
   if (name.empty() && description.empty()) return false;
   auto [found, added] = entries_.FindOrAppend(key, [&] {
-    return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
+    return MemoryEntry{std::string(key), std::string(name), std::string(description)};
   });
   if (added) return true;
   MemoryEntry& entry = *found;
   // Copies first, so that running out of room leaves the entry as it was;
-  // saving the same package again teaches nothing new: no copies then. A
-  // replaced text stays in the pool until the list is emptied.
+  // saving the same package again teaches nothing new: no copies then.
   const bool renamed = entry.name != name;
   const bool redescribed = entry.description != description;
-  const std::string_view newName = renamed ? entries_.Keep(name) : entry.name;
-  const std::string_view newDescription =
-      redescribed ? entries_.Keep(description) : entry.description;
-  entry.name = newName;
-  entry.description = newDescription;
-  return renamed || redescribed;
+  if (!renamed && !redescribed) return false;
+  std::string newName(name);
+  std::string newDescription(description);
+  entry.name.swap(newName);
+  entry.description.swap(newDescription);
+  return true;
 }
 
 void ParseMemoryText(std::string text, MemoryEntries& entries) {

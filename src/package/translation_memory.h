@@ -14,13 +14,10 @@
 
 namespace ocx {
 
-// Views of the texts' copies in the list's own pool, which last as long as
-// its entries: an entry is three views, and a memory of many entries is a
-// few blocks in place of three texts each.
 struct MemoryEntry {
-  std::string_view key;  // never changes once the entry is in a list: the index views it
-  std::string_view name;
-  std::string_view description;
+  std::string key;  // never changes once the entry is in a list: the index holds it
+  std::string name;
+  std::string description;
 };
 
 // The entries of a memory file in list order, with an index of the keys so
@@ -32,7 +29,9 @@ class MemoryEntries {
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
   // Index of the entry with exactly this key (byte for byte), or -1.
+  int Find(const std::string& key) const { return entries_.Find(key); }
   int Find(std::string_view key) const { return entries_.Find(key); }
+  int Find(const char* key) const { return entries_.Find(key); }
   // Appends an entry unless its key is there already (the first one wins).
   bool AddIfNew(std::string_view key, std::string_view name, std::string_view description);
   // Replaces the entry of that key, or appends one; nothing when the name
