@@ -23,8 +23,9 @@ bool Failed() { return failed; }
 
 }  // namespace ocx::allocation
 
-// The other forms of new and delete (arrays, nothrow) come to these.
-void* operator new(std::size_t size) {
+namespace {
+
+void* Allocate(std::size_t size) {
   if (countdown > 0 && --countdown == 0) {
     failed = true;
     throw std::bad_alloc();
@@ -33,6 +34,25 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
+}  // namespace
 
+// Every form the runtime might otherwise supply (a sanitizer's among them),
+// so that each block is given back the way it was taken.
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
