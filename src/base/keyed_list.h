@@ -72,6 +72,13 @@ class KeyedList {
     elements_.reserve(elements_.size() + more);
     index_.reserve(index_.size() + more);
   }
+  // Takes the last element out again (the undoing of an add).
+  void DropLast() noexcept {
+    if (elements_.empty()) return;
+    const auto found = index_.find(elements_.back().*Key);
+    if (found != index_.end() && found->second == Count() - 1) index_.erase(found);
+    elements_.pop_back();
+  }
   void Clear() noexcept {
     elements_.clear();
     index_.clear();

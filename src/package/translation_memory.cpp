@@ -40,6 +40,15 @@ bool MemoryEntries::Merge(std::string_view key, std::string_view name,
   return true;
 }
 
+void MemoryEntries::TakeBack(int found, std::string name, std::string description) noexcept {
+  if (found < 0) {
+    entries_.DropLast();
+    return;
+  }
+  entries_[found].name.swap(name);
+  entries_[found].description.swap(description);
+}
+
 void ParseMemoryText(std::string text, MemoryEntries& entries) {
   TerminateText(text);
   std::size_t p = 0;
@@ -235,7 +244,22 @@ void TranslationMemory::Remember(std::string_view key, const std::string& name,
   if (name.empty() && description.empty()) return;
   // Saving names the memory already holds changes nothing: another
   // program's later change of that key then stands.
-  if (entries_.Merge(key, name, description)) changes_.Set(key, name, description);
+  const int found = entries_.Find(key);
+  std::string oldName, oldDescription;
+  if (found >= 0) {
+    const MemoryEntry& entry = entries_.Entry(found);
+    if (entry.name == name && entry.description == description) return;
+    oldName = entry.name;
+    oldDescription = entry.description;
+  }
+  // The entry and the change both, or neither.
+  if (!entries_.Merge(key, name, description)) return;
+  try {
+    changes_.Set(key, name, description);
+  } catch (...) {
+    entries_.TakeBack(found, std::move(oldName), std::move(oldDescription));
+    throw;
+  }
 }
 
 void TranslationMemory::Apply(const MemoryChanges& changes) {
