@@ -13,11 +13,11 @@ namespace ocx {
 bool MemoryEntries::AddIfNew(std::string_view key, std::string_view name,
                              std::string_view description) {
   return entries_
-      .FindOrAppend(key,
-                    [&] {
-                      return MemoryEntry{std::string(key), std::string(name),
-                                         std::string(description)};
-                    })
+      .FindOrAppend(
+          key,
+          [&] {
+            return MemoryEntry{std::string(key), std::string(name), std::string(description)};
+          })
       .second;
 }
 
@@ -189,13 +189,14 @@ constexpr int kLockWaitMilliseconds = 10000;
 }  // namespace
 
 bool TranslationMemory::MergedWithFile(MemoryEntries& merged) {
-  MemoryEntries onDisk;
-  const MemoryEntries* base = &entries_;
   if (FileExists(files_, path_)) {
-    const FileRead read = ReadEntries(path_, onDisk);
+    const FileRead read = ReadEntries(path_, merged);
     if (read == FileRead::Read) {
-      base = &onDisk;
-    } else if (fileUnreadable_) {
+      changes_.ApplyIn(merged);
+      return true;
+    }
+    merged.Clear();
+    if (fileUnreadable_) {
       // Nothing could be read from it at start-up either: leave it as it is.
       return false;
     } else if (read == FileRead::Unreadable) {
@@ -208,7 +209,8 @@ bool TranslationMemory::MergedWithFile(MemoryEntries& merged) {
       return false;
     }
   }
-  changes_.ApplyTo(*base, merged);
+  // No file (any more): this run's entries, which hold its changes already.
+  changes_.ApplyTo(entries_, merged);
   return true;
 }
 
