@@ -47,9 +47,9 @@ const std::vector<std::uint32_t>& MemberPage::LostOf(MemberKind kind, int row,
 }
 
 void MemberPage::ShowTypingWarning(DialogWindow& window, MemberKind kind, int row) {
-  window.SetText(IDC_TYPING_WARNING,
-                 row < 0 ? std::string()
-                         : TypingWarning(LostOf(kind, row, false), LostOf(kind, row, true)));
+  window.SetText(
+      IDC_TYPING_WARNING,
+      row < 0 ? std::string() : TypingWarning(LostOf(kind, row, false), LostOf(kind, row, true)));
 }
 
 void MemberPage::ShowCheckCount(DialogWindow& window) {

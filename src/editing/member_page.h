@@ -91,11 +91,11 @@ class MemberPage {
   bool ShownInPart(int id) const { return shownInPart_.count(id) != 0; }
 
   Document& document_;
-  bool updating_ = false;      // set while we write into our own controls
-  std::set<int> shownInPart_;  // the edits that show only part of their text
-  std::string typed_;          // what was typed into the list in one go
-  unsigned typedAt_ = 0;       // when its last character came
-  NextUnnamed lastStop_;       // where the next-unnamed search last stopped
+  bool updating_ = false;       // set while we write into our own controls
+  std::set<int> shownInPart_;   // the edits that show only part of their text
+  std::string typed_;           // what was typed into the list in one go
+  unsigned typedAt_ = 0;        // when its last character came
+  NextUnnamed lastStop_;        // where the next-unnamed search last stopped
   std::vector<LostText> lost_;  // of this document's rows, as typed
 };
 

@@ -174,14 +174,15 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
                              : role == RowRole::Constant ? "与同一枚举的"
                                                          : "与同一成员的";
           add(NameIssue::SameName,
-              std::string(same) + RoleName(role, kind) + " " +
-                  ShownKey(role, rows.Row(other).key) + " 同名",
+              std::string(same) + RoleName(role, kind) + " " + ShownKey(role, rows.Row(other).key) +
+                  " 同名",
               other);
         }
         if (HasInnerSpace(name)) add(NameIssue::Space, "名称中有空格");
         if (char c = FirstPunctuation(name, lostInName))
           add(NameIssue::Punctuation, std::string("名称中有 ASCII 标点“") + c + "”");
-        if (static_cast<unsigned char>(name[0]) >= '0' && static_cast<unsigned char>(name[0]) <= '9')
+        if (static_cast<unsigned char>(name[0]) >= '0' &&
+            static_cast<unsigned char>(name[0]) <= '9')
           add(NameIssue::LeadingDigit, "名称以数字开头");
       }
       if (found != lostByRow.end()) {
@@ -192,10 +193,10 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
               -1, text->description);
       }
       // A constant's description cannot be edited in the window.
-      if (role != RowRole::Constant && IsEnglishOnly(row.description)) add(NameIssue::EnglishDescription, "说明仍是英文", -1, true);
+      if (role != RowRole::Constant && IsEnglishOnly(row.description))
+        add(NameIssue::EnglishDescription, "说明仍是英文", -1, true);
       if (HasMarkerLine(row.description))
-        add(NameIssue::MarkerLine, "说明中有一行以“@@”或“##”开头，载入时会在那里截断", -1,
-            true);
+        add(NameIssue::MarkerLine, "说明中有一行以“@@”或“##”开头，载入时会在那里截断", -1, true);
     }
   }
   return checks;

@@ -27,24 +27,23 @@ enum class NameIssue {
 struct LostText {
   MemberKind kind;
   int row;
-  bool description;                   // false: the name
-  std::vector<std::uint32_t> lost;    // the characters, as code points
+  bool description;                 // false: the name
+  std::vector<std::uint32_t> lost;  // the characters, as code points
 };
 
 struct NameCheck {
   NameIssue issue;
   MemberKind kind;
-  int row;          // the row the finding is about
-  int sameAs = -1;  // SameName: the first row of the same group with that name
+  int row;                     // the row the finding is about
+  int sameAs = -1;             // SameName: the first row of the same group with that name
   bool inDescription = false;  // about the description, not the name
-  std::string text;  // the line the user reads
+  std::string text;            // the line the user reads
 };
 
 // The findings in table order (constants, properties, events, methods),
 // for rows the package hands to the host: switched on, and for a parameter
 // its member switched on too.
-std::vector<NameCheck> CheckNames(const Document& document,
-                                  const std::vector<LostText>& lost = {});
+std::vector<NameCheck> CheckNames(const Document& document, const std::vector<LostText>& lost = {});
 
 // "U+20BB7" for one code point, "U+20BB7 等 3 个字符" for more.
 std::string LostCharactersText(const std::vector<std::uint32_t>& lost);

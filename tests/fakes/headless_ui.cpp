@@ -179,8 +179,7 @@ void HeadlessWindow::Type(int id, const std::string& text) {
   TypeLosing(id, text, {});
 }
 
-void HeadlessWindow::TypeLosing(int id, const std::string& text,
-                                std::vector<std::uint32_t> lost) {
+void HeadlessWindow::TypeLosing(int id, const std::string& text, std::vector<std::uint32_t> lost) {
   if (At(id).readOnly) return;
   At(id).text = text;
   At(id).lost = std::move(lost);

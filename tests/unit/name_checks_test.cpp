@@ -33,22 +33,22 @@ class NameChecksTest : public EditingTest {};
 
 TEST_F(NameChecksTest, SameNameClashesOnlyWithinItsGroupAndOnlyWhenShipped) {
   AddRow(K::Property, "I.Left", kOn, "位置");
-  AddRow(K::Property, "I.Top", kOn, "位置");             // 1: same kind
-  AddRow(K::Property, "I.Hidden", kOff, "位置");         // switched off: not shipped
-  AddRow(K::Property, "I.Bad", kUnsupported, "位置");    // never shipped
-  AddRow(K::Method, "I.Place", kOn, "位置");             // another kind: no clash
+  AddRow(K::Property, "I.Top", kOn, "位置");           // 1: same kind
+  AddRow(K::Property, "I.Hidden", kOff, "位置");       // switched off: not shipped
+  AddRow(K::Property, "I.Bad", kUnsupported, "位置");  // never shipped
+  AddRow(K::Method, "I.Place", kOn, "位置");           // another kind: no clash
   AddRow(K::Method, "I.Place.x", kOn, "坐标");
-  AddRow(K::Method, "I.Place.y", kOn, "坐标");           // 2: one member's parameters
+  AddRow(K::Method, "I.Place.y", kOn, "坐标");  // 2: one member's parameters
   AddRow(K::Method, "I.Move", kOn, "移动");
-  AddRow(K::Method, "I.Move.x", kOn, "坐标");            // another member's: no clash
+  AddRow(K::Method, "I.Move.x", kOn, "坐标");  // another member's: no clash
   AddRow(K::Method, "I.Off", kOff, "关");
   AddRow(K::Method, "I.Off.a", kOn, "甲");
-  AddRow(K::Method, "I.Off.b", kOn, "甲");               // its member is off
+  AddRow(K::Method, "I.Off.b", kOn, "甲");  // its member is off
   AddRow(K::Constant, "Style.a", kOn, "圆");
-  AddRow(K::Constant, "Style.b", kOn, "圆");             // 1: one enumeration
-  AddRow(K::Constant, "Other.a", kOn, "圆");             // another enumeration
+  AddRow(K::Constant, "Style.b", kOn, "圆");  // 1: one enumeration
+  AddRow(K::Constant, "Other.a", kOn, "圆");  // another enumeration
   AddRow(K::Property, "I.Unnamed1");
-  AddRow(K::Property, "I.Unnamed2");                     // empty names never clash
+  AddRow(K::Property, "I.Unnamed2");  // empty names never clash
 
   const std::vector<NameCheck> checks = CheckNames(host.doc);
   EXPECT_EQ(FoundIn(checks), (std::vector<Found>{{NameIssue::SameName, K::Constant, 1},
@@ -112,8 +112,7 @@ TEST_F(NameChecksTest, CharactersLostWhileTypingAreListedWithTheirCodePoints) {
                                                  {NameIssue::LostCharacters, K::Method, 0}}));
   EXPECT_EQ(checks[0].text, "属性 Caption“吉?”：名称中的 U+20BB7 不能存为 GBK，已成“?”");
   EXPECT_FALSE(checks[0].inDescription);
-  EXPECT_EQ(checks[1].text,
-            "方法 Go“走”：说明中的 U+1F600 等 2 个字符 不能存为 GBK，已成“?”");
+  EXPECT_EQ(checks[1].text, "方法 Go“走”：说明中的 U+1F600 等 2 个字符 不能存为 GBK，已成“?”");
   EXPECT_TRUE(checks[1].inDescription);
   // A "?" the user typed is a "?", which is punctuation.
   EXPECT_EQ(FoundIn(CheckNames(host.doc)),
