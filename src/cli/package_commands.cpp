@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "editing/name_checks.h"
 #include "text/gbk.h"
+#include "typemodel/placeholder_names.h"
 
 namespace ocx::cli {
 
@@ -100,6 +101,7 @@ int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output)
       // texts are empty.
       const std::string key = ShortName(item.key);
       if (item.name.empty() && item.description.empty()) continue;
+      if (IsPlaceholderParamKey(item.key)) continue;
       int found = memory.Entries().Find(key);
       if (found < 0) {
         ++added;
