@@ -2,6 +2,7 @@
 // now, saved again over it, and its names taught to the translation memory.
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "editing/name_checks.h"
 #include "text/gbk.h"
 #include "typemodel/placeholder_names.h"
 
@@ -36,6 +37,12 @@ int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output)
                " 项缺少：可用 ocxwrap update 更新。\n");
   }
   PrintNamingProgress(output, compared.read.document);
+  // Warnings only: what the names would trip on changes no exit code.
+  const std::vector<NameCheck> checks = CheckNames(compared.read.document);
+  if (!checks.empty()) {
+    output.Out("名称检查：" + std::to_string(checks.size()) + " 项（只是提醒）\n");
+    for (const NameCheck& check : checks) output.Out("  " + check.text + "\n");
+  }
   return stale ? kExitStale : kExitDone;
 }
 
