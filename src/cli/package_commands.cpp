@@ -2,7 +2,9 @@
 // now, saved again over it, and its names taught to the translation memory.
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "editing/name_checks.h"
 #include "text/gbk.h"
+#include "typemodel/placeholder_names.h"
 
 namespace ocx::cli {
 
@@ -36,6 +38,12 @@ int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output)
                " 项缺少：可用 ocxwrap update 更新。\n");
   }
   PrintNamingProgress(output, compared.read.document);
+  // Warnings only: what the names would trip on changes no exit code.
+  const std::vector<NameCheck> checks = CheckNames(compared.read.document);
+  if (!checks.empty()) {
+    output.Out("名称检查：" + std::to_string(checks.size()) + " 项（只是提醒）\n");
+    for (const NameCheck& check : checks) output.Out("  " + check.text + "\n");
+  }
   return stale ? kExitStale : kExitDone;
 }
 
@@ -132,6 +140,7 @@ int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output)
       // texts are empty.
       const std::string key = ShortName(item.key);
       if (item.name.empty() && item.description.empty()) continue;
+      if (IsPlaceholderParamKey(item.key)) continue;
       int found = memory.Entries().Find(key);
       if (found < 0) {
         ++added;

@@ -666,7 +666,7 @@ TEST_F(CliCommandsOnControls, WrapWritesTheBytesTheWindowsSaveWrites) {
     s.WaitForStep(e2e::kStep2);
     drive::Click(s.Wizard(), IDC_NEXT);
     s.WaitForStep(e2e::kStep3);
-    drive::Click(s.Wizard(), IDC_NEXT);
+    s.ClickSave();
     s.AnswerFileDialog(L"请输入欲存放到的组件包装支持库文件名：", L"ocxtest.opk",
                        folder + L"ocxtest.opk", L"save");
     ASSERT_TRUE(drive::WaitFor([&] {
