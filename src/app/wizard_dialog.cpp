@@ -94,6 +94,7 @@ bool WizardDialog::OnInitDialog() {
   folders_.Open(FolderOf(memory.path) + kStartFoldersFileName);
   const std::string glossary = GlossaryPath(platform_.system);
   if (!glossary_.Open(glossary)) notices.push_back(UnreadableGlossaryNotice(glossary));
+  if (!GlossaryLossNotice(glossary_).empty()) notices.push_back(GlossaryLossNotice(glossary_));
 
   step_ = WizardStep::ChooseControl;
   ShowStep();

@@ -31,14 +31,21 @@ std::string UnreadableGlossaryNotice(const std::string& path) {
   return UnreadableFileNotice("术语表文件", path) + "本次不用它提供中文名称。";
 }
 
+std::string GlossaryLossNotice(const Glossary& glossary) {
+  return glossary.Loss().replaced == 0 ? std::string()
+                                       : ReplacedCharactersNotice("术语表文件", glossary.Path(),
+                                                                  glossary.Loss(), std::string());
+}
+
 bool Glossary::Open(const std::string& path) {
   path_ = path;
   entries_.Clear();
   folded_.clear();
+  loss_ = TextLoss();
   OpenWords(FolderOf(path) + kGlossaryWordsFileName);
   std::string text;
   if (!FileExists(files_, path_)) return true;
-  if (!ReadTextFile(files_, system_, path_, &text)) return false;
+  if (!ReadTextFile(files_, system_, path_, &text, &loss_)) return false;
   ParseMemoryText(std::move(text), entries_);
   folded_.reserve(static_cast<std::size_t>(entries_.Count()));
   for (int i = 0; i < entries_.Count(); ++i)

@@ -27,6 +27,11 @@ std::string GlossaryPath(SystemPort& system);
 // What the user is told, once, when the glossary exists but cannot be read.
 std::string UnreadableGlossaryNotice(const std::string& path);
 
+class Glossary;
+// What the user is told, once, when the glossary was read with characters
+// replaced; empty when none was.
+std::string GlossaryLossNotice(const Glossary& glossary);
+
 class Glossary : public NameSuggestions {
  public:
   Glossary(FileSystemPort& files, SystemPort& system) : files_(files), system_(system) {}
@@ -48,6 +53,8 @@ class Glossary : public NameSuggestions {
                    std::string* name, std::string* description) const override;
 
   const std::string& Path() const { return path_; }
+  // What reading the file cost (its encoding, the characters now '?').
+  const TextLoss& Loss() const { return loss_; }
   const MemoryEntries& Entries() const { return entries_; }
   const NameComposer& Composer() const { return composer_; }
 
@@ -57,6 +64,7 @@ class Glossary : public NameSuggestions {
   FileSystemPort& files_;
   SystemPort& system_;
   std::string path_;
+  TextLoss loss_;
   MemoryEntries entries_;
   NameComposer composer_;
   std::unordered_map<std::string, int> folded_;  // ASCII-lower-case key -> entry
