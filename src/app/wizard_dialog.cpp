@@ -88,8 +88,8 @@ bool WizardDialog::OnInitDialog() {
   if (memory.moved) notices.push_back(MemoryMovedNotice(memory));
   for (std::string& notice : memory_.TakeNotices()) notices.push_back(std::move(notice));
   folders_.Open(FolderOf(memory.path) + kStartFoldersFileName);
-  const std::string glossary = GlossaryPath(platform_.system);
-  if (!glossary_.Open(glossary)) notices.push_back(UnreadableGlossaryNotice(glossary));
+  for (std::string& notice : OpenGlossaries(glossary_, platform_.system))
+    notices.push_back(std::move(notice));
 
   step_ = WizardStep::ChooseControl;
   ShowStep();
