@@ -1,5 +1,6 @@
 #include "package/translation_memory.h"
 
+#include <algorithm>
 #include <new>
 
 #include "package/text_helpers.h"
@@ -37,6 +38,18 @@ bool MemoryEntries::Merge(std::string_view key, std::string_view name,
   entry.name = newName;
   entry.description = newDescription;
   return renamed || redescribed;
+}
+
+bool MemoryEntries::Remove(std::string_view key) {
+  if (Find(key) < 0) return false;
+  // The list has no holes: the others are copied into a list of their own,
+  // which takes this one's place only when all of them are in.
+  MemoryEntries kept;
+  kept.Reserve(static_cast<std::size_t>(Count() - 1));
+  for (const MemoryEntry& entry : entries_)
+    if (entry.key != key) kept.AddIfNew(entry.key, entry.name, entry.description);
+  *this = std::move(kept);
+  return true;
 }
 
 void ParseMemoryText(std::string text, MemoryEntries& entries) {
@@ -143,6 +156,7 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   entries_.Clear();
   fileUnreadable_ = false;
   rememberedThisRun_.Clear();
+  forgottenThisRun_.clear();
   taught_ = false;
   std::string source = path_;
   if (!FileExists(files_, source)) source = seedPath;
@@ -182,6 +196,7 @@ bool TranslationMemory::Save() try {
     if (ReadEntries(path_, merged) != FileRead::Read) return false;
     for (const MemoryEntry& entry : rememberedThisRun_)
       merged.Merge(entry.key, entry.name, entry.description);
+    for (const std::string& key : forgottenThisRun_) merged.Remove(key);
     entries = &merged;
   }
   // The file as it was stays beside the new one where it can; the new one
@@ -203,7 +218,22 @@ void TranslationMemory::Remember(std::string_view key, const std::string& name,
   // Kept only while the file's own entries are missing from the list.
   // Merged as into the list: a key remembered again keeps its first place
   // and takes the last texts, as merging each in turn into the file would.
-  if (fileUnreadable_) rememberedThisRun_.Merge(key, name, description);
+  if (fileUnreadable_) {
+    rememberedThisRun_.Merge(key, name, description);
+    forgottenThisRun_.erase(
+        std::remove(forgottenThisRun_.begin(), forgottenThisRun_.end(), key),
+        forgottenThisRun_.end());
+  }
+}
+
+bool TranslationMemory::Forget(std::string_view key) {
+  if (!entries_.Remove(key)) return false;
+  taught_ = true;  // a failed save would bring the entry back
+  if (fileUnreadable_) {
+    rememberedThisRun_.Remove(key);
+    forgottenThisRun_.emplace_back(key);
+  }
+  return true;
 }
 
 bool TranslationMemory::Suggest(const std::string& shortKey, std::string* name,

@@ -39,6 +39,9 @@ class MemoryEntries {
   // and the description are both empty. Either all of it happens or nothing.
   // True when an entry was added or changed.
   bool Merge(std::string_view key, std::string_view name, std::string_view description);
+  // Takes out the entry of exactly this key, the others keeping their order;
+  // false when there is none.
+  bool Remove(std::string_view key);
   // Room for this many more entries without the index growing on the way.
   void Reserve(std::size_t more) { entries_.Reserve(more); }
   void Clear() { entries_.Clear(); }
@@ -89,6 +92,9 @@ class TranslationMemory : public NameSuggestions {
   std::vector<std::string> TakeNotices() { return std::move(notices_); }
   // What a saved package teaches: the name and description of a short key.
   void Remember(std::string_view key, const std::string& name, const std::string& description);
+  // What the user took out of the memory: the entry of this key is gone
+  // from it and, at the next save, from the file. False when there was none.
+  bool Forget(std::string_view key);
   void Reserve(std::size_t more) { entries_.Reserve(more); }
 
   bool Suggest(const std::string& shortKey, std::string* name,
@@ -115,6 +121,7 @@ class TranslationMemory : public NameSuggestions {
   // the file be written back at exit without wiping the entries it holds.
   bool fileUnreadable_ = false;
   MemoryEntries rememberedThisRun_;
+  std::vector<std::string> forgottenThisRun_;
   std::vector<std::string> notices_;
   bool taught_ = false;
 };
