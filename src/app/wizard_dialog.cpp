@@ -47,6 +47,7 @@ WizardDialog::WizardDialog(Platform& platform)
      [this] { Edited(page_.EditItemInfo(Window(), platform_.ui)); });
   On(IDC_LOAD, UiEvent::Clicked, [this] { LoadPackage(); });
   On(IDC_INSTALL, UiEvent::Clicked, [this] { InstallPackage(); });
+  On(IDC_MEMORY, UiEvent::Clicked, [this] { EditMemory(); });
   On(IDC_COMPONENT_NAME, UiEvent::TextChange,
      [this] { Edited(page_.OnComponentNameChange(Window())); });
   On(IDC_COMPONENT_DESCRIPTION, UiEvent::TextChange,
