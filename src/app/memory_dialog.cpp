@@ -6,6 +6,7 @@
 #include "editing/list_text.h"
 #include "editing/update_guard.h"
 #include "package/memory_csv.h"
+#include "path/path_parts.h"
 #include "resources/resource_ids.h"
 #include "text/gbk.h"
 
@@ -192,7 +193,7 @@ void MemoryDialog::OnCancel() {
 void MemoryDialog::Tell(const std::string& text, MessageIcon icon) {
   MessageRequest request;
   request.text = text;
-  request.title = "翻译记忆";
+  request.title = TitleOf(ports_.system.ExecutablePath());
   request.icon = icon;
   ports_.ui.ShowMessage(request);
 }
