@@ -94,14 +94,16 @@ bool MemoryDraft::Modified() const {
   return false;
 }
 
-void MemoryDraft::ApplyTo(TranslationMemory& memory) const {
+MemoryChanges MemoryDraft::Changes() const {
+  MemoryChanges changes;
   for (const DraftEntry& entry : entries_) {
-    if (entry.removed || (entry.name.empty() && entry.description.empty())) {
-      memory.Forget(entry.key);
+    if (entry.removed || (entry.changed && entry.name.empty() && entry.description.empty())) {
+      changes.Remove(entry.key);
     } else if (entry.changed) {
-      memory.Remember(entry.key, entry.name, entry.description);
+      changes.Set(entry.key, entry.name, entry.description);
     }
   }
+  return changes;
 }
 
 }  // namespace ocx

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "package/memory_changes.h"
 #include "package/translation_memory.h"
 
 namespace ocx {
@@ -71,9 +72,12 @@ class MemoryDraft {
 
   // Whether applying would change the memory.
   bool Modified() const;
-  // Into the memory: changed entries are remembered, removed ones and ones
-  // left with neither a name nor a description forgotten.
-  void ApplyTo(TranslationMemory& memory) const;
+  // What applying changes: changed entries get their texts, removed ones
+  // and ones the user left with neither a name nor a description go.
+  MemoryChanges Changes() const;
+  // The changes into the memory, in effect at once; its next save merges
+  // them into the file as it is then.
+  void ApplyTo(TranslationMemory& memory) const { memory.Apply(Changes()); }
 
  private:
   std::vector<DraftEntry> entries_;
