@@ -41,7 +41,7 @@ class MemoryDialogTest : public ::testing::Test {
 using Texts = std::vector<std::string>;
 
 TEST_F(MemoryDialogTest, FindsRenamesAndDeletesAndWritesOnlyWhenConfirmed) {
-  OpenMemoryDialog([](HeadlessWindow& d) {
+  OpenMemoryDialog([this](HeadlessWindow& d) {
     EXPECT_EQ(d.Caption(), "翻译记忆");
     EXPECT_EQ(d.Text(IDC_MEMORY_PATH), "翻译记忆文件：" + kMemory);
     EXPECT_EQ(d.ListTexts(IDC_MEMORY_LIST),
@@ -74,17 +74,21 @@ TEST_F(MemoryDialogTest, FindsRenamesAndDeletesAndWritesOnlyWhenConfirmed) {
 
     d.PressEnter();  // in the search box: no confirmation
     EXPECT_FALSE(d.HasEnded());
+    // Another program writes the memory meanwhile: its entry stays.
+    p.files.Put(kMemory, std::string(kStart) + "##Top = 顶端\r\n\r\n\r\n");
     d.Click(IDC_MEMORY_OK);
   });
-  EXPECT_EQ(p.files.Get(kMemory),
-            "##onmouseout = 鼠标移出\r\n鼠标移出组件时\r\n\r\n##Index = 索引\r\n\r\n\r\n");
-  EXPECT_EQ(p.files.Get(kMemory + ".bak"), kStart);
+  const std::string written =
+      "##onmouseout = 鼠标移出\r\n鼠标移出组件时\r\n\r\n##Index = 索引\r\n\r\n\r\n"
+      "##Top = 顶端\r\n\r\n\r\n";
+  EXPECT_EQ(p.files.Get(kMemory), written);
+  EXPECT_NE(p.files.Get(kMemory + ".bak").find("##ZoomOut"), std::string::npos);
   EXPECT_EQ(wizard->Memory().Entries().Find("ZoomOut"), -1) << "the memory itself changed too";
+  EXPECT_GE(wizard->Memory().Entries().Find("Top"), 0) << "and took in the other's entry";
 
-  // Closing the wizard writes the same memory again.
+  // Closing the wizard keeps the same memory.
   window->CloseBox();
-  EXPECT_EQ(p.files.Get(kMemory),
-            "##onmouseout = 鼠标移出\r\n鼠标移出组件时\r\n\r\n##Index = 索引\r\n\r\n\r\n");
+  EXPECT_EQ(p.files.Get(kMemory), written);
 }
 
 TEST_F(MemoryDialogTest, CancellingGivesUpTheChangesOnlyWhenTheUserSaysSo) {
