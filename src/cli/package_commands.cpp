@@ -3,6 +3,7 @@
 #include "cli/command_support.h"
 #include "cli/commands.h"
 #include "text/gbk.h"
+#include "typemodel/placeholder_names.h"
 
 namespace ocx::cli {
 
@@ -93,6 +94,7 @@ int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output)
       // texts are empty.
       const std::string key = ShortName(item.key);
       if (item.name.empty() && item.description.empty()) continue;
+      if (IsPlaceholderParamKey(item.key)) continue;
       int found = memory.Entries().Find(key);
       if (found < 0) {
         ++added;

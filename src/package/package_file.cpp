@@ -4,6 +4,7 @@
 
 #include "package/host_lookup.h"
 #include "package/text_helpers.h"
+#include "typemodel/placeholder_names.h"
 
 namespace ocx {
 
@@ -55,7 +56,8 @@ Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Do
     memory->Reserve(rows);
     for (const TranslationKind& kind : document.table)
       for (const TableRow& row : kind)
-        memory->Remember(ShortNameView(row.key), row.name, row.description);
+        if (!IsPlaceholderParamKey(row.key))
+          memory->Remember(ShortNameView(row.key), row.name, row.description);
   }
   // Written beside the old file and swapped in only when complete, so a
   // failure halfway never costs the user the package saved before.

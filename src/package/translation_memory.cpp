@@ -1,5 +1,6 @@
 #include "package/translation_memory.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -14,7 +15,8 @@ bool MemoryEntries::AddIfNew(std::string_view key, std::string_view name,
   return entries_
       .FindOrAppend(key,
                     [&] {
-                      return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
+                      return MemoryEntry{std::string(key), std::string(name),
+                                         std::string(description)};
                     })
       .second;
 }
@@ -23,21 +25,29 @@ bool MemoryEntries::Merge(std::string_view key, std::string_view name,
                           std::string_view description) {
   if (name.empty() && description.empty()) return false;
   auto [found, added] = entries_.FindOrAppend(key, [&] {
-    return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
+    return MemoryEntry{std::string(key), std::string(name), std::string(description)};
   });
   if (added) return true;
   MemoryEntry& entry = *found;
   // Copies first, so that running out of room leaves the entry as it was;
-  // saving the same package again teaches nothing new: no copies then. A
-  // replaced text stays in the pool until the list is emptied.
+  // saving the same package again teaches nothing new: no copies then.
   const bool renamed = entry.name != name;
   const bool redescribed = entry.description != description;
-  const std::string_view newName = renamed ? entries_.Keep(name) : entry.name;
-  const std::string_view newDescription =
-      redescribed ? entries_.Keep(description) : entry.description;
-  entry.name = newName;
-  entry.description = newDescription;
-  return renamed || redescribed;
+  if (!renamed && !redescribed) return false;
+  std::string newName(name);
+  std::string newDescription(description);
+  entry.name.swap(newName);
+  entry.description.swap(newDescription);
+  return true;
+}
+
+void MemoryEntries::TakeBack(int found, std::string name, std::string description) noexcept {
+  if (found < 0) {
+    entries_.DropLast();
+    return;
+  }
+  entries_[found].name.swap(name);
+  entries_[found].description.swap(description);
 }
 
 void ParseMemoryText(std::string text, MemoryEntries& entries) {
@@ -235,7 +245,22 @@ void TranslationMemory::Remember(std::string_view key, const std::string& name,
   if (name.empty() && description.empty()) return;
   // Saving names the memory already holds changes nothing: another
   // program's later change of that key then stands.
-  if (entries_.Merge(key, name, description)) changes_.Set(key, name, description);
+  const int found = entries_.Find(key);
+  std::string oldName, oldDescription;
+  if (found >= 0) {
+    const MemoryEntry& entry = entries_.Entry(found);
+    if (entry.name == name && entry.description == description) return;
+    oldName = entry.name;
+    oldDescription = entry.description;
+  }
+  // The entry and the change both, or neither.
+  if (!entries_.Merge(key, name, description)) return;
+  try {
+    changes_.Set(key, name, description);
+  } catch (...) {
+    entries_.TakeBack(found, std::move(oldName), std::move(oldDescription));
+    throw;
+  }
 }
 
 void TranslationMemory::Apply(const MemoryChanges& changes) {
@@ -243,6 +268,17 @@ void TranslationMemory::Apply(const MemoryChanges& changes) {
   changes.ApplyTo(entries_, applied);
   entries_ = std::move(applied);
   changes_.Absorb(changes);
+}
+
+std::vector<std::string> TranslationMemory::TakeNotices() {
+  std::vector<std::string> fresh;
+  for (std::string& notice : notices_) {
+    if (std::find(said_.begin(), said_.end(), notice) != said_.end()) continue;
+    said_.push_back(notice);
+    fresh.push_back(std::move(notice));
+  }
+  notices_.clear();
+  return fresh;
 }
 
 bool TranslationMemory::Suggest(const std::string& shortKey, std::string* name,

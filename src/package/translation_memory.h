@@ -15,13 +15,10 @@
 
 namespace ocx {
 
-// Views of the texts' copies in the list's own pool, which last as long as
-// its entries: an entry is three views, and a memory of many entries is a
-// few blocks in place of three texts each.
 struct MemoryEntry {
-  std::string_view key;  // never changes once the entry is in a list: the index views it
-  std::string_view name;
-  std::string_view description;
+  std::string key;  // never changes once the entry is in a list: the index holds it
+  std::string name;
+  std::string description;
 };
 
 // The entries of a memory file in list order, with an index of the keys so
@@ -33,13 +30,18 @@ class MemoryEntries {
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
   // Index of the entry with exactly this key (byte for byte), or -1.
+  int Find(const std::string& key) const { return entries_.Find(key); }
   int Find(std::string_view key) const { return entries_.Find(key); }
+  int Find(const char* key) const { return entries_.Find(key); }
   // Appends an entry unless its key is there already (the first one wins).
   bool AddIfNew(std::string_view key, std::string_view name, std::string_view description);
   // Replaces the entry of that key, or appends one; nothing when the name
   // and the description are both empty. Either all of it happens or nothing.
   // True when an entry was added or changed.
   bool Merge(std::string_view key, std::string_view name, std::string_view description);
+  // Undoes a Merge that returned true: the entry at `found` gets its texts
+  // back, or, for found < 0, the entry it appended goes.
+  void TakeBack(int found, std::string name, std::string description) noexcept;
   // Room for this many more entries without the index growing on the way.
   void Reserve(std::size_t more) { entries_.Reserve(more); }
   void Clear() { entries_.Clear(); }
@@ -92,7 +94,9 @@ class TranslationMemory : public NameSuggestions {
   // save then loses them.
   bool Taught() const { return !changes_.Empty(); }
   // The notices since the last call, in the order they arose.
-  std::vector<std::string> TakeNotices() { return std::move(notices_); }
+  // The file is read again when it is written: what that reading says
+  // again is not repeated.
+  std::vector<std::string> TakeNotices();
   // What a saved package teaches: the name and description of a short key.
   // Only what differs from the memory is a change of this run.
   void Remember(std::string_view key, const std::string& name, const std::string& description);
@@ -130,6 +134,7 @@ class TranslationMemory : public NameSuggestions {
   // What this run changed and no save has written yet.
   MemoryChanges changes_;
   std::vector<std::string> notices_;
+  std::vector<std::string> said_;
 };
 
 // Writes `changes` into the memory file at `path` as a run's save would
