@@ -7,6 +7,7 @@
 #define IDD_ITEM_INFO 7006
 #define IDD_MEMORY 7040
 #define IDB_OCX 7005
+#define IDD_NAME_CHECKS 7070
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)
@@ -39,6 +40,8 @@
 #define IDC_MEMBER_PROGRESS 7033
 #define IDC_NEXT_UNNAMED 7034
 #define IDC_MEMORY 7035
+#define IDC_NAME_CHECKS 7071
+#define IDC_TYPING_WARNING 7072
 #define IDC_HELP_OR_REGISTER 4
 #define IDC_BACK_OR_UNREGISTER 3
 #define IDC_CLOSE 2
@@ -51,6 +54,13 @@
 #define IDC_INFO_NAME 7021
 #define IDC_INFO_DESCRIPTION 7022
 #define IDC_INFO_OK 7024
+#define IDC_INFO_TYPING_WARNING 7073
+
+/* The list of name checks (template 7070). */
+#define IDC_CHECKS_LABEL 7074
+#define IDC_CHECKS_LIST 7075
+#define IDC_CHECKS_GO 7076
+#define IDC_CHECKS_SAVE 7077
 
 /* Translation memory dialog (template 7040); cancelled by IDC_CLOSE. */
 #define IDC_MEMORY_PATH 7041

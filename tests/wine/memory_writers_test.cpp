@@ -200,7 +200,7 @@ TEST_F(MemoryWriters, TheWindowOpenWhileTheConsoleLearnsKeepsWhatItLearned) {
   RunTogether({"learn " + Path(L"team.opk") + " --memory \"" + Narrow(memory) + "\""}, work_);
   ASSERT_EQ(EntriesOf(ReadFileBytes(memory)).size(), 201u);
 
-  drive::Click(s.Wizard(), IDC_NEXT);
+  s.ClickSave();
   s.AnswerFileDialog(L"请输入欲存放到的组件包装支持库文件名：", L"ocxtest.opk",
                      folder + L"ocxtest.opk", L"save-dialog");
   // Where a host is registered, its question comes; the file is saved either way.
