@@ -1,7 +1,6 @@
 #include "package/memory_csv.h"
 
 #include "package/text_helpers.h"
-#include "text/encoding.h"
 #include "text/gbk.h"
 
 namespace ocx {
@@ -176,24 +175,18 @@ Outcome ExportMemoryCsv(FileSystemPort& files, SystemPort& system, const std::st
 
 MemoryCsv ImportMemoryCsv(FileSystemPort& files, SystemPort& system, const std::string& path) {
   MemoryCsv result;
-  std::string bytes;
-  if (!files.ReadAll(path, &bytes)) {
+  std::string text;
+  TextLoss loss;
+  if (!ReadTextFile(files, system, path, &text, &loss)) {
     result.error = UnreadableFileNotice("文件", path);
     return result;
   }
-  DecodedText decoded = DecodeAsGbk(
-      std::move(bytes), [&system](TextEncoding from, const std::string& text, std::string* gbk) {
-        return system.ConvertToGbk(from, text, gbk);
-      });
-  if (!decoded.intact) {
-    result.error = "文件 " + path + " 中有GBK不能表示的字符，没有导入任何一行。";
+  if (loss.replaced > 0) {
+    result.error = "文件 " + path + " 中有 " + std::to_string(loss.replaced) +
+                   " 个字符读不出来（GBK不能表示的字符、错误的编码或NUL字节），没有导入任何一行。";
     return result;
   }
-  if (decoded.gbk.find('\0') != std::string::npos) {
-    result.error = "文件 " + path + " 中有NUL字节，不是文本文件，没有导入任何一行。";
-    return result;
-  }
-  result = ParseMemoryCsv(decoded.gbk);
+  result = ParseMemoryCsv(text);
   if (!result.ok) result.error = "文件 " + path + " " + result.error + "没有导入任何一行。";
   return result;
 }
