@@ -87,7 +87,9 @@ TEST(LossyFiles, TheShippedFilesReadAsGbkAndAGlossaryThatLostCharactersSaysSo) {
   files.Put("C:\\ocxwrap\\glossary.txt", ReadTestData("encodings/trademark.utf8.log"));
   Glossary glossary(files, system);
   ASSERT_TRUE(glossary.Open("C:\\ocxwrap\\glossary.txt"));
-  EXPECT_NE(GlossaryLossNotice(glossary).find("C:\\ocxwrap\\glossary.txt"), std::string::npos);
+  const std::vector<std::string> notices = glossary.LossNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("C:\\ocxwrap\\glossary.txt"), std::string::npos);
   EXPECT_EQ(files.files.size(), 1u);  // never written, nothing kept
 }
 
