@@ -29,7 +29,8 @@ PackageReadResult ReadPackageFile(
     const std::function<LoadedControl(const std::string& clsid)>& loadControl,
     const PackageItemHook& onItem) try {
   std::string text;
-  if (!ReadTextFile(ports.files, ports.system, path, &text)) {
+  TextLoss loss;
+  if (!ReadTextFile(ports.files, ports.system, path, &text, &loss)) {
     PackageReadResult result;
     result.outcome = Outcome::Failed("读入组件包装支持库文件失败!");
     return result;
@@ -40,7 +41,9 @@ PackageReadResult ReadPackageFile(
   };
   hooks.loadControl = loadControl;
   hooks.onItem = onItem;
-  return ReadPackageText(std::move(text), hooks);
+  PackageReadResult result = ReadPackageText(std::move(text), hooks);
+  result.loss = loss;
+  return result;
 } catch (const std::bad_alloc&) {
   PackageReadResult result;
   result.outcome = Outcome::Failed("读入组件包装支持库文件失败!");

@@ -117,13 +117,31 @@ std::string MemoryMovedNotice(const MemoryLocation& location) {
   return "程序所在的文件夹不能写入，记忆的翻译将保存在 " + location.path + " 中。";
 }
 
+MemoryReading ReadMemoryBytes(SystemPort& system, std::string bytes, MemoryEntries& entries) {
+  MemoryReading reading;
+  std::string text = TextAsGbk(system, std::move(bytes), &reading.loss);
+  reading.holdsText = HoldsText(text);  // stops at the first character that is not space
+  ParseMemoryText(std::move(text), entries);
+  return reading;
+}
+
 TranslationMemory::FileRead TranslationMemory::ReadEntries(const std::string& path,
                                                            MemoryEntries& entries) {
-  std::string text;
-  if (!ReadTextFile(files_, system_, path, &text)) return FileRead::Unreadable;
-  const bool holdsText = HoldsText(text);  // stops at the first character that is not space
-  ParseMemoryText(std::move(text), entries);
-  return entries.Count() > 0 || !holdsText ? FileRead::Read : FileRead::NoEntry;
+  std::string bytes;
+  if (!files_.ReadAll(path, &bytes)) return FileRead::Unreadable;
+  const MemoryReading reading = ReadMemoryBytes(system_, std::move(bytes), entries);
+  if (entries.Count() == 0 && reading.holdsText) return FileRead::NoEntry;  // set aside whole
+  if (reading.loss.replaced > 0) KeepLossyFile(path, reading.loss);
+  return FileRead::Read;
+}
+
+void TranslationMemory::KeepLossyFile(const std::string& path, const TextLoss& loss) {
+  // The copy beside the program that only seeds this one is never written.
+  const std::string kept = path == path_ ? KeepOriginal(files_, path, "non-gbk") : std::string();
+  for (const std::string& said : keptLossy_)
+    if (!kept.empty() && said == kept) return;
+  keptLossy_.push_back(kept);
+  notices_.push_back(ReplacedCharactersNotice("翻译记忆文件", path, loss, kept));
 }
 
 bool TranslationMemory::SetAside() {
@@ -153,6 +171,7 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   path_ = path;
   entries_.Clear();
   fileUnreadable_ = false;
+  keptLossy_.clear();
   changes_.Clear();
   std::string source = path_;
   if (!FileExists(files_, source)) source = seedPath;
