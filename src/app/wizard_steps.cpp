@@ -21,7 +21,7 @@ const int kDescribeMembersIds[] = {IDC_MEMBER_KIND,         IDC_LABEL_MEMBER_KIN
                                    IDC_MEMBER_NAME,         IDC_LABEL_MEMBER_DESCRIPTION,
                                    IDC_MEMBER_DESCRIPTION,  IDC_SELECT_ALL,
                                    IDC_SELECT_NONE,         IDC_MEMBER_PROGRESS,
-                                   IDC_NEXT_UNNAMED};
+                                   IDC_NEXT_UNNAMED,        IDC_ACCEPT_SUGGESTIONS};
 
 template <std::size_t N>
 void ShowAll(DialogWindow& window, const int (&ids)[N], bool show) {

@@ -39,6 +39,7 @@ struct CommandArgs {
   bool yes = false;                   // --yes: the answer to unregister's question
   std::string hostDirectory;          // --host-dir DIR; empty when not given
   bool forUser = false;               // --user: register for the current user alone
+  bool acceptSuggestions = false;     // --accept-suggestions: glossary names remembered too
 };
 
 struct ParseResult {

@@ -19,7 +19,14 @@ int CountOf(const PackageComparison& comparison, bool stale) {
 
 int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output) {
   const std::string& path = args.operands.front();
-  ComparedPackage compared = LoadPackageCompared(PackagePortsOf(platform), path, nullptr);
+  // Read as update reads it, so that both say the same of the names; the
+  // memory is only read.
+  TranslationMemory memory(platform.files, platform.system);
+  OpenMemory(memory, MemoryLocationOf(args, platform), output);
+  Glossary glossary(platform.files, platform.system);
+  OpenGlossary(glossary, platform, output);
+  ComparedPackage compared =
+      LoadPackageCompared(PackagePortsOf(platform), path, &memory, &glossary);
   if (!compared.read.outcome.ok()) {
     ReportFailure(output, compared.read.outcome.message,
                   "检查 " + path + WhyPackageNotLoaded(platform, path));
@@ -48,12 +55,17 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
 
   TranslationMemory memory(platform.files, platform.system);
   OpenMemory(memory, MemoryLocationOf(args, platform), output);
-  ComparedPackage compared = LoadPackageCompared(PackagePortsOf(platform), path, &memory);
+  // New members are named as wrap names them.
+  Glossary glossary(platform.files, platform.system);
+  OpenGlossary(glossary, platform, output);
+  ComparedPackage compared =
+      LoadPackageCompared(PackagePortsOf(platform), path, &memory, &glossary);
   if (!compared.read.outcome.ok()) {
     ReportFailure(output, compared.read.outcome.message,
                   "更新 " + path + WhyPackageNotLoaded(platform, path));
     return kExitFailed;
   }
+  const int suggestions = TakeSuggestions(args, compared.read.document);
   Outcome saved = SavePackageFile(platform.files, target, compared.read.document, &memory);
   if (!saved.ok()) {
     ReportFailure(output, saved.message, "写出 " + target + WhyNotWritten(platform, target));
@@ -64,6 +76,7 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
   output.Out("已写出 " + target + "：删去过期 " +
              std::to_string(CountOf(compared.comparison, true)) + " 项，加入缺少 " +
              std::to_string(CountOf(compared.comparison, false)) + " 项。\n");
+  SaySuggestions(output, suggestions, args.acceptSuggestions);
   PrintNamingProgress(output, compared.read.document);
   return compared.comparison.StaleOrMissing() ? kExitStale : kExitDone;
 }

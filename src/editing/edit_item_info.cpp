@@ -27,7 +27,7 @@ bool MemberPage::RunItemInfo(UiServices& ui, MemberKind kind, int row, int start
   shown.reserve(items.refs.size());
   for (const ItemRef& ref : items.refs) {
     const TableRow& item = table[ref.kind].Row(ref.row);
-    shown.push_back(InfoItem{std::string(item.key), item.name, item.description});
+    shown.push_back(InfoItem{std::string(item.key), item.name, item.description, item.suggested});
   }
 
   ItemInfoDialog dialog(items.mode, std::move(shown), startAt);
@@ -39,6 +39,7 @@ bool MemberPage::RunItemInfo(UiServices& ui, MemberKind kind, int row, int start
     TableRow& target = table[items.refs[t].kind].Row(items.refs[t].row);
     target.name = dialog.Items()[t].name;
     target.description = dialog.Items()[t].description;
+    target.suggested = dialog.Items()[t].suggested;
   }
   return true;
 }

@@ -32,9 +32,11 @@ void MemberPage::ShowProgress(DialogWindow& window) {
   const NamingProgress progress = CountNamed(document_.table);
   window.SetText(IDC_COMPONENT_PROGRESS, ProgressLine(progress));
   MemberKind kind;
-  window.SetText(IDC_MEMBER_PROGRESS, SelectedMemberKind(window, &kind)
-                                          ? KindProgressText(progress, kind)
-                                          : std::string());
+  const bool shown = SelectedMemberKind(window, &kind);
+  window.SetText(IDC_MEMBER_PROGRESS, shown ? KindProgressText(progress, kind) : std::string());
+  const bool accept = shown && ShownKindHasSuggestions(document_.table, kind);
+  if (window.IsControlEnabled(IDC_ACCEPT_SUGGESTIONS) != accept)
+    window.EnableControl(IDC_ACCEPT_SUGGESTIONS, accept);
 }
 
 void MemberPage::SelectMember(DialogWindow& window, MemberKind kind, int row) {
@@ -52,6 +54,18 @@ void MemberPage::SelectMember(DialogWindow& window, MemberKind kind, int row) {
 
 bool MemberPage::GoToNextUnnamed(DialogWindow& window, UiServices& ui) {
   bool changed = false;
+  {
+    // The key pressed on a proposed name takes it as it is.
+    MemberKind kind;
+    int index, row;
+    if (SelectedMemberRow(window, document_.table, &kind, &index, &row) &&
+        document_.table[kind].Row(row).suggested) {
+      document_.table[kind].Row(row).suggested = false;
+      RefreshItemText(window, kind, index, row);
+      ShowNameLabel(window, false);
+      changed = true;
+    }
+  }
   for (;;) {
     MemberKind kind = MemberKind::Property;
     int index = -1, row = -1;
@@ -71,6 +85,7 @@ bool MemberPage::GoToNextUnnamed(DialogWindow& window, UiServices& ui) {
     }
     SelectMember(window, next.kind, next.row);
     if (next.place == UnnamedPlace::Member) {
+      ShowProgress(window);
       window.SetFocus(IDC_MEMBER_NAME);
       window.SelectAllText(IDC_MEMBER_NAME);
       return changed;

@@ -205,6 +205,39 @@ TEST_F(PackageWizardTest, ALoadFailureLeavesNoComponentOnTheFirstStep) {
   ExpectNoComponentOnFirstStep();
 }
 
+// A file made for another version of the control says what `check` would
+// before the second step; the user may leave it unopened.
+TEST_F(PackageWizardTest, AFileForAnotherVersionSaysWhatChangedBeforeStepTwo) {
+  std::string older = ReadTestData("dgauge.opk");
+  const std::string reset = "##0 _DGauge.Reset = 复位";
+  older.replace(older.find(reset), reset.size(), "##1 _DGauge.Blink = 闪烁");
+  for (Answer answer : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "go on" : "leave it");
+    p.ui.QueueAnswer(answer);
+    const std::vector<std::string> messages = LoadBytes(older);
+    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(p.ui.messages[0].request.title, "询问");
+    const std::string& text = messages[0];
+    EXPECT_EQ(text.rfind("组件包装支持库文件 C:\\in\\hand.opk 与本机已注册的组件不一致", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("方法：文件中 1 项，匹配 0 项，过期 1 项，缺少 3 项，无中文名 3 项\r\n"
+                        "  过期 _DGauge.Blink\r\n  缺少 _DGauge.Reset\r\n"),
+              std::string::npos)
+        << text;
+    if (answer == Answer::No) {
+      ExpectNoComponentOnFirstStep();
+    } else {
+      EXPECT_EQ(Component().name, "仪表盘");
+      EXPECT_EQ(dlg->Step(), WizardStep::DescribeComponent);
+    }
+  }
+  // Saved again, it matches, and opens without a word.
+  p.ui.QueueFile(kSaved);
+  ASSERT_TRUE(dlg->SavePackage());
+  EXPECT_TRUE(LoadBytes(p.files.Get(kSaved)).empty());
+  EXPECT_EQ(dlg->Step(), WizardStep::DescribeComponent);
+}
+
 TEST_F(PackageWizardTest, UnreadableFileAndUnknownControl) {
   p.files.Put("C:\\in\\locked.opk", "@@ x");
   p.files.MakeUnreadable("C:\\in\\locked.opk");
