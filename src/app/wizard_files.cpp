@@ -28,6 +28,17 @@ class WindowInstallQuestions : public InstallQuestions {
   std::function<Answer(const std::string&, int)> ask_;
 };
 
+// Items the control no longer has, or members the file lacks though it
+// names some: a file that names no member at all was never made for one.
+bool MadeForAnotherVersion(const PackageComparison& comparison) {
+  int inFile = 0;
+  for (const KindComparison& kind : comparison.kinds) {
+    if (!kind.stale.empty()) return true;
+    inFile += kind.inFile;
+  }
+  return inFile > 0 && comparison.StaleOrMissing();
+}
+
 // The comparison as `check` prints it, its key lists cut short for a box.
 std::string OtherVersionQuestion(const std::string& path, const Document& document,
                                  const PackageComparison& comparison) {
@@ -120,7 +131,7 @@ void WizardDialog::LoadPackage() {
   PackageReadResult& read = compared.read;
   // A file made for another version of the control: what changed is said
   // before the second step, and the user may leave it unopened.
-  if (read.outcome.ok() && compared.comparison.StaleOrMissing() &&
+  if (read.outcome.ok() && MadeForAnotherVersion(compared.comparison) &&
       AskQuestion(OtherVersionQuestion(path, read.document, compared.comparison), 1) != Answer::Yes)
     read.document.Clear();
   if (read.outcome.ok()) document_ = std::move(read.document);

@@ -47,7 +47,8 @@ class MemberPage {
   // The next member, parameter or constant without a Chinese name or with
   // a proposed one: the member selected with the caret in its name edit, or
   // the information dialog opened at the item. A proposed name of the
-  // selected member is confirmed first. Going on past the dialog's last item goes on
+  // selected member is confirmed first when the key comes from its edits
+  // or the search stopped there. Going on past the dialog's last item goes on
   // to the next member. Asked again where it last stopped, with nothing
   // named there since (the dialog cancelled, the name left empty), it goes
   // on past that member. When nothing is left the step-three figure says so.

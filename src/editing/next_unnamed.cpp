@@ -55,11 +55,17 @@ void MemberPage::SelectMember(DialogWindow& window, MemberKind kind, int row) {
 bool MemberPage::GoToNextUnnamed(DialogWindow& window, UiServices& ui) {
   bool changed = false;
   {
-    // The key pressed on a proposed name takes it as it is.
+    // The key pressed on a proposed name takes it as it is: from its edits,
+    // or where the search stopped last. A member merely selected (the first
+    // one, when the page opens) is only gone to.
     MemberKind kind;
     int index, row;
+    const int focus = window.FocusedControl();
     if (SelectedMemberRow(window, document_.table, &kind, &index, &row) &&
-        document_.table[kind].Row(row).suggested) {
+        document_.table[kind].Row(row).suggested &&
+        (focus == IDC_MEMBER_NAME || focus == IDC_MEMBER_DESCRIPTION ||
+         (lastStop_.place == UnnamedPlace::Member && lastStop_.kind == kind &&
+          lastStop_.row == row))) {
       document_.table[kind].Row(row).suggested = false;
       RefreshItemText(window, kind, index, row);
       ShowNameLabel(window, false);

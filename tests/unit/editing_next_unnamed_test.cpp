@@ -221,7 +221,14 @@ TEST_F(NextUnnamedTest, ProposedNamesAreToldApartAndTheKeyStopsAtThem) {
   EXPECT_TRUE(window->IsControlEnabled(IDC_ACCEPT_SUGGESTIONS));
   EXPECT_EQ(FindNextUnnamed(host.doc.table, K::Property, -1).row, 0);
 
-  // The key on Color takes its name and goes on to Look, which has none.
+  // Color merely selected, the key goes to it; pressed there again, it takes
+  // the name and goes on to Look, which has none.
+  window->SetFocus(IDC_MEMBER_LIST);
+  window->Click(IDC_NEXT_UNNAMED);
+  EXPECT_TRUE(Rows(K::Property).Row(0).suggested);
+  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_FALSE(host.modified);
+  window->SetFocus(IDC_MEMBER_LIST);
   window->Click(IDC_NEXT_UNNAMED);
   EXPECT_FALSE(Rows(K::Property).Row(0).suggested);
   EXPECT_EQ(ListTexts()[0], "Color  中文名: 颜色");

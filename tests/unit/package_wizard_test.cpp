@@ -231,7 +231,11 @@ TEST_F(PackageWizardTest, AFileForAnotherVersionSaysWhatChangedBeforeStepTwo) {
       EXPECT_EQ(dlg->Step(), WizardStep::DescribeComponent);
     }
   }
-  // Saved again, it matches, and opens without a word.
+  // One that names no member was made for no version in particular, and
+  // one saved again matches: both open without a word.
+  EXPECT_TRUE(LoadBytes(std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kGaugeClsid +
+                        "\r\n")
+                  .empty());
   p.ui.QueueFile(kSaved);
   ASSERT_TRUE(dlg->SavePackage());
   EXPECT_TRUE(LoadBytes(p.files.Get(kSaved)).empty());

@@ -201,10 +201,8 @@ TEST_F(WizardShellTest, SameControlAgainKeepsEverythingWithoutAsking) {
   p.files.Put("C:\\in\\g.opk",
               std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kClsid + "\r\n");
   p.ui.QueueFile("C:\\in\\g.opk");
-  p.ui.QueueAnswer(Answer::Yes);  // it names no member: open it all the same
   dlg.LoadPackage();
   ASSERT_EQ(dlg.CurrentDocument().component.clsid, kClsid);
-  p.ui.ClearLog();
   Edit();
   window->Click(IDC_BACK_OR_UNREGISTER);
   window->SelectTreeItem(IDC_CATALOGUE, ItemNamed("Gauge"));

@@ -273,7 +273,11 @@ TEST_F(NamingByKeyboard, ProposalsAreToldApartAndOnlyTheTakenOnesAreRemembered) 
   };
   const int properties = countProposed();
   ASSERT_GT(properties, 5) << "the glossary proposed hardly any property name";
-  EXPECT_NE(s.TextOf(IDC_MEMBER_PROGRESS).find(L"（含建议 " + std::to_wstring(properties) + L"）"),
+  // The figure counts the members the host can use, as for the names.
+  int counted = 0;
+  for (const std::wstring& text : s.MemberTexts())
+    counted += proposed(text) && text.compare(0, 1, L"★") != 0;
+  EXPECT_NE(s.TextOf(IDC_MEMBER_PROGRESS).find(L"（含建议 " + std::to_wstring(counted) + L"）"),
             std::wstring::npos)
       << U8(s.TextOf(IDC_MEMBER_PROGRESS));
   EXPECT_TRUE(IsWindowEnabled(s.Control(IDC_ACCEPT_SUGGESTIONS)));

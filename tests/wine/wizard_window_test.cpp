@@ -272,6 +272,7 @@ TEST_F(ProgramResources, WizardTemplate) {
                      {7011, 7, 144, 57, 8, 0},
                      {7015, 7, 157, 176, 8, 0},
                      {7003, 59, 8, 58, 88, CBS_DROPDOWNLIST | WS_VSCROLL},
+                     {7050, 121, 5, 70, 16, 0},  // accepting the kind's proposed names
                      {7029, 195, 5, 51, 16, 0},
                      {7030, 251, 5, 51, 16, 0},
                      {7000, 7, 37, 295, 86,
@@ -294,12 +295,12 @@ TEST_F(ProgramResources, WizardTemplate) {
                      {2, 261, 210, 41, 17, 0},
                      {7025, 7, 88, 295, 16, SS_CENTER | SS_CENTERIMAGE},
                      {7019, 82, 167, 197, 8, 0},
-                     {7032, 82, 179, 220, 8, SS_NOPREFIX},
+                     {7032, 82, 179, 220, 17, SS_NOPREFIX},  // two lines with proposals
                      {7031, 7, 195, 295, 8, 0},
                  },
                  true);
   // The tree has neither lines nor buttons.
-  EXPECT_EQ(t.controls[15].style & (TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT), 0u);
+  EXPECT_EQ(t.controls[16].style & (TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT), 0u);
 }
 
 TEST_F(ProgramResources, ItemInfoTemplate) {
@@ -322,6 +323,7 @@ TEST_F(ProgramResources, ItemInfoTemplate) {
           {7021, 83, 92, 147, 12, ES_AUTOHSCROLL | WS_BORDER},
           {7022, 7, 120, 223, 46,
            ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_BORDER | WS_VSCROLL},
+          {7051, 7, 171, 70, 17, 0},  // accepting the proposed names
           {7024, 99, 171, 58, 17, 0},
           {2, 172, 171, 58, 17, 0},
       },
