@@ -14,7 +14,8 @@ bool MemoryEntries::AddIfNew(std::string_view key, std::string_view name,
   return entries_
       .FindOrAppend(key,
                     [&] {
-                      return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
+                      return MemoryEntry{std::string(key), std::string(name),
+                                         std::string(description)};
                     })
       .second;
 }
@@ -23,21 +24,29 @@ bool MemoryEntries::Merge(std::string_view key, std::string_view name,
                           std::string_view description) {
   if (name.empty() && description.empty()) return false;
   auto [found, added] = entries_.FindOrAppend(key, [&] {
-    return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
+    return MemoryEntry{std::string(key), std::string(name), std::string(description)};
   });
   if (added) return true;
   MemoryEntry& entry = *found;
   // Copies first, so that running out of room leaves the entry as it was;
-  // saving the same package again teaches nothing new: no copies then. A
-  // replaced text stays in the pool until the list is emptied.
+  // saving the same package again teaches nothing new: no copies then.
   const bool renamed = entry.name != name;
   const bool redescribed = entry.description != description;
-  const std::string_view newName = renamed ? entries_.Keep(name) : entry.name;
-  const std::string_view newDescription =
-      redescribed ? entries_.Keep(description) : entry.description;
-  entry.name = newName;
-  entry.description = newDescription;
-  return renamed || redescribed;
+  if (!renamed && !redescribed) return false;
+  std::string newName(name);
+  std::string newDescription(description);
+  entry.name.swap(newName);
+  entry.description.swap(newDescription);
+  return true;
+}
+
+void MemoryEntries::TakeBack(int found, std::string name, std::string description) noexcept {
+  if (found < 0) {
+    entries_.DropLast();
+    return;
+  }
+  entries_[found].name.swap(name);
+  entries_[found].description.swap(description);
 }
 
 void ParseMemoryText(std::string text, MemoryEntries& entries) {
@@ -235,7 +244,22 @@ void TranslationMemory::Remember(std::string_view key, const std::string& name,
   if (name.empty() && description.empty()) return;
   // Saving names the memory already holds changes nothing: another
   // program's later change of that key then stands.
-  if (entries_.Merge(key, name, description)) changes_.Set(key, name, description);
+  const int found = entries_.Find(key);
+  std::string oldName, oldDescription;
+  if (found >= 0) {
+    const MemoryEntry& entry = entries_.Entry(found);
+    if (entry.name == name && entry.description == description) return;
+    oldName = entry.name;
+    oldDescription = entry.description;
+  }
+  // The entry and the change both, or neither.
+  if (!entries_.Merge(key, name, description)) return;
+  try {
+    changes_.Set(key, name, description);
+  } catch (...) {
+    entries_.TakeBack(found, std::move(oldName), std::move(oldDescription));
+    throw;
+  }
 }
 
 void TranslationMemory::Apply(const MemoryChanges& changes) {

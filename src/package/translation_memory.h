@@ -15,13 +15,10 @@
 
 namespace ocx {
 
-// Views of the texts' copies in the list's own pool, which last as long as
-// its entries: an entry is three views, and a memory of many entries is a
-// few blocks in place of three texts each.
 struct MemoryEntry {
-  std::string_view key;  // never changes once the entry is in a list: the index views it
-  std::string_view name;
-  std::string_view description;
+  std::string key;  // never changes once the entry is in a list: the index holds it
+  std::string name;
+  std::string description;
 };
 
 // The entries of a memory file in list order, with an index of the keys so
@@ -33,13 +30,18 @@ class MemoryEntries {
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
   // Index of the entry with exactly this key (byte for byte), or -1.
+  int Find(const std::string& key) const { return entries_.Find(key); }
   int Find(std::string_view key) const { return entries_.Find(key); }
+  int Find(const char* key) const { return entries_.Find(key); }
   // Appends an entry unless its key is there already (the first one wins).
   bool AddIfNew(std::string_view key, std::string_view name, std::string_view description);
   // Replaces the entry of that key, or appends one; nothing when the name
   // and the description are both empty. Either all of it happens or nothing.
   // True when an entry was added or changed.
   bool Merge(std::string_view key, std::string_view name, std::string_view description);
+  // Undoes a Merge that returned true: the entry at `found` gets its texts
+  // back, or, for found < 0, the entry it appended goes.
+  void TakeBack(int found, std::string name, std::string description) noexcept;
   // Room for this many more entries without the index growing on the way.
   void Reserve(std::size_t more) { entries_.Reserve(more); }
   void Clear() { entries_.Clear(); }

@@ -64,7 +64,8 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources)
   // The new rows get the fallback's names once the prefix the enumeration's
   // constants share is known.
   std::vector<std::string> constants;
-  std::vector<std::pair<TableRow*, std::size_t>> unnamed;
+  // Rows by their place: a row lasts only until the next is added.
+  std::vector<std::pair<int, std::size_t>> unnamed;
   for (unsigned k = 0; k < attr->cVars; ++k) {
     MemberId memid;
     {
@@ -84,11 +85,11 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources)
     if (!row) continue;
     Suggest(sources, names[0], *row);
     if (row->description.empty()) row->description = MemberDocString(e, memid);
-    if (sources.fallback) unnamed.emplace_back(row, constants.size() - 1);
+    if (sources.fallback) unnamed.emplace_back(rows.RowCount() - 1, constants.size() - 1);
   }
   const std::size_t shared = unnamed.empty() ? 0 : SharedConstantPrefix(constants);
   for (const auto& [row, index] : unnamed)
-    FillGaps(sources, constants[index], NameRole::Constant, *row, shared);
+    FillGaps(sources, constants[index], NameRole::Constant, rows.Row(row), shared);
   return whole;
 }
 
@@ -146,7 +147,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       if (row->name.empty()) StockName(m.memberId, &row->name);
       if (row->description.empty()) {
         if (m.described)
-          row->description.assign(m.description.data(), m.description.size());
+          row->description = m.description;
         else
           MemberDocStringInto(typeInfo, m.memberId, row->description);
       }
