@@ -56,6 +56,11 @@ std::string WhyPackageNotLoaded(Platform& platform, const std::string& path);
 // the quotes.
 std::string Unquoted(std::string path);
 
+// A package read with characters replaced, on standard error: the file, the
+// count and where its bytes are kept (may be empty); nothing when none was.
+void ReportReadLoss(CommandOutput& output, const std::string& path, const TextLoss& loss,
+                    const std::string& keptAs = std::string());
+
 // "已有文件 X" met without --overwrite: the question and the option, exit 1.
 int StopForExistingFile(CommandOutput& output, const std::string& path);
 

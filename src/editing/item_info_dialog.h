@@ -3,6 +3,7 @@
 // works on its own copies of the items; the caller writes them back.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct InfoItem {
   std::string key;
   std::string name;
   std::string description;
+  // What code page 936 could not hold of the name and description typed.
+  std::vector<std::uint32_t> lostName;
+  std::vector<std::uint32_t> lostDescription;
   bool suggested = false;  // the name is a proposal the user has not confirmed
 };
 
@@ -55,6 +59,7 @@ class ItemInfoDialog : public Dialog {
   // The name label and the accept button follow the items.
   void ShowSuggestionState();
   void ShowItem(int index);
+  void ShowTypingWarning(int index);
   int SelectedItem() const;
 
   ItemInfoMode mode_;

@@ -88,6 +88,7 @@ int MemberPage::MemberItemText(MemberKind kind, int row, std::string* text) cons
 }
 
 void MemberPage::Fill(DialogWindow& window) {
+  lost_.clear();  // of the rows of the document before
   {
     UpdateGuard guard(updating_);
     ShowText(window, IDC_COMPONENT_NAME, document_.component.name);
@@ -103,6 +104,7 @@ void MemberPage::FillList(DialogWindow& window) {
   window.ListClear(IDC_MEMBER_LIST);
   ShowText(window, IDC_MEMBER_NAME, "");
   ShowText(window, IDC_MEMBER_DESCRIPTION, "");
+  ShowTypingWarning(window, MemberKind::Property, -1);
   window.EnableControl(IDC_ITEM_INFO, false);
 
   MemberKind kind;
@@ -133,8 +135,8 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
   std::string description;
   bool enable = false;
   bool suggested = false;
-  MemberKind kind;
-  int row;
+  MemberKind kind = MemberKind::Property;
+  int row = -1;
   const TranslationTable& table = document_.table;
   if (SelectedMemberKind(window, &kind) && RowOfListItem(window, listIndex, table[kind], &row)) {
     const TableRow& item = table[kind].Row(row);
@@ -152,6 +154,7 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
   ShowNameLabel(window, suggested);
   ShowText(window, IDC_MEMBER_NAME, name);
   ShowText(window, IDC_MEMBER_DESCRIPTION, description);
+  ShowTypingWarning(window, kind, row);
 }
 
 void MemberPage::OnSelectionChange(DialogWindow& window) {
@@ -173,6 +176,9 @@ bool MemberPage::OnMemberNameChange(DialogWindow& window) {
   const bool wasSuggested = edited.suggested;
   edited.suggested = false;
   if (wasSuggested) ShowNameLabel(window, false);
+  // The window already gave "?" for what GBK lacks: say so while typing.
+  NoteLost(kind, row, false, window.LostCharacters(IDC_MEMBER_NAME));
+  ShowTypingWarning(window, kind, row);
   RefreshItemText(window, kind, index, row);
   return true;
 }
@@ -222,6 +228,8 @@ bool MemberPage::OnMemberDescriptionChange(DialogWindow& window) {
   int index, row;
   if (!SelectedMemberRow(window, document_.table, &kind, &index, &row)) return false;
   document_.table[kind].Row(row).description = gbk::Trim(window.Text(IDC_MEMBER_DESCRIPTION));
+  NoteLost(kind, row, true, window.LostCharacters(IDC_MEMBER_DESCRIPTION));
+  ShowTypingWarning(window, kind, row);
   return true;
 }
 

@@ -37,6 +37,7 @@ void MemberPage::ShowProgress(DialogWindow& window) {
   const bool accept = shown && ShownKindHasSuggestions(document_.table, kind);
   if (window.IsControlEnabled(IDC_ACCEPT_SUGGESTIONS) != accept)
     window.EnableControl(IDC_ACCEPT_SUGGESTIONS, accept);
+  ShowCheckCount(window);
 }
 
 void MemberPage::SelectMember(DialogWindow& window, MemberKind kind, int row) {

@@ -65,7 +65,7 @@ std::string ComparisonReport(const Document& document, const PackageComparison& 
 }
 
 Outcome ReadPackageItems(const PackagePorts& ports, const std::string& path,
-                         std::vector<PackageItem>* items) {
+                         std::vector<PackageItem>* items, TextLoss* loss) {
   items->clear();
   std::array<std::unordered_set<std::string>, kMemberKindCount> seen;
   // A document that only carries the class id: the reader takes the items
@@ -82,6 +82,7 @@ Outcome ReadPackageItems(const PackagePorts& ports, const std::string& path,
   };
   PackageReadResult read = ReadPackageFile(ports, path, nameOnly, onItem);
   if (!read.outcome.ok()) items->clear();
+  if (loss) *loss = read.loss;
   return read.outcome;
 }
 

@@ -5,6 +5,7 @@
 
 #include "text/gbk.h"
 #include "typemodel/load_control.h"
+#include "typemodel/placeholder_names.h"
 #include "typemodel/type_scopes.h"
 #include "typemodel/type_support.h"
 
@@ -160,6 +161,8 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
     for (const ParamInfo& param : m.params) {
       if (HasDot(param.name)) continue;
       if (TableRow* row = rows.AddUnique({typeName, ".", m.name, ".", param.name})) {
+        // A name the program made up stands for no meaning to look up.
+        if (IsPlaceholderParamName(param.name)) continue;
         if (asking) shortKey.assign(param.name);
         Suggest(sources, shortKey, *row);
         FillGaps(sources, shortKey, NameRole::Parameter, *row);

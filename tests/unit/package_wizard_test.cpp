@@ -3,6 +3,8 @@
 // files hold is tested through their own interface (package_file_test).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "unit/package_test_support.h"
 
 namespace ocx {
@@ -256,6 +258,32 @@ TEST_F(PackageWizardTest, UnreadableFileAndUnknownControl) {
   EXPECT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0], "指定包装文件无效!");
   ExpectNoComponentOnFirstStep();
+}
+
+// A package an editor saved as UTF-8 with symbols GBK lacks: loaded with
+// its names, the loss said once with the copy kept before any save.
+TEST_F(PackageWizardTest, ALossyPackageLoadsAndSaysOnceWhatItLost) {
+  const std::string utf8 = ReadTestData("encodings/symbols.utf8.opk");
+  p.ui.QueueAnswer(Answer::Yes);  // the file lacks members this gauge has: open it all the same
+  std::vector<std::string> shown = LoadBytes(utf8);
+  const std::string otherVersion = "组件包装支持库文件 C:\\in\\hand.opk 与本机已注册的组件不一致";
+  shown.erase(std::remove_if(shown.begin(), shown.end(),
+                             [&](const std::string& text) {
+                               return text.rfind(otherVersion, 0) == 0;
+                             }),
+              shown.end());
+  ASSERT_TRUE(dlg->CurrentDocument().Loaded());
+  EXPECT_EQ(Table()[MemberKind::Property].Row(0).name, "外观");
+  ASSERT_EQ(shown.size(), 1u);
+  for (const char* part : {"C:\\in\\hand.opk", " 5 ", "C:\\in\\hand.non-gbk.txt"})
+    EXPECT_NE(shown[0].find(part), std::string::npos) << shown[0];
+  EXPECT_EQ(p.files.Get("C:\\in\\hand.non-gbk.txt"), utf8);
+  p.ui.QueueFile("C:\\in\\hand.opk");
+  p.ui.ClearLog();
+  ASSERT_TRUE(dlg->SavePackage());
+  EXPECT_TRUE(p.ui.MessageTexts().empty());
+  EXPECT_FALSE(IsValidUtf8(p.files.Get("C:\\in\\hand.opk")));
+  EXPECT_EQ(p.files.Get("C:\\in\\hand.non-gbk.txt"), utf8);
 }
 
 }  // namespace

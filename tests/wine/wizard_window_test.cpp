@@ -270,9 +270,10 @@ TEST_F(ProgramResources, WizardTemplate) {
                      {7007, 7, 10, 48, 8, 0},
                      {7008, 7, 25, 295, 8, 0},
                      {7011, 7, 144, 57, 8, 0},
-                     {7015, 7, 157, 176, 8, 0},
+                     {7015, 7, 157, 108, 8, 0},
                      {7003, 59, 8, 58, 88, CBS_DROPDOWNLIST | WS_VSCROLL},
-                     {7050, 121, 5, 70, 16, 0},  // accepting the kind's proposed names
+                     // The name checks, between the kind and the select buttons.
+                     {7071, 121, 5, 70, 16, 0},
                      {7029, 195, 5, 51, 16, 0},
                      {7030, 251, 5, 51, 16, 0},
                      {7000, 7, 37, 295, 86,
@@ -280,8 +281,11 @@ TEST_F(ProgramResources, WizardTemplate) {
                           WS_BORDER | WS_VSCROLL},
                      // The naming figure and the next-unnamed button under the list.
                      {7033, 7, 128, 221, 8, SS_NOPREFIX},
-                     {7012, 70, 142, 144, 12, ES_AUTOHSCROLL | WS_BORDER},
+                     {7012, 70, 142, 78, 12, ES_AUTOHSCROLL | WS_BORDER},
+                     {7050, 152, 140, 62, 15, 0},  // accepting the kind's proposed names
                      {7018, 218, 140, 84, 15, 0},
+                     // What typing lost, beside the description's label.
+                     {7072, 118, 157, 184, 8, SS_NOPREFIX},
                      {7016, 7, 167, 295, 37, kMultiLine},
                      {7034, 232, 125, 70, 14, 0},
                      {7017, 7, 7, 295, 180, TVS_SHOWSELALWAYS | TVS_FULLROWSELECT | WS_BORDER},
@@ -300,7 +304,9 @@ TEST_F(ProgramResources, WizardTemplate) {
                  },
                  true);
   // The tree has neither lines nor buttons.
-  EXPECT_EQ(t.controls[16].style & (TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT), 0u);
+  for (const TemplateControl& c : t.controls)
+    if (c.id == IDC_CATALOGUE)
+      EXPECT_EQ(c.style & (TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT), 0u);
 }
 
 TEST_F(ProgramResources, ItemInfoTemplate) {
@@ -316,7 +322,8 @@ TEST_F(ProgramResources, ItemInfoTemplate) {
   ExpectGeometry(
       t,
       {
-          {7009, 7, 7, 223, 8, 0},
+          {7009, 7, 7, 50, 8, 0},
+          {7073, 60, 7, 170, 8, SS_NOPREFIX},
           {7015, 7, 108, 223, 8, 0},
           {7011, 7, 94, 69, 8, 0},
           {7010, 7, 18, 223, 71, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL},
@@ -328,6 +335,22 @@ TEST_F(ProgramResources, ItemInfoTemplate) {
           {2, 172, 171, 58, 17, 0},
       },
       false);
+}
+
+TEST_F(ProgramResources, NameChecksTemplate) {
+  Template t = Dialog(IDD_NAME_CHECKS);
+  EXPECT_EQ(t.caption, L"名称检查");
+  EXPECT_EQ(t.font, L"宋体");
+  ExpectMatchesLayout(t, IDD_NAME_CHECKS);
+  ExpectGeometry(t,
+                 {
+                     {7074, 7, 7, 286, 16, SS_NOPREFIX},
+                     {7075, 7, 25, 286, 124, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL},
+                     {7076, 7, 155, 58, 17, 0},
+                     {7077, 167, 155, 58, 17, 0},
+                     {2, 235, 155, 58, 17, 0},
+                 },
+                 false);
 }
 
 // The built-in catalogue image: 16x16 in 16 colours, green where the image

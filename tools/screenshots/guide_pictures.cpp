@@ -130,8 +130,21 @@ int wmain(int argc, wchar_t** argv) {
     drive::WaitUntilGone(info);
   }
 
-  // Saving, and the question about installing that follows it.
+  // A name with a character GBK lacks (U+20BB7), said while typing.
+  drive::SelectComboItem(wizard, IDC_MEMBER_KIND, 0);
+  SelectMember(wizard, L"Height");
+  drive::TypeText(wizard, IDC_MEMBER_NAME, L"\xD842\xDFB7高");
+  Picture(wizard, L"step3-typing");
+
+  // Saving: the list of name checks first, then the question about
+  // installing that follows the save.
   drive::Click(wizard, IDC_NEXT);
+  HWND checks = drive::WaitForDialog(app.Id(), L"名称检查", kTimeoutMs);
+  Picture(checks, L"name-checks");
+  if (checks) {
+    drive::Click(checks, IDC_CHECKS_SAVE);
+    drive::WaitUntilGone(checks);
+  }
   HWND save = drive::WaitForDialog(app.Id(), L"请输入欲存放到的组件包装支持库文件名：", kTimeoutMs);
   if (save) drive::AnswerFileDialog(save, package);
   HWND question = drive::WaitForDialog(app.Id(), L"询问", kTimeoutMs);

@@ -81,6 +81,20 @@ bool Win32System::ConvertToGbk(TextEncoding from, const std::string& bytes, std:
     }
   }
   if (wide.empty()) return intact;
+  // Code page 936 holds nothing beyond the first plane: a surrogate pair is
+  // one character it lacks, one '?', as is a surrogate standing alone.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    const wchar_t unit = wide[i];
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+      if (unit <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
+        ++i;
+      wide[kept++] = 0xFFFD;
+    } else {
+      wide[kept++] = unit;
+    }
+  }
+  wide.resize(kept);
   int length = static_cast<int>(wide.size());
   // No best fit: a character GBK lacks becomes '?', and is reported, rather
   // than turning silently into a look-alike.
