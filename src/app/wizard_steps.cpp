@@ -11,7 +11,7 @@ namespace ocx {
 
 namespace {
 
-const int kChooseControlIds[] = {IDC_CATALOGUE, IDC_SERVER_PATH};
+const int kChooseControlIds[] = {IDC_CATALOGUE, IDC_SERVER_PATH, IDC_MEMORY};
 const int kDescribeComponentIds[] = {
     IDC_COMPONENT_NAME,        IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION,
     IDC_COMPONENT_DESCRIPTION, IDC_UNSUPPORTED_NOTICE,   IDC_COMPONENT_PROGRESS};

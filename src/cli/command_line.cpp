@@ -19,7 +19,8 @@ enum OptionBit : unsigned {
   kOptYes = 1u << 5,
   kOptHostDir = 1u << 6,
   kOptUser = 1u << 7,
-  kOptAcceptSuggestions = 1u << 8,
+  kOptGbk = 1u << 8,
+  kOptAcceptSuggestions = 1u << 9,
 };
 
 struct CommandSpec {
@@ -47,6 +48,7 @@ const CommandSpec kCommands[] = {
      kOptCloseHost | kOptReplaceDuplicate | kOptOverwrite | kOptHostDir},
     {"register", Command::Register, 1, 1, "组件文件", kOptUser},
     {"unregister", Command::Unregister, 1, 1, "组件文件或类标识", kOptYes | kOptUser},
+    {"memory", Command::Memory, 0, kAny, "", kOptMemory | kOptGbk | kOptOverwrite},
 };
 
 struct OptionSpec {
@@ -66,6 +68,7 @@ const OptionSpec kOptions[] = {
     {"--yes", kOptYes, nullptr, &CommandArgs::yes},
     {"--host-dir", kOptHostDir, &CommandArgs::hostDirectory, nullptr},
     {"--user", kOptUser, nullptr, &CommandArgs::forUser},
+    {"--gbk", kOptGbk, nullptr, &CommandArgs::gbk},
     {"--accept-suggestions", kOptAcceptSuggestions, nullptr, &CommandArgs::acceptSuggestions},
 };
 

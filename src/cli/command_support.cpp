@@ -45,8 +45,8 @@ void ReportReadLoss(CommandOutput& output, const std::string& path, const TextLo
 }
 
 void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output) {
-  const std::string path = GlossaryPath(platform.system);
-  if (!glossary.Open(path)) output.Err(UnreadableGlossaryNotice(path) + "\n");
+  for (const std::string& notice : OpenGlossaries(glossary, platform.system))
+    output.Err(notice + "\n");
 }
 
 bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path,

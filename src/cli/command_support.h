@@ -34,7 +34,8 @@ bool SaveMemory(TranslationMemory& memory, CommandOutput& output);
 // although the command taught it something is said, and the command's
 // result stands.
 void SaveMemoryAfterWork(TranslationMemory& memory, CommandOutput& output);
-// Opens the glossary beside the program; one that cannot be read is said.
+// Opens the glossary beside the program and the user's own; one that
+// cannot be read is said.
 void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output);
 
 // The in-process server registered for the class, as its InprocServer32 key

@@ -99,7 +99,8 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
     lossyCopy = KeepOriginal(platform.files, path, "non-gbk");
     if (lossyCopy.empty()) {
       ReportReadLoss(output, path, compared.read.loss);
-      ReportFailure(output, "无法保留原文件，没有写出。", "更新 " + path + WhyNotWritten(platform, path));
+      ReportFailure(output, "无法保留原文件，没有写出。",
+                    "更新 " + path + WhyNotWritten(platform, path));
       return kExitFailed;
     }
   }
