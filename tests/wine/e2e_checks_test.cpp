@@ -69,6 +69,20 @@ TEST(NameChecksWindow, TypingWarnsAtOnceTheListGoesToTheMemberAndSaveAsksFirst) 
   drive::SelectListItem(s.Wizard(), IDC_MEMBER_LIST, s.MemberIndex(L"Width"));
   EXPECT_EQ(s.TextOf(IDC_TYPING_WARNING), L"");
 
+  // In the parameter dialog too, while typing; cancelled, nothing stays.
+  s.ShowKind(e2e::Kind::kMethod);
+  drive::SelectListItem(s.Wizard(), IDC_MEMBER_LIST, s.MemberIndex(L"Navigate"));
+  HWND info = s.OpenItemInfo(L"请提供参数中文信息");
+  ASSERT_NE(info, nullptr);
+  drive::TypeText(info, IDC_INFO_NAME, std::wstring(L"网") + kLost);
+  EXPECT_TRUE(drive::WaitFor([&] {
+    return drive::Text(GetDlgItem(info, IDC_INFO_TYPING_WARNING)) ==
+           L"名称中 U+20BB7 存不进GBK，将成“?”";
+  }));
+  s.Shot(L"info-typing", info);
+  ASSERT_NO_FATAL_FAILURE(s.CloseItemInfo(info, IDC_CLOSE));
+  s.ShowKind(e2e::Kind::kProperty);
+
   // On demand: the list, and the entry of the clash taken to its member.
   drive::Click(s.Wizard(), IDC_NAME_CHECKS);
   HWND list = s.WaitForBox(e2e::kNameChecks);
