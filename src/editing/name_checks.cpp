@@ -156,10 +156,10 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
       const TableRow& row = rows.Row(r);
       const RowRole role = RoleOf(kind, row.key);
       if (role == RowRole::Other || !Shipped(rows, role, r)) continue;
-      const std::string label = Label(role, kind, row);
       auto add = [&](NameIssue issue, const std::string& what, int sameAs = -1,
                      bool inDescription = false) {
-        checks.push_back(NameCheck{issue, kind, r, sameAs, inDescription, label + "：" + what});
+        checks.push_back(
+            NameCheck{issue, kind, r, sameAs, inDescription, Label(role, kind, row) + "：" + what});
       };
       const std::string& name = row.name;
       auto found = lostByRow.find({kind, r});
@@ -179,8 +179,11 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
               other);
         }
         if (HasInnerSpace(name)) add(NameIssue::Space, "名称中有空格");
-        if (char c = FirstPunctuation(name, lostInName))
-          add(NameIssue::Punctuation, std::string("名称中有 ASCII 标点“") + c + "”");
+        if (char c = FirstPunctuation(name, lostInName)) {
+          // Read back from a file, a "?" is most often a character GBK lacked.
+          add(NameIssue::Punctuation, c == '?' ? "名称中有“?”，可能是存不进GBK的字符变成的"
+                                               : std::string("名称中有 ASCII 标点“") + c + "”");
+        }
         if (static_cast<unsigned char>(name[0]) >= '0' &&
             static_cast<unsigned char>(name[0]) <= '9')
           add(NameIssue::LeadingDigit, "名称以数字开头");

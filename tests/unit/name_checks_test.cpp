@@ -114,9 +114,10 @@ TEST_F(NameChecksTest, CharactersLostWhileTypingAreListedWithTheirCodePoints) {
   EXPECT_FALSE(checks[0].inDescription);
   EXPECT_EQ(checks[1].text, "方法 Go“走”：说明中的 U+1F600 等 2 个字符 不能存为 GBK，已成“?”");
   EXPECT_TRUE(checks[1].inDescription);
-  // A "?" the user typed is a "?", which is punctuation.
-  EXPECT_EQ(FoundIn(CheckNames(host.doc)),
-            (std::vector<Found>{{NameIssue::Punctuation, K::Property, 0}}));
+  // Read back from a file, the "?" is all that is left of it.
+  const std::vector<NameCheck> read = CheckNames(host.doc);
+  EXPECT_EQ(FoundIn(read), (std::vector<Found>{{NameIssue::Punctuation, K::Property, 0}}));
+  EXPECT_EQ(read[0].text, "属性 Caption“吉?”：名称中有“?”，可能是存不进GBK的字符变成的");
 }
 
 // --- The member page ---
