@@ -144,8 +144,27 @@ std::string TypingWarning(const std::vector<std::uint32_t>& name,
 std::vector<NameCheck> CheckNames(const Document& document, const std::vector<LostText>& lost) {
   std::vector<NameCheck> checks;
   std::map<std::pair<MemberKind, int>, std::vector<const LostText*>> lostByRow;
-  for (const LostText& text : lost)
-    if (!text.lost.empty()) lostByRow[{text.kind, text.row}].push_back(&text);
+  const ComponentInfo& component = document.component;
+  auto addComponent = [&](NameIssue issue, const std::string& what, bool inDescription) {
+    std::string label = "组件";
+    if (!component.name.empty()) label += "“" + component.name + "”";
+    checks.push_back(NameCheck{issue, MemberKind::Constant, kComponentRow, -1, inDescription,
+                               label + "：" + what});
+  };
+  for (const LostText& text : lost) {
+    if (text.lost.empty()) continue;
+    if (text.row == kComponentRow)
+      addComponent(NameIssue::LostCharacters,
+                   std::string(text.description ? "说明" : "名称") + "中的 " +
+                       LostCharactersText(text.lost) + " 不能存为 GBK，已成“?”",
+                   text.description);
+    else
+      lostByRow[{text.kind, text.row}].push_back(&text);
+  }
+  if (IsEnglishOnly(component.description))
+    addComponent(NameIssue::EnglishDescription, "说明仍是英文", true);
+  if (HasMarkerLine(component.description))
+    addComponent(NameIssue::MarkerLine, "说明中有一行以“@@”或“##”开头，载入时会在那里截断", true);
 
   for (int k = 0; k < kMemberKindCount; ++k) {
     const MemberKind kind = static_cast<MemberKind>(k);

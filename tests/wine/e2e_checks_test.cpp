@@ -50,6 +50,14 @@ TEST(NameChecksWindow, TypingWarnsAtOnceTheListGoesToTheMemberAndSaveAsksFirst) 
   ASSERT_NO_FATAL_FAILURE(s.ChooseControl(kBrowser));
   drive::Click(s.Wizard(), IDC_NEXT);
   ASSERT_NO_FATAL_FAILURE(s.WaitForStep(e2e::kStep2));
+  // The component's name on step two says it as well.
+  drive::TypeText(s.Wizard(), IDC_COMPONENT_NAME, std::wstring(L"浏览") + kLost);
+  EXPECT_TRUE(drive::WaitFor([&] {
+    return s.TextOf(IDC_COMPONENT_TYPING_WARNING) == L"名称中 U+20BB7 存不进GBK，将成“?”";
+  })) << U8(s.TextOf(IDC_COMPONENT_TYPING_WARNING));
+  s.Shot(L"component");
+  drive::TypeText(s.Wizard(), IDC_COMPONENT_NAME, L"浏览框");
+  EXPECT_TRUE(drive::WaitFor([&] { return s.TextOf(IDC_COMPONENT_TYPING_WARNING).empty(); }));
   drive::Click(s.Wizard(), IDC_NEXT);
   ASSERT_NO_FATAL_FAILURE(s.WaitForStep(e2e::kStep3));
   ASSERT_TRUE(drive::WaitFor([&] { return !s.MemberTexts().empty(); }));
