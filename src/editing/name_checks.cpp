@@ -10,14 +10,14 @@ namespace ocx {
 
 namespace {
 
-enum class RowRole { Member, Parameter, Constant, Other };
+enum class CheckedRole { Member, Parameter, Constant, Other };
 
-RowRole RoleOf(MemberKind kind, std::string_view key) {
+CheckedRole RoleOf(MemberKind kind, std::string_view key) {
   const int dots = gbk::Count(key, '.');
-  if (kind == MemberKind::Constant) return dots == 1 ? RowRole::Constant : RowRole::Other;
-  if (dots == 1) return RowRole::Member;
-  if (dots == 2 && kind != MemberKind::Property) return RowRole::Parameter;
-  return RowRole::Other;
+  if (kind == MemberKind::Constant) return dots == 1 ? CheckedRole::Constant : CheckedRole::Other;
+  if (dots == 1) return CheckedRole::Member;
+  if (dots == 2 && kind != MemberKind::Property) return CheckedRole::Parameter;
+  return CheckedRole::Other;
 }
 
 // The member row a parameter row belongs to: the nearest member row before it.
@@ -29,24 +29,24 @@ int MemberOf(const TranslationKind& rows, int row) {
 
 // The key without its interface or enumeration name where that says
 // nothing to the user: "Add.Index" for a parameter, "Style" for a member.
-std::string ShownKey(RowRole role, std::string_view key) {
-  if (role == RowRole::Parameter) return std::string(key.substr(gbk::FindFirst(key, '.') + 1));
-  if (role == RowRole::Member) return ShortName(key);
+std::string ShownKey(CheckedRole role, std::string_view key) {
+  if (role == CheckedRole::Parameter) return std::string(key.substr(gbk::FindFirst(key, '.') + 1));
+  if (role == CheckedRole::Member) return ShortName(key);
   return std::string(key);
 }
 
-const char* RoleName(RowRole role, MemberKind kind) {
+const char* RoleName(CheckedRole role, MemberKind kind) {
   switch (role) {
-    case RowRole::Parameter:
+    case CheckedRole::Parameter:
       return "参数";
-    case RowRole::Constant:
+    case CheckedRole::Constant:
       return "常量";
     default:
       return MemberKindName(kind);
   }
 }
 
-std::string Label(RowRole role, MemberKind kind, const TableRow& row) {
+std::string Label(CheckedRole role, MemberKind kind, const TableRow& row) {
   std::string label = std::string(RoleName(role, kind)) + " " + ShownKey(role, row.key);
   if (!row.name.empty()) label += "“" + row.name + "”";
   return label;
@@ -102,21 +102,21 @@ bool HasMarkerLine(const std::string& description) {
   return false;
 }
 
-bool Shipped(const TranslationKind& rows, RowRole role, int row) {
+bool Shipped(const TranslationKind& rows, CheckedRole role, int row) {
   if (rows.Row(row).state != kOn) return false;
-  if (role != RowRole::Parameter) return true;
+  if (role != CheckedRole::Parameter) return true;
   const int member = MemberOf(rows, row);
   return member < 0 || rows.Row(member).state == kOn;
 }
 
 // The group within which two equal names clash: the kind for members, the
 // enumeration for constants, the member for parameters.
-std::string GroupOf(RowRole role, const TranslationKind& rows, int row) {
+std::string GroupOf(CheckedRole role, const TranslationKind& rows, int row) {
   const std::string_view key = rows.Row(row).key;
   switch (role) {
-    case RowRole::Member:
+    case CheckedRole::Member:
       return "";
-    case RowRole::Constant:
+    case CheckedRole::Constant:
       return std::string(key.substr(0, gbk::FindFirst(key, '.')));
     default:
       return std::to_string(MemberOf(rows, row));
@@ -173,8 +173,8 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
     std::map<std::pair<std::string, std::string>, int> firstOfName;
     for (int r = 0; r < rows.RowCount(); ++r) {
       const TableRow& row = rows.Row(r);
-      const RowRole role = RoleOf(kind, row.key);
-      if (role == RowRole::Other || !Shipped(rows, role, r)) continue;
+      const CheckedRole role = RoleOf(kind, row.key);
+      if (role == CheckedRole::Other || !Shipped(rows, role, r)) continue;
       auto add = [&](NameIssue issue, const std::string& what, int sameAs = -1,
                      bool inDescription = false) {
         checks.push_back(
@@ -189,8 +189,8 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
         auto [at, first] = firstOfName.emplace(std::make_pair(GroupOf(role, rows, r), name), r);
         if (!first) {
           const int other = at->second;
-          const char* same = role == RowRole::Member     ? "与"
-                             : role == RowRole::Constant ? "与同一枚举的"
+          const char* same = role == CheckedRole::Member     ? "与"
+                             : role == CheckedRole::Constant ? "与同一枚举的"
                                                          : "与同一成员的";
           add(NameIssue::SameName,
               std::string(same) + RoleName(role, kind) + " " + ShownKey(role, rows.Row(other).key) +
@@ -215,7 +215,7 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
               -1, text->description);
       }
       // A constant's description cannot be edited in the window.
-      if (role != RowRole::Constant && IsEnglishOnly(row.description))
+      if (role != CheckedRole::Constant && IsEnglishOnly(row.description))
         add(NameIssue::EnglishDescription, "说明仍是英文", -1, true);
       if (HasMarkerLine(row.description))
         add(NameIssue::MarkerLine, "说明中有一行以“@@”或“##”开头，载入时会在那里截断", -1, true);
