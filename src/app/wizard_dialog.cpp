@@ -48,6 +48,7 @@ WizardDialog::WizardDialog(Platform& platform)
   On(IDC_NAME_CHECKS, UiEvent::Clicked, [this] { ReviewNames(ChecksMoment::OnDemand); });
   On(IDC_LOAD, UiEvent::Clicked, [this] { LoadPackage(); });
   On(IDC_INSTALL, UiEvent::Clicked, [this] { InstallPackage(); });
+  On(IDC_MEMORY, UiEvent::Clicked, [this] { EditMemory(); });
   On(IDC_COMPONENT_NAME, UiEvent::TextChange,
      [this] { Edited(page_.OnComponentNameChange(Window())); });
   On(IDC_COMPONENT_DESCRIPTION, UiEvent::TextChange,
@@ -63,6 +64,8 @@ WizardDialog::WizardDialog(Platform& platform)
     const UiInput input = EventInput();  // the handler's own writes raise events too
     page_.OnListTyped(Window(), input);
   });
+  On(IDC_ACCEPT_SUGGESTIONS, UiEvent::Clicked,
+     [this] { Edited(page_.AcceptShownSuggestions(Window())); });
   On(IDC_SELECT_ALL, UiEvent::Clicked, [this] { Edited(page_.SetAllStates(Window(), kOn)); });
   On(IDC_SELECT_NONE, UiEvent::Clicked, [this] { Edited(page_.SetAllStates(Window(), kOff)); });
 }
@@ -89,8 +92,8 @@ bool WizardDialog::OnInitDialog() {
   if (memory.moved) notices.push_back(MemoryMovedNotice(memory));
   for (std::string& notice : memory_.TakeNotices()) notices.push_back(std::move(notice));
   folders_.Open(FolderOf(memory.path) + kStartFoldersFileName);
-  const std::string glossary = GlossaryPath(platform_.system);
-  if (!glossary_.Open(glossary)) notices.push_back(UnreadableGlossaryNotice(glossary));
+  for (std::string& notice : OpenGlossaries(glossary_, platform_.system))
+    notices.push_back(std::move(notice));
 
   step_ = WizardStep::ChooseControl;
   ShowStep();

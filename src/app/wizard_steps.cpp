@@ -11,7 +11,7 @@ namespace ocx {
 
 namespace {
 
-const int kChooseControlIds[] = {IDC_CATALOGUE, IDC_SERVER_PATH};
+const int kChooseControlIds[] = {IDC_CATALOGUE, IDC_SERVER_PATH, IDC_MEMORY};
 const int kDescribeComponentIds[] = {
     IDC_COMPONENT_NAME,          IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION,
     IDC_COMPONENT_DESCRIPTION,   IDC_UNSUPPORTED_NOTICE,   IDC_COMPONENT_PROGRESS,
@@ -23,7 +23,7 @@ const int kDescribeMembersIds[] = {IDC_MEMBER_KIND,         IDC_LABEL_MEMBER_KIN
                                    IDC_MEMBER_DESCRIPTION,  IDC_SELECT_ALL,
                                    IDC_SELECT_NONE,         IDC_MEMBER_PROGRESS,
                                    IDC_NEXT_UNNAMED,        IDC_NAME_CHECKS,
-                                   IDC_TYPING_WARNING};
+                                   IDC_TYPING_WARNING,      IDC_ACCEPT_SUGGESTIONS};
 
 template <std::size_t N>
 void ShowAll(DialogWindow& window, const int (&ids)[N], bool show) {

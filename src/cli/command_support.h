@@ -34,7 +34,8 @@ bool SaveMemory(TranslationMemory& memory, CommandOutput& output);
 // although the command taught it something is said, and the command's
 // result stands.
 void SaveMemoryAfterWork(TranslationMemory& memory, CommandOutput& output);
-// Opens the glossary beside the program; one that cannot be read is said.
+// Opens the glossary beside the program and the user's own; one that
+// cannot be read is said.
 void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output);
 
 // The in-process server registered for the class, as its InprocServer32 key
@@ -56,6 +57,11 @@ std::string WhyPackageNotLoaded(Platform& platform, const std::string& path);
 // the quotes.
 std::string Unquoted(std::string path);
 
+// A package read with characters replaced, on standard error: the file, the
+// count and where its bytes are kept (may be empty); nothing when none was.
+void ReportReadLoss(CommandOutput& output, const std::string& path, const TextLoss& loss,
+                    const std::string& keptAs = std::string());
+
 // "已有文件 X" met without --overwrite: the question and the option, exit 1.
 int StopForExistingFile(CommandOutput& output, const std::string& path);
 
@@ -64,6 +70,14 @@ int StopForExistingFile(CommandOutput& output, const std::string& path);
 // of the stale and missing ones.
 void PrintComparison(CommandOutput& output, const Document& document,
                      const PackageComparison& comparison);
+
+// With --accept-suggestions every proposed name of the document becomes the
+// user's own before the save, so that the memory takes it as well; returns
+// how many names the glossary proposed, accepted or not.
+int TakeSuggestions(const CommandArgs& args, Document& document);
+// After a save: how many names are the glossary's proposals, and whether
+// the memory took them.
+void SaySuggestions(CommandOutput& output, int suggestions, bool accepted);
 
 // The last line of wrap, update and check: how many members that are on and
 // supported have a Chinese name, per kind and in all, as the window shows it.

@@ -21,12 +21,20 @@ int CountOf(const PackageComparison& comparison, bool stale) {
 
 int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output) {
   const std::string& path = args.operands.front();
-  ComparedPackage compared = LoadPackageCompared(PackagePortsOf(platform), path, nullptr);
+  // Read as update reads it, so that both say the same of the names; the
+  // memory is only read.
+  TranslationMemory memory(platform.files, platform.system);
+  OpenMemory(memory, MemoryLocationOf(args, platform), output);
+  Glossary glossary(platform.files, platform.system);
+  OpenGlossary(glossary, platform, output);
+  ComparedPackage compared =
+      LoadPackageCompared(PackagePortsOf(platform), path, &memory, &glossary);
   if (!compared.read.outcome.ok()) {
     ReportFailure(output, compared.read.outcome.message,
                   "检查 " + path + WhyPackageNotLoaded(platform, path));
     return kExitFailed;
   }
+  ReportReadLoss(output, path, compared.read.loss);
   PrintComparison(output, compared.read.document, compared.comparison);
   const bool stale = compared.comparison.StaleOrMissing();
   if (!stale) {
@@ -56,10 +64,51 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
 
   TranslationMemory memory(platform.files, platform.system);
   OpenMemory(memory, MemoryLocationOf(args, platform), output);
-  ComparedPackage compared = LoadPackageCompared(PackagePortsOf(platform), path, &memory);
+  // New members are named as wrap names them.
+  Glossary glossary(platform.files, platform.system);
+  OpenGlossary(glossary, platform, output);
+  ComparedPackage compared =
+      LoadPackageCompared(PackagePortsOf(platform), path, &memory, &glossary);
   if (!compared.read.outcome.ok()) {
     ReportFailure(output, compared.read.outcome.message,
                   "更新 " + path + WhyPackageNotLoaded(platform, path));
+    return kExitFailed;
+  }
+  const int suggestions = TakeSuggestions(args, compared.read.document);
+  // Not one of the file's items is a member of the control: writing would
+  // drop every name the file holds.
+  int inFile = 0, matched = 0;
+  for (const KindComparison& kind : compared.comparison.kinds) {
+    inFile += kind.inFile;
+    matched += kind.matched;
+  }
+  if (inFile > 0 && matched == 0) {
+    ReportFailure(output,
+                  "指定包装文件中的 " + std::to_string(inFile) + " 项没有一项是组件 " +
+                      compared.read.document.component.clsid +
+                      " 现有的成员，更新将删去其中所有的翻译，没有写出任何文件。",
+                  "更新 " + path);
+    return kExitFailed;
+  }
+  const bool inPlace = platform.files.SameFile(path, target);
+  // In place: the file as it was stays beside the new one, and a file that
+  // lost characters to the reading is kept as well, under its own name that
+  // no later update replaces.
+  std::string lossyCopy;
+  if (inPlace && compared.read.loss.replaced > 0) {
+    lossyCopy = KeepOriginal(platform.files, path, "non-gbk");
+    if (lossyCopy.empty()) {
+      ReportReadLoss(output, path, compared.read.loss);
+      ReportFailure(output, "无法保留原文件，没有写出。",
+                    "更新 " + path + WhyNotWritten(platform, path));
+      return kExitFailed;
+    }
+  }
+  ReportReadLoss(output, path, compared.read.loss, lossyCopy);
+  const std::string backup = path + ".bak";
+  if (inPlace && !platform.files.Copy(path, backup)) {
+    ReportFailure(output, "无法写出备份文件 " + backup + "，没有更新。",
+                  "写出 " + backup + WhyNotWritten(platform, backup));
     return kExitFailed;
   }
   Outcome saved = SavePackageFile(platform.files, target, compared.read.document, &memory);
@@ -71,7 +120,9 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
   PrintComparison(output, compared.read.document, compared.comparison);
   output.Out("已写出 " + target + "：删去过期 " +
              std::to_string(CountOf(compared.comparison, true)) + " 项，加入缺少 " +
-             std::to_string(CountOf(compared.comparison, false)) + " 项。\n");
+             std::to_string(CountOf(compared.comparison, false)) + " 项" +
+             (inPlace ? "；原文件保留为 " + backup : std::string()) + "。\n");
+  SaySuggestions(output, suggestions, args.acceptSuggestions);
   PrintNamingProgress(output, compared.read.document);
   return compared.comparison.StaleOrMissing() ? kExitStale : kExitDone;
 }
@@ -82,11 +133,13 @@ int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output)
   std::vector<std::vector<PackageItem>> packages;
   for (const std::string& path : args.operands) {
     std::vector<PackageItem> items;
-    Outcome read = ReadPackageItems(PackagePortsOf(platform), path, &items);
+    TextLoss loss;
+    Outcome read = ReadPackageItems(PackagePortsOf(platform), path, &items, &loss);
     if (!read.ok()) {
       ReportFailure(output, read.message, "读取 " + path + WhyNotRead(platform, path));
       return kExitFailed;
     }
+    ReportReadLoss(output, path, loss);
     packages.push_back(std::move(items));
   }
 

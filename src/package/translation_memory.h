@@ -9,6 +9,7 @@
 
 #include "base/keyed_list.h"
 #include "package/memory_changes.h"
+#include "package/text_helpers.h"
 #include "platform/file_port.h"
 #include "platform/system_port.h"
 #include "typemodel/load_control.h"
@@ -52,6 +53,15 @@ class MemoryEntries {
 
 // Reads a memory file's text (any bytes), keeping the first of equal keys.
 void ParseMemoryText(std::string text, MemoryEntries& entries);
+
+// A memory file's bytes, in whatever encoding an editor saved them, read
+// into `entries`: what the reading lost, and whether the file holds more
+// than white space.
+struct MemoryReading {
+  TextLoss loss;
+  bool holdsText = false;
+};
+MemoryReading ReadMemoryBytes(SystemPort& system, std::string bytes, MemoryEntries& entries);
 // The memory file's bytes for the entries in list order.
 std::string WriteMemoryText(const MemoryEntries& entries);
 
@@ -119,6 +129,9 @@ class TranslationMemory : public NameSuggestions {
   // Moves a file that yields no entry out of the way under a free name that
   // says what it is; false when it has to stay where it is.
   bool SetAside();
+  // A file read with characters replaced: kept once as it is, since the
+  // next save writes it in GBK, and said once.
+  void KeepLossyFile(const std::string& path, const TextLoss& loss);
   // The entries the save writes: this run's changes applied to the file as
   // it is now, or to the entries of the run where there is no file; false,
   // with a notice, when the file is there but cannot be merged into.
@@ -134,6 +147,7 @@ class TranslationMemory : public NameSuggestions {
   // What this run changed and no save has written yet.
   MemoryChanges changes_;
   std::vector<std::string> notices_;
+  std::vector<std::string> keptLossy_;  // copies of lossy readings already said
   std::vector<std::string> said_;
 };
 

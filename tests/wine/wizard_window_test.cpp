@@ -281,13 +281,14 @@ TEST_F(ProgramResources, WizardTemplate) {
                           WS_BORDER | WS_VSCROLL},
                      // The naming figure and the next-unnamed button under the list.
                      {7033, 7, 128, 221, 8, SS_NOPREFIX},
-                     {7012, 70, 142, 144, 12, ES_AUTOHSCROLL | WS_BORDER},
+                     {7012, 70, 142, 78, 12, ES_AUTOHSCROLL | WS_BORDER},
+                     {7050, 152, 140, 62, 15, 0},  // accepting the kind's proposed names
                      {7018, 218, 140, 84, 15, 0},
                      // What typing lost, beside the description's label.
                      {7072, 118, 157, 184, 8, SS_NOPREFIX},
                      {7016, 7, 167, 295, 37, kMultiLine},
                      {7034, 232, 125, 70, 14, 0},
-                     {7017, 7, 7, 295, 180, TVS_SHOWSELALWAYS | TVS_FULLROWSELECT | WS_BORDER},
+                     {7017, 7, 7, 295, 176, TVS_SHOWSELALWAYS | TVS_FULLROWSELECT | WS_BORDER},
                      {7001, 81, 7, 221, 12, ES_AUTOHSCROLL | WS_BORDER},
                      {7002, 82, 29, 220, 127, kMultiLine},
                      {4, 7, 210, 51, 17, 0},
@@ -299,8 +300,10 @@ TEST_F(ProgramResources, WizardTemplate) {
                      {7025, 7, 88, 295, 16, SS_CENTER | SS_CENTERIMAGE},
                      {7019, 82, 167, 197, 8, 0},
                      {7078, 82, 158, 220, 8, SS_NOPREFIX},
-                     {7032, 82, 179, 220, 8, SS_NOPREFIX},
-                     {7031, 7, 195, 295, 8, 0},
+                     {7032, 82, 179, 220, 17, SS_NOPREFIX},  // two lines with proposals
+                     // The path line, and the memory button beside it.
+                     {7031, 7, 192, 220, 8, 0},
+                     {7035, 232, 189, 70, 15, 0},
                  },
                  true);
   // The tree has neither lines nor buttons.
@@ -330,10 +333,27 @@ TEST_F(ProgramResources, ItemInfoTemplate) {
           {7021, 83, 92, 147, 12, ES_AUTOHSCROLL | WS_BORDER},
           {7022, 7, 120, 223, 46,
            ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_BORDER | WS_VSCROLL},
+          {7051, 7, 171, 70, 17, 0},  // accepting the proposed names
           {7024, 99, 171, 58, 17, 0},
           {2, 172, 171, 58, 17, 0},
       },
       false);
+}
+
+TEST_F(ProgramResources, MemoryTemplate) {
+  Template t = Dialog(IDD_MEMORY);
+  DWORD frame = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+  EXPECT_EQ(t.style & frame, frame);
+  EXPECT_EQ(t.font, L"宋体");
+  EXPECT_EQ(t.pointSize, 9);
+  ExpectMatchesLayout(t, IDD_MEMORY);
+  for (const TemplateControl& c : t.controls) {
+    SCOPED_TRACE("control " + std::to_string(c.id));
+    EXPECT_EQ((c.style & WS_TABSTOP) != 0, c.windowClass != L"Static");
+    // No button answers Enter: it is pressed in the search box.
+    if (c.windowClass == L"Button") EXPECT_EQ(c.style & 0xF, static_cast<DWORD>(BS_PUSHBUTTON));
+    if (c.windowClass == L"ListBox") EXPECT_EQ(c.style & LBS_SORT, 0u);
+  }
 }
 
 TEST_F(ProgramResources, NameChecksTemplate) {
@@ -412,8 +432,9 @@ TEST_F(RunningWizard, StepOneControls) {
   std::vector<HWND> children = drive::Children(dialog_);
   const std::vector<ControlLayout>& layout = DialogLayout(IDD_WIZARD);
   ASSERT_EQ(children.size(), layout.size());
-  // Shown in step 1: the tree and its path line, and the buttons of every step.
-  const std::vector<int> shown = {7017, 7031, 4, 7024, 7026, 3, 7023, 2};
+  // Shown in step 1: the tree, its path line and the memory button, and the
+  // buttons of every step.
+  const std::vector<int> shown = {7017, 7031, 7035, 4, 7024, 7026, 3, 7023, 2};
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const ControlLayout& expected = layout[i];
     HWND control = children[i];

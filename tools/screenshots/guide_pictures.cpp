@@ -2,8 +2,8 @@
 // program, as a person would see them, driving it through window messages:
 //   ocxwrap_guide_pictures.exe PROGRAM.exe PICTURES_FOLDER PACKAGE.opk
 // PROGRAM.exe is the wizard as a user installed it; the pictures are saved
-// there as step1.bmp, register.bmp, step2.bmp, step3.bmp, item-info.bmp and
-// install-question.bmp; PACKAGE.opk is where the wizard saves. It wraps the
+// there as step1.bmp, register.bmp, step2.bmp, step3.bmp, item-info.bmp,
+// install-question.bmp and memory.bmp; PACKAGE.opk is where the wizard saves. It wraps the
 // web browser control. scripts/release screenshots sets up the prefix.
 // Exit code 0 when every picture was taken.
 #include <windows.h>
@@ -151,13 +151,30 @@ int wmain(int argc, wchar_t** argv) {
   Picture(question, L"install-question");
   if (question) drive::Answer(question, IDNO);
 
-  // Whatever else the save shows is answered before closing.
+  // Whatever else the save shows is answered before going on.
   Sleep(500);
   for (int i = 0; i < 3; ++i) {
     HWND box = drive::FindDialog(app.Id());
     if (box == nullptr || box == wizard) break;
     drive::Answer(box, IDOK);
     drive::WaitUntilGone(box, 5000);
+  }
+
+  // Back at step 1, the translation memory that the save fed, searched.
+  drive::Click(wizard, IDC_BACK_OR_UNREGISTER);
+  drive::Click(wizard, IDC_BACK_OR_UNREGISTER);
+  if (!WaitForCaption(wizard, L"第一步：请选择欲包装的OCX组件")) Fail("step 1 did not come back");
+  drive::Click(wizard, IDC_MEMORY);
+  HWND memory = drive::WaitForDialog(app.Id(), L"翻译记忆", kTimeoutMs);
+  if (memory) {
+    drive::TypeText(memory, IDC_MEMORY_SEARCH, L"go");
+    if (!drive::ListItems(memory, IDC_MEMORY_LIST).empty())
+      drive::SelectListItem(memory, IDC_MEMORY_LIST, 0);
+  }
+  Picture(memory, L"memory");
+  if (memory) {
+    drive::Click(memory, IDC_CLOSE);
+    drive::WaitUntilGone(memory);
   }
   drive::Close(wizard);
   if (HWND box = drive::WaitForDialog(app.Id(), L"询问", 3000)) drive::Answer(box, IDNO);
