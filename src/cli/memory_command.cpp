@@ -101,8 +101,7 @@ int RunAction(const Action& action, const std::vector<std::string>& operands,
   if (word == "rename") {
     const int i = draft.Find(operands[0]);
     if (i < 0) return ReportMissingKey(output, draft, operands[0]);
-    const std::string description =
-        operands.size() > 2 ? operands[2] : draft.Entry(i).description;
+    const std::string description = operands.size() > 2 ? operands[2] : draft.Entry(i).description;
     if (gbk::Trim(operands[1]).empty())
       return ReportUsageError(output, "中文名称为空；要删除条目请用 ocxwrap memory remove。");
     draft.Set(i, operands[1], description);

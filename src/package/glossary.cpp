@@ -41,8 +41,7 @@ std::vector<std::string> OpenGlossaries(Glossary& glossary, SystemPort& system) 
   const std::string shipped = GlossaryPath(system);
   if (!glossary.Open(shipped)) notices.push_back(UnreadableGlossaryNotice(shipped));
   const std::string users = UserGlossaryPath(system);
-  if (!glossary.OpenUsers(users))
-    notices.push_back(UnreadableGlossaryNotice(users));
+  if (!glossary.OpenUsers(users)) notices.push_back(UnreadableGlossaryNotice(users));
   return notices;
 }
 
