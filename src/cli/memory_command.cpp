@@ -133,8 +133,7 @@ int RunAction(const Action& action, const std::vector<std::string>& operands,
       ReportFailure(output, written.message, "导出到 " + file + WhyNotWritten(platform, file));
       return kExitFailed;
     }
-    output.Out(WhereLine(platform, memory) + "已导出 " + std::to_string(draft.LiveCount()) +
-               " 条到 " + file + "（" + (args.gbk ? "GBK" : "带BOM的UTF-8") + "）。\n");
+    output.Out(WhereLine(platform, memory) + written.message + "\n");
     return kExitDone;
   }
   MemoryCsv read = ImportMemoryCsv(platform.files, platform.system, file);

@@ -143,7 +143,7 @@ TEST_F(MemoryDialogTest, ExportsAndImportsTheSpreadsheetFile) {
   });
   const Texts messages = p.ui.MessageTexts();
   ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[0], "已导出 3 条到 " + kCsv + "。");
+  EXPECT_EQ(messages[0], "已导出 3 条到 " + kCsv + "（带BOM的UTF-8）。");
   EXPECT_EQ(messages[1], "文件 C:\\work\\bad.csv 第 2 行的引号没有结束。没有导入任何一行。");
   EXPECT_EQ(
       messages[2],

@@ -25,9 +25,12 @@ TEST(MemoryCsvTest, WhatIsExportedReadsBackTheSame) {
   const MemoryEntries entries = EntriesOf(
       "##Caption = 标题\r\n组件上显示的文本。\r\n\r\n"
       "##Move = 移动,位置\r\n把组件移到 \"x, y\"。\r\n第二行\r\n\r\n"
-      "##Index = 索引\r\n\r\n\r\n");
+      "##Index = 索引\r\n\r\n\r\n"
+      "##没有等号\r\n无键的条目\r\n\r\n");  // no key: no import could take it back
   MemoryDraft draft(entries);
-  const std::string text = WriteMemoryCsv(draft);
+  int records = 0;
+  const std::string text = WriteMemoryCsv(draft, &records);
+  EXPECT_EQ(records, 3);
   EXPECT_EQ(text,
             "key,name,description\r\n"
             "Caption,标题,组件上显示的文本。\r\n"
@@ -134,9 +137,14 @@ TEST(MemoryDraftTest, SearchesKeysWithoutCaseAndChineseTextsAsTheyStand) {
     const char* query;
     std::vector<int> found;
   } cases[] = {
-      {"out", {0, 1}},  {"OUT", {0, 1}},    {"输出", {0, 1}}, {"离开", {1}},
-      {" index ", {3}}, {"", {0, 1, 2, 3}}, {"ax", {}},  // 'A' is the second byte of a double-byte
-                                                         // character there
+      {"out", {0, 1}},
+      {"OUT", {0, 1}},
+      {"输出", {0, 1}},
+      {"离开", {1}},
+      {" index ", {3}},
+      {"", {0, 1, 2, 3}},
+      {"ax", {}},  // 'A' is the second byte of a double-byte
+                   // character there
       {"\x41x", {}},
   };
   for (const Case& c : cases) {

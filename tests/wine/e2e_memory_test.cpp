@@ -95,7 +95,8 @@ TEST(MemoryDialogEndToEnd, AWrongNameMendedInTheDialogIsGoneFromTheNextControl) 
   // Out to a spreadsheet file, a row added there, and back in.
   drive::Click(d, IDC_MEMORY_EXPORT);
   ASSERT_NO_FATAL_FAILURE(s.AnswerFileDialog(L"导出翻译记忆", L"翻译记忆.csv", csv, L"export"));
-  ASSERT_NO_FATAL_FAILURE(s.AnswerBox(e2e::kAppTitle, L"已导出 2 条到 " + csv + L"。", IDOK, L""));
+  ASSERT_NO_FATAL_FAILURE(
+      s.AnswerBox(e2e::kAppTitle, L"已导出 2 条到 " + csv + L"（带BOM的UTF-8）。", IDOK, L""));
   const std::string exported = ReadFileBytes(csv);
   const std::string bom = "\xEF\xBB\xBF";
   const std::string rows =
