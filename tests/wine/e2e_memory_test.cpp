@@ -120,7 +120,7 @@ TEST(MemoryDialogEndToEnd, AWrongNameMendedInTheDialogIsGoneFromTheNextControl) 
                                          L"##Refresh = 刷新\r\n重新载入, 即 F5\r\n\r\n"));
   EXPECT_NE(ReadFileBytes(memory + L".bak").find(ToGbk(L"后腿")), std::string::npos);
 
-  // The next control loaded takes the mended name.
+  // The next control loaded takes the mended name, and suggests the user's own glossary's.
   ASSERT_NO_FATAL_FAILURE(s.ChooseControl(kBrowser));
   drive::Click(s.Wizard(), IDC_NEXT);
   ASSERT_NO_FATAL_FAILURE(s.WaitForStep(e2e::kStep2));
@@ -134,7 +134,7 @@ TEST(MemoryDialogEndToEnd, AWrongNameMendedInTheDialogIsGoneFromTheNextControl) 
   const Texts members = s.MemberTexts();
   EXPECT_NE(members[static_cast<std::size_t>(goBack)].find(L"中文名: 后退"), std::wstring::npos)
       << U8(members[static_cast<std::size_t>(goBack)]);
-  EXPECT_NE(members[static_cast<std::size_t>(goHome)].find(L"中文名: 回到主页"), std::wstring::npos)
+  EXPECT_NE(members[static_cast<std::size_t>(goHome)].find(L"建议名: 回到主页"), std::wstring::npos)
       << U8(members[static_cast<std::size_t>(goHome)]);
   s.Shot(L"step3");
   drive::Close(s.Wizard());
