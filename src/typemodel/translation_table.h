@@ -25,6 +25,10 @@ struct TableRow {
   std::string description;
   const MemberInfo* member = nullptr;  // not owned; set on member rows
   ItemState state = kOn;
+  // The name is one the glossary proposed and the user has not confirmed:
+  // it goes into the package, never into the memory. Never set on an empty
+  // name; every name the user types clears it.
+  bool suggested = false;
 };
 
 class TranslationKind {
@@ -81,6 +85,24 @@ class TranslationTable {
  private:
   std::array<TranslationKind, kMemberKindCount> kinds_;
 };
+
+// Confirms every proposed name of `rows`; the number confirmed.
+inline int AcceptSuggestions(TranslationKind& rows) {
+  int accepted = 0;
+  for (TableRow& row : rows) {
+    accepted += row.suggested;
+    row.suggested = false;
+  }
+  return accepted;
+}
+
+// The proposed names of every kind.
+inline int CountSuggestions(const TranslationTable& table) {
+  int n = 0;
+  for (const TranslationKind& kind : table)
+    for (const TableRow& row : kind) n += row.suggested;
+  return n;
+}
 
 // A loaded control and its rows: the rows point into the component's
 // models, so the two live and move together (a move keeps the members
