@@ -181,9 +181,10 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
 }
 
 bool NameComposer::Compose(std::string_view name, NameRole role, std::string* chinese,
-                           std::vector<std::string>* words) const {
+                           std::vector<std::string>* words, std::string_view scope) const {
   std::vector<Unit>& units = scratch_.units;
-  if (words_.empty() || !Split(name, role, &units)) return false;
+  if (words_.empty() || !Split(name, role, &units) || !ChooseSenses(&units, role, scope))
+    return false;
   std::string& out = scratch_.out;
   out.clear();
   // A noun's own form as a whole name: xml -> XML文本.

@@ -81,9 +81,13 @@ class GlossaryTest : public ::testing::Test {
       ASSERT_GE(row.size(), 2u) << row[0];
       // Function words (to, of, before ...), type prefixes and phrases
       // (go forward: 前进) may share.
-      const std::string kind = row.size() > 2 ? row[2] : "n";
+      const std::string kind = row.size() > 2 && !row[2].empty() ? row[2] : "n";
       const bool phrase = row[0].find(' ') != std::string::npos;
-      if (!phrase && (kind == "n" || kind == "a" || kind == "m")) words[Lower(row[0])] = row[1];
+      // A word's other senses (column 5) are chosen by context; a word
+      // that says nothing itself ("?") has only those.
+      const bool sense = row.size() > 4 && !row[4].empty();
+      if (!phrase && !sense && row[1] != "?" && (kind == "n" || kind == "a" || kind == "m"))
+        words[Lower(row[0])] = row[1];
     }
     ASSERT_TRUE(composer.Load(ReadFile("glossary-words.txt")));
     for (const auto& row : ReadTable("synonyms.tsv")) {
