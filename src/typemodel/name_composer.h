@@ -56,12 +56,14 @@ struct ComposerWord {
 // fifth column, any one of its conditions): "map" a word of the name or of
 // its scope, "<on" the word right before, ">line" the word right after,
 // "<*" some word before, ">*" some word after, "^" the name's first word,
-// "=const" / "=param" / "=member" what the name names. The first sense
-// selected wins; none selected, the word says its own Chinese.
+// "=const" / "=param" / "=member" what the name names; "^+>buffer" (joined
+// by +) all of them at once. The first sense selected wins; none selected,
+// the word says its own Chinese.
 struct WordSense {
   struct Condition {
     char how;  // 'w' anywhere, '<' before, '>' after, '^' first, '=' the role
     std::string word;
+    bool also = false;  // the next condition must hold as well
   };
   std::vector<Condition> when;
   ComposerWord word;
@@ -133,6 +135,8 @@ class NameComposer {
   bool ChooseSenses(std::vector<Unit>* units, NameRole role, std::string_view scope) const;
   bool Selects(const WordSense& sense, const std::vector<Unit>& units, std::size_t at,
                NameRole role) const;
+  bool Holds(const WordSense::Condition& c, const std::vector<Unit>& units, std::size_t at,
+             NameRole role) const;
   const ComposerWord* Find(std::string_view english) const {
     return Found(english, Walk(0, english));
   }

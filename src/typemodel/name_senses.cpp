@@ -25,33 +25,39 @@ const char* RoleName(NameRole role) {
 
 }  // namespace
 
-bool NameComposer::Selects(const WordSense& sense, const std::vector<Unit>& units, std::size_t at,
-                           NameRole role) const {
+bool NameComposer::Holds(const WordSense::Condition& c, const std::vector<Unit>& units,
+                         std::size_t at, NameRole role) const {
   auto wordAt = [&units](std::size_t i) -> const std::string* {
     return i < units.size() && units[i].word ? &units[i].word->english : nullptr;
   };
-  for (const WordSense::Condition& c : sense.when) {
-    switch (c.how) {
-      case '<':
-      case '>': {
-        const std::string* next = c.how == '<' ? (at > 0 ? wordAt(at - 1) : nullptr) : wordAt(at + 1);
-        if (next && (c.word == "*" || *next == c.word)) return true;
-        break;
-      }
-      case '=':
-        if (c.word == RoleName(role)) return true;
-        break;
-      case '^':  // the name's first word
-        if (at == 0) return true;
-        break;
-      default: {
-        for (std::size_t i = 0; i < units.size(); ++i)
-          if (i != at && wordAt(i) && *wordAt(i) == c.word) return true;
-        const std::vector<std::string>& scope = scratch_.scope;
-        if (std::find(scope.begin(), scope.end(), c.word) != scope.end()) return true;
-        break;
-      }
+  switch (c.how) {
+    case '<':
+    case '>': {
+      const std::string* next = c.how == '<' ? (at > 0 ? wordAt(at - 1) : nullptr) : wordAt(at + 1);
+      return next && (c.word == "*" || *next == c.word);
     }
+    case '=':
+      return c.word == RoleName(role);
+    case '^':  // the name's first word
+      return at == 0;
+    default: {
+      for (std::size_t i = 0; i < units.size(); ++i)
+        if (i != at && wordAt(i) && *wordAt(i) == c.word) return true;
+      const std::vector<std::string>& scope = scratch_.scope;
+      return std::find(scope.begin(), scope.end(), c.word) != scope.end();
+    }
+  }
+}
+
+// Any one of the sense's conditions, or of its runs joined by +, selects it.
+bool NameComposer::Selects(const WordSense& sense, const std::vector<Unit>& units, std::size_t at,
+                           NameRole role) const {
+  bool all = true;
+  for (const WordSense::Condition& c : sense.when) {
+    all = all && Holds(c, units, at, role);
+    if (c.also) continue;
+    if (all) return true;
+    all = true;
   }
   return false;
 }

@@ -30,28 +30,28 @@ std::string_view TrimSpaces(std::string_view text) {
   return text;
 }
 
-// "map chart <on >line <* >* ^ =const": what selects a sense.
+// "map chart <on >line <* >* ^ ^+>buffer =const": what selects a sense.
 bool ParseConditions(std::string_view text, std::vector<WordSense::Condition>* out) {
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
+    std::size_t end = text.find_first_of(" +", start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view item = text.substr(start, end - start);
+    const bool also = end < text.size() && text[end] == '+';
     start = end + 1;
-    if (item.empty()) continue;
-    char how = 'w';
-    if (item == "^") {
-      out->push_back({'^', {}});
+    if (item.empty()) {
+      if (also) return false;
       continue;
     }
-    if (item[0] == '<' || item[0] == '>' || item[0] == '=') {
+    char how = 'w';
+    if (item[0] == '<' || item[0] == '>' || item[0] == '=' || item[0] == '^') {
       how = item[0];
       item.remove_prefix(1);
     }
-    if (item.empty()) return false;
-    out->push_back({how, LowerCase(item)});
+    if (item.empty() && how != '^') return false;
+    out->push_back({how, LowerCase(item), also});
   }
-  return !out->empty();
+  return !out->empty() && !out->back().also;
 }
 
 bool IsWordClass(char c) {

@@ -271,8 +271,8 @@ def check_words(rows):
             if when:
                 problems.append("%s: a sense that says nothing" % english)
             continue  # says nothing of its own: only its senses name it
-        if kind not in "ndam" or " " in english:
-            continue  # function words, type prefixes and phrases may share
+        if kind not in "ndam" or " " in english or when:
+            continue  # function words, type prefixes, phrases and senses may share
         if not value:
             if kind in "ndap":
                 problems.append("%s: no Chinese" % english)
