@@ -130,6 +130,18 @@ class NameComposer {
   bool Cut(const std::string& piece, std::vector<const ComposerWord*>* out) const;
   void JoinPhrases(std::vector<Unit>* units) const;
   bool Arrange(const Unit* begin, const Unit* end, std::string* out) const;
+  // One for each class of function word: the words [begin, end) around the
+  // one at `at`, begin when it leads.
+  bool ArrangeAround(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangeEventMark(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangeTime(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangeQuestion(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangeGenitive(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangePreposition(const Unit* begin, const Unit* at, const Unit* end,
+                          std::string* out) const;
+  bool ArrangeFollowing(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangeQuery(const Unit* begin, const Unit* end, std::string* out) const;
+  bool ArrangeWords(const Unit* begin, const Unit* end, std::string* out) const;
   // Each word with senses becomes the sense its neighbours, its role and
   // its scope select; false when one has none selected and no word of its own.
   bool ChooseSenses(std::vector<Unit>* units, NameRole role, std::string_view scope) const;

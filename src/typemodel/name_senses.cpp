@@ -78,7 +78,8 @@ bool NameComposer::ChooseSenses(std::vector<Unit>* units, NameRole role,
       std::vector<Token>& tokens = scratch_.tokens;
       Tokens(scope, &tokens);
       for (const Token& t : tokens)
-        if (!IsDigit(scope[t.begin])) words.push_back(LowerCase(scope.substr(t.begin, t.end - t.begin)));
+        if (!IsDigit(scope[t.begin]))
+          words.push_back(LowerCase(scope.substr(t.begin, t.end - t.begin)));
     }
     scoped = true;
     const ComposerWord* chosen = nullptr;

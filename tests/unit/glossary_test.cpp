@@ -171,6 +171,11 @@ TEST_F(GlossaryTest, EachNameIsWhatTheComposerMakesOfItsKey) {
     composer.Compose(entry.key, NameRole::Member, &member);
     composer.Compose(entry.key, NameRole::Parameter, &parameter);
     EXPECT_TRUE(entry.name == member || entry.name == parameter) << entry.key;
+    // A name whose sense its scope may decide is composed when loading, where
+    // the scope is known, never looked up without it.
+    EXPECT_FALSE(composer.DependsOnScope(entry.key, NameRole::Member) &&
+                 composer.DependsOnScope(entry.key, NameRole::Parameter))
+        << entry.key;
   }
 }
 
