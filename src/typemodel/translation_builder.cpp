@@ -33,12 +33,12 @@ void Suggest(const Sources& sources, const std::string& shortKey, TableRow& row)
 
 // What the first sources left empty, from the last one.
 void FillGaps(const Sources& sources, const std::string& shortKey, NameRole role, TableRow& row,
-              std::size_t sharedPrefix = 0) {
+              std::string_view scope, std::size_t sharedPrefix = 0) {
   if (!sources.fallback || shortKey.empty()) return;
   if (!row.name.empty() && !row.description.empty()) return;
   std::string name, description;
   const bool found = row.name.empty() ? sources.fallback->SuggestName(shortKey, role, sharedPrefix,
-                                                                      &name, &description)
+                                                                      &name, &description, scope)
                                       : sources.fallback->Suggest(shortKey, &name, &description);
   if (!found) return;
   if (row.name.empty()) row.name = std::move(name);
@@ -47,7 +47,8 @@ void FillGaps(const Sources& sources, const std::string& shortKey, NameRole role
 
 // Appends the rows of the enumeration's constants that are new; true when
 // every constant could be read.
-bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources) {
+bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources,
+                     std::string_view control) {
   const std::string enumName = TypeName(e);
   if (enumName.empty()) return false;
   if (gbk::Contains(enumName, '.')) return true;
@@ -83,13 +84,16 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources)
     if (sources.fallback) unnamed.emplace_back(row, constants.size() - 1);
   }
   const std::size_t shared = unnamed.empty() ? 0 : SharedConstantPrefix(constants);
+  // A constant's words are read among its enumeration's and its control's.
+  const std::string scope =
+      unnamed.empty() ? std::string() : std::string(control) + " " + ConstantScope(constants);
   for (const auto& [row, index] : unnamed)
-    FillGaps(sources, constants[index], NameRole::Constant, *row, shared);
+    FillGaps(sources, constants[index], NameRole::Constant, *row, scope, shared);
   return whole;
 }
 
 bool AddEnumerationRows(const InterfaceModel& properties, TranslationKind& rows,
-                        const Sources& sources) {
+                        const Sources& sources, std::string_view control) {
   // An enumeration that many properties share is walked in full once: a
   // later walk of the same reference through the same interface can only
   // meet keys that are there already. One that was not read whole (some
@@ -103,7 +107,7 @@ bool AddEnumerationRows(const InterfaceModel& properties, TranslationKind& rows,
       if (walked.count(use)) continue;
       TypeInfoPtr e =
           index < 0 ? EnumTypeOf(m.typeInfo.get(), m.returnType) : ParamEnumTypeOf(m, index);
-      if (e && AddConstantRows(*e, rows, sources)) walked.insert(use);
+      if (e && AddConstantRows(*e, rows, sources, control)) walked.insert(use);
     }
   }
   return true;
@@ -117,7 +121,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   TranslationKind& rows = document.table[kind];
   const ComponentInfo& component = document.component;
   if (kind == MemberKind::Constant)
-    return AddEnumerationRows(component.propertyModel, rows, sources);
+    return AddEnumerationRows(component.propertyModel, rows, sources, component.name);
 
   const std::string typeName = TypeName(typeInfo);
   if (typeName.empty() || gbk::Contains(typeName, '.')) return false;
@@ -134,6 +138,9 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   // buffer reused from member to member.
   std::string shortKey;
   const bool asking = sources.memory || sources.fallback;
+  // The words around a member's or parameter's name: its interface's and
+  // its control's names.
+  const std::string scope = sources.fallback ? typeName + " " + component.name : std::string();
   for (const MemberInfo& m : model.members) {
     if (HasDot(m.name)) continue;
     if (TableRow* row = rows.AddUnique({typeName, ".", m.name})) {
@@ -146,7 +153,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
         else
           MemberDocStringInto(typeInfo, m.memberId, row->description);
       }
-      FillGaps(sources, shortKey, NameRole::Member, *row);
+      FillGaps(sources, shortKey, NameRole::Member, *row, scope);
       const bool supported = kind == MemberKind::Event ? IsEventSupported(m) : IsMemberSupported(m);
       row->member = &m;
       row->state = supported ? kOn : kUnsupported;
@@ -157,7 +164,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       if (TableRow* row = rows.AddUnique({typeName, ".", m.name, ".", param.name})) {
         if (asking) shortKey.assign(param.name);
         Suggest(sources, shortKey, *row);
-        FillGaps(sources, shortKey, NameRole::Parameter, *row);
+        FillGaps(sources, shortKey, NameRole::Parameter, *row, scope);
       }
     }
   }

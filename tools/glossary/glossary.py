@@ -367,7 +367,7 @@ def measure(libs, names, tables, scopes=None):
     lines = []
     for l in names:
         scope = (scopes or {}).get(l, "")
-        lines += [line + (scope,) if line[0] != "const" else line for line in item_lines(libs[l])]
+        lines += [line + (scope,) for line in item_lines(libs[l])]
     results = compose(lines, tables)
     figures = collections.OrderedDict((k, [0, 0]) for k in ("members", "parameters", "constants"))
     composed = []

@@ -3,8 +3,9 @@
 // Each input line is "role<TAB>name[<TAB>enumeration[<TAB>scope]]", role
 // member, param or const; constants of one enumeration stand on consecutive
 // lines with the same enumeration text and lose the prefix they share, as
-// when loading, and their scope is the enumeration's constants; a member's
-// or parameter's scope is the interface's or control's name.
+// when loading, and their scope is the enumeration's constants with the
+// given one (the control's name); a member's or parameter's scope is the
+// interface's or control's name.
 // Each output line is "name<TAB>chinese<TAB>words<TAB>unknown pieces<TAB>
 // scoped" (words joined by "+", a phrase being one word with spaces) in
 // input order, the Chinese empty when the name cannot be composed (its
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
              lines[end].enumeration == lines[i].enumeration)
         names.push_back(lines[end++].name);
       strip = ocx::SharedConstantPrefix(names);
-      scope = ocx::ConstantScope(names);
+      scope = lines[i].scope + " " + ocx::ConstantScope(names);
     }
     for (; i < end; ++i) Print(composer, lines[i], strip, scope);
   }
