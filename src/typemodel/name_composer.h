@@ -58,7 +58,7 @@ struct ComposerWord {
 // "<*" some word before, ">*" some word after, "^" the name's first word,
 // "=const" / "=param" / "=member" what the name names; "^+>buffer" (joined
 // by +) all of them at once. The first sense selected wins; none selected,
-// the word says its own Chinese.
+// the word says its own Chinese. A sense whose Chinese is "-" says nothing.
 struct WordSense {
   struct Condition {
     char how;  // 'w' anywhere, '<' before, '>' after, '^' first, '=' the role

@@ -136,6 +136,8 @@ bool NameComposer::Load(std::string_view tables) {
     if (!when.empty()) {
       WordSense sense;
       if (!ParseConditions(when, &sense.when) || word.unsure) continue;
+      // "-": here the word says nothing (color Black -> 黑色).
+      if (word.chinese == "-") word.chinese.clear();
       sense.word = std::move(word);
       senses.push_back(std::move(sense));
       continue;

@@ -225,6 +225,8 @@ TEST(NameComposerTest, ChoosesASenseByWhatStandsAround) {
       {"Count", NameRole::Member, "", "数目"},
       {"NumMatches", NameRole::Parameter, "", "匹配数"},
       {"ToolNum", NameRole::Parameter, "", "工具编号"},
+      {"ColorBlack", NameRole::Constant, "", "黑色"},
+      {"Color", NameRole::Member, "", "颜色"},
       // The role.
       {"Value", NameRole::Member, "", "值"},
       {"Value", NameRole::Parameter, "", "取值"},

@@ -267,6 +267,8 @@ def check_words(rows):
             problems.append("%s: class %s" % (english, kind))
         if when and english not in own:
             problems.append("%s: a sense of no word (its own row is missing)" % english)
+        if value == "-" and when:
+            continue  # says nothing where its sense is selected
         if value == "?":
             if when:
                 problems.append("%s: a sense that says nothing" % english)
