@@ -187,6 +187,9 @@ const char kSenseTables[] =
     "check\t检查\td\r\n"
     "check\t勾选\td\t\t<node\r\n"
     "node\t节点\r\n"
+    "color\t颜色\r\n"
+    "color\t-\tn\t\t>black\r\n"  // says nothing there
+    "black\t黑色\r\n"
     "orphan\t孤\tn\t\tnode\r\n"     // a sense of no word
     "style\t款式\tn\t\t+node\r\n";  // a condition that does not parse
 
