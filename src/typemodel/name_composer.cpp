@@ -216,8 +216,15 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
     out->append(head->chinese).append(digits);
     return true;
   }
-  bool arranged = false;
+  // back Color Fixed -> 固定区背景颜色: a last word that qualifies the rest.
   const ComposerWord* state = (end - 1)->word;
+  if (state && state->kind == WordClass::Trailing) {
+    *out += state->chinese;
+    if (!Arrange(begin, end - 1, out)) return false;
+    *out += digits;
+    return true;
+  }
+  bool arranged = false;
   if (head && (head->kind == WordClass::EventMark || head->kind == WordClass::Time ||
                head->kind == WordClass::Question || head->kind == WordClass::Genitive ||
                (head->kind == WordClass::Following && !head->leading.empty()))) {

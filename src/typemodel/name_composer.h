@@ -35,9 +35,10 @@ enum class WordClass : char {
   Question = 'q',     // is, has, can: the name asks a yes/no question
   EventMark = 'e',    // on: first word of an event, dropped
   Postfix = 'm',      // max, min after a noun: said before it (最大值)
-  TypePrefix = 'h',   // a parameter's type prefix: dropped
-  Vendor = 'v',       // a maker's or version's prefix (ms, webkit, ie9_): dropped
-  Affix = 'x',        // -ed, re-, un-: makes words of known ones (reopen: 重新打开)
+  Trailing = 'r',    // a last word that qualifies all before it: said first (固定区背景颜色)
+  TypePrefix = 'h',  // a parameter's type prefix: dropped
+  Vendor = 'v',      // a maker's or version's prefix (ms, webkit, ie9_): dropped
+  Affix = 'x',       // -ed, re-, un-: makes words of known ones (reopen: 重新打开)
 };
 
 struct ComposerWord {
@@ -56,12 +57,13 @@ struct ComposerWord {
 // fifth column, any one of its conditions): "map" a word of the name or of
 // its scope, "<on" the word right before, ">line" the word right after,
 // "<*" some word before, ">*" some word after, "^" the name's first word,
+// "$" its last word,
 // "=const" / "=param" / "=member" what the name names; "^+>buffer" (joined
 // by +) all of them at once. The first sense selected wins; none selected,
 // the word says its own Chinese. A sense whose Chinese is "-" says nothing.
 struct WordSense {
   struct Condition {
-    char how;  // 'w' anywhere, '<' before, '>' after, '^' first, '=' the role
+    char how;  // 'w' anywhere, '<' before, '>' after, '^' first, '$' last, '=' the role
     std::string word;
     bool also = false;  // the next condition must hold as well
   };

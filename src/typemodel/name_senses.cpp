@@ -40,6 +40,10 @@ bool NameComposer::Holds(const WordSense::Condition& c, const std::vector<Unit>&
       return c.word == RoleName(role);
     case '^':  // the name's first word
       return at == 0;
+    case '$':  // its last word (digits after it aside)
+      for (std::size_t i = at + 1; i < units.size(); ++i)
+        if (units[i].word) return false;
+      return true;
     default: {
       for (std::size_t i = 0; i < units.size(); ++i)
         if (i != at && wordAt(i) && *wordAt(i) == c.word) return true;
@@ -83,11 +87,17 @@ bool NameComposer::ChooseSenses(std::vector<Unit>* units, NameRole role,
     }
     scoped = true;
     const ComposerWord* chosen = nullptr;
-    for (const WordSense& sense : senses_[static_cast<std::size_t>(word->senses)])
+    const ComposerWord* before = at > 0 ? (*units)[at - 1].word : nullptr;
+    for (const WordSense& sense : senses_[static_cast<std::size_t>(word->senses)]) {
+      // A trailing word qualifies the nouns before it, never a function word
+      // (is Fixed stays a question).
+      if (sense.word.kind == WordClass::Trailing && before && IsFunctionWord(before->kind))
+        continue;
       if (Selects(sense, *units, at, role)) {
         chosen = &sense.word;
         break;
       }
+    }
     if (!chosen && word->unsure) return false;
     if (chosen) (*units)[at].word = chosen;
   }

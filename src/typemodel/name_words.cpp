@@ -30,7 +30,7 @@ std::string_view TrimSpaces(std::string_view text) {
   return text;
 }
 
-// "map chart <on >line <* >* ^ ^+>buffer =const": what selects a sense.
+// "map chart <on >line <* >* ^ $ ^+>buffer =const": what selects a sense.
 bool ParseConditions(std::string_view text, std::vector<WordSense::Condition>* out) {
   std::size_t start = 0;
   while (start < text.size()) {
@@ -44,18 +44,18 @@ bool ParseConditions(std::string_view text, std::vector<WordSense::Condition>* o
       continue;
     }
     char how = 'w';
-    if (item[0] == '<' || item[0] == '>' || item[0] == '=' || item[0] == '^') {
+    if (item[0] == '<' || item[0] == '>' || item[0] == '=' || item[0] == '^' || item[0] == '$') {
       how = item[0];
       item.remove_prefix(1);
     }
-    if (item.empty() && how != '^') return false;
+    if (item.empty() && how != '^' && how != '$') return false;
     out->push_back({how, LowerCase(item), also});
   }
   return !out->empty() && !out->back().also;
 }
 
 bool IsWordClass(char c) {
-  return std::string_view("ndapfgtqemhvx").find(c) != std::string_view::npos;
+  return std::string_view("ndapfgtqemrhvx").find(c) != std::string_view::npos;
 }
 
 }  // namespace

@@ -190,6 +190,9 @@ const char kSenseTables[] =
     "color\t颜色\r\n"
     "color\t-\tn\t\t>black\r\n"  // says nothing there
     "black\t黑色\r\n"
+    "fixed\t固定\r\n"
+    "fixed\t固定区\tr\t\t$+<*\r\n"  // the last word, after another
+    "is\t是否\tq\r\n"
     "orphan\t孤\tn\t\tnode\r\n"     // a sense of no word
     "style\t款式\tn\t\t+node\r\n";  // a condition that does not parse
 
@@ -229,6 +232,10 @@ TEST(NameComposerTest, ChoosesASenseByWhatStandsAround) {
       {"NumMatches", NameRole::Parameter, "", "匹配数"},
       {"ToolNum", NameRole::Parameter, "", "工具编号"},
       {"ColorBlack", NameRole::Constant, "", "黑色"},
+      // A last word that qualifies all before it, but a question's state.
+      {"LineStyleFixed", NameRole::Member, "", "固定区线样式"},
+      {"FixedStyle", NameRole::Member, "", "固定样式"},
+      {"IsFixed", NameRole::Member, "", "是否固定"},
       {"Color", NameRole::Member, "", "颜色"},
       // The role.
       {"Value", NameRole::Member, "", "值"},

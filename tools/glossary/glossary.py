@@ -47,7 +47,7 @@ TABLES = os.path.join(HERE, "glossary-words.txt")
 # The glossary holds this many of the most frequent names, the common names
 # of controls, and then every name of a control's own module that composes.
 GLOSSARY_SIZE = 2000
-CLASSES = set("ndapfgtqemhvx")
+CLASSES = set("ndapfgtqemrhvx")
 
 # Member ids the stock table names (type_support.cpp).
 STOCK_IDS = (set(range(-555, -499)) | set(range(-609, -599)) | {-611, -612}) - {-506, -530, -549}
