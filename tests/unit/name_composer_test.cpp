@@ -349,7 +349,7 @@ TEST(NameComposerTest, TheShippedTablesNameWhatUsersMeet) {
       {"before", NameRole::Parameter, nullptr},
       {"in", NameRole::Parameter, nullptr},
       // Names of third-party controls that went wrong before.
-      {"InBufferSize", NameRole::Member, "输入缓冲区尺寸"},  // in, out as input, output
+      {"InBufferSize", NameRole::Member, "输入缓冲区大小"},  // in, out as input, output
       {"ZoomOut", NameRole::Member, "缩小"},
       {"onmouseout", NameRole::Member, "鼠标移出"},
       {"CenterOnPoint", NameRole::Member, "居中于点"},
