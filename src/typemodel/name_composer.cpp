@@ -14,7 +14,7 @@ using namespace name_text;
 
 // on Click -> 单击; on Loaded Metadata -> 元数据已载入: an event says what
 // has happened. validate On Parse -> 解析时验证: inside a name, its phrase
-// goes first with 时.
+// goes first with 时, or with 在…上 before a thing.
 bool NameComposer::ArrangeEventMark(const Unit* begin, const Unit* at, const Unit* end,
                                     std::string* out) const {
   if (at == begin) {
@@ -27,7 +27,16 @@ bool NameComposer::ArrangeEventMark(const Unit* begin, const Unit* at, const Uni
     }
     return Arrange(begin + 1, end, out);
   }
-  if (at + 1 == end || at->word->leading.empty() || !Arrange(at + 1, end, out)) return false;
+  if (at + 1 == end || at->word->leading.empty()) return false;
+  // find On Web -> 在网页上查找: before a thing, on says where, not when.
+  const ComposerWord* next = (at + 1)->word;
+  if (next && next->kind == WordClass::Noun) {
+    *out += "在";
+    if (!Arrange(at + 1, end, out)) return false;
+    *out += "上";
+    return Arrange(begin, at, out);
+  }
+  if (!Arrange(at + 1, end, out)) return false;
   *out += at->word->leading;
   return Arrange(begin, at, out);
 }

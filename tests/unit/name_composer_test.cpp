@@ -42,7 +42,7 @@ const char kTables[] =
     "by\t按\tp\r\n"
     "from\t从\tp\r\n"
     "to\t到\tf\t转为\r\n"
-    "move\t移动\r\n"
+    "move\t移动\td\r\n"
     "point\t点\r\n"
     "of\t\tg\r\n"
     "number\t数值\r\n"
@@ -110,6 +110,7 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"elementIs", NameRole::Member, nullptr},
       {"hasOpened", NameRole::Member, "是否已打开"},  // has before a state reached: 是否
       {"copyOnMove", NameRole::Member, "移动时复制"},
+      {"copyOnPoint", NameRole::Member, "在点上复制"},  // before a thing: where
       {"valueMax", NameRole::Member, "最大值"},
       {"enabledMax", NameRole::Member, "最大允许"},
       {"valueArg", NameRole::Member, "值"},  // a postfix word that says nothing
@@ -353,7 +354,8 @@ TEST(NameComposerTest, TheShippedTablesNameWhatUsersMeet) {
       {"ZoomOut", NameRole::Member, "缩小"},
       {"onmouseout", NameRole::Member, "鼠标移出"},
       {"CenterOnPoint", NameRole::Member, "居中于点"},
-      {"Today", NameRole::Member, "今天"},  // compounds are not cut
+      {"FindOnWeb", NameRole::Member, "在网页上查找"},  // on before a thing: where
+      {"Today", NameRole::Member, "今天"},              // compounds are not cut
       {"Barcode", NameRole::Member, "条形码"},
       {"ToolBar", NameRole::Member, "工具栏"},
       {"CheckBox", NameRole::Member, "复选框"},
