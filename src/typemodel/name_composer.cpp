@@ -28,12 +28,14 @@ bool NameComposer::ArrangeEventMark(const Unit* begin, const Unit* at, const Uni
     return Arrange(begin + 1, end, out);
   }
   if (at + 1 == end || at->word->leading.empty()) return false;
-  // find On Web -> 在网页上查找: before a thing, on says where, not when.
+  // find On Web -> 在网页上查找, id On Value -> 值上的标识: before a thing,
+  // on says where, not when.
   const ComposerWord* next = (at + 1)->word;
   if (next && next->kind == WordClass::Noun) {
-    *out += "在";
+    const bool verb = begin->word && begin->word->kind == WordClass::Verb;
+    if (verb) *out += "在";
     if (!Arrange(at + 1, end, out)) return false;
-    *out += "上";
+    *out += verb ? "上" : "上的";
     return Arrange(begin, at, out);
   }
   if (!Arrange(at + 1, end, out)) return false;

@@ -32,7 +32,7 @@ const char kTables[] =
     "name\t名称\r\n"
     "value\t值\r\n"
     "navigate\t导航\r\n"
-    "copy\t复制\r\n"
+    "copy\t复制\td\r\n"
     "command\t命令\r\n"
     "query\t查询\r\n"
     "enabled\t允许\ta\r\n"
@@ -111,6 +111,7 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"hasOpened", NameRole::Member, "是否已打开"},  // has before a state reached: 是否
       {"copyOnMove", NameRole::Member, "移动时复制"},
       {"copyOnPoint", NameRole::Member, "在点上复制"},  // before a thing: where
+      {"nameOnPoint", NameRole::Member, "点上的名称"},
       {"valueMax", NameRole::Member, "最大值"},
       {"enabledMax", NameRole::Member, "最大允许"},
       {"valueArg", NameRole::Member, "值"},  // a postfix word that says nothing
