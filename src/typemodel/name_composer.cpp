@@ -216,15 +216,22 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
   const Unit* last = end;
   while (last != begin && !(last - 1)->word) --last;
   if (last == begin) return false;
-  std::string digits;
-  // Digit runs apart stay apart (Http1_1 -> HTTP1_1).
-  for (const Unit* u = last; u != end; ++u) digits.append(u == last ? "" : "_").append(u->digits);
+  // Digit runs apart stay apart (Http1_1 -> HTTP1_1); they are appended
+  // from the units, as most names have none and a copy would cost more.
+  const Unit* const digitsEnd = end;
+  auto digits = [last, digitsEnd](std::string* text) {
+    for (const Unit* u = last; u != digitsEnd; ++u) {
+      if (u != last) *text += '_';
+      text->append(u->digits.data(), u->digits.size());
+    }
+  };
   end = last;
 
   const ComposerWord* head = begin->word;
   if (end - begin == 1) {
     if (!head || IsFunctionWord(head->kind)) return false;
-    out->append(head->chinese).append(digits);
+    *out += head->chinese;
+    digits(out);
     return true;
   }
   // back Color Fixed -> 固定区背景颜色: a last word that qualifies the rest.
@@ -232,7 +239,7 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
   if (state && state->kind == WordClass::Trailing) {
     *out += state->chinese;
     if (!Arrange(begin, end - 1, out)) return false;
-    *out += digits;
+    digits(out);
     return true;
   }
   bool arranged = false;
@@ -254,7 +261,7 @@ bool NameComposer::Arrange(const Unit* begin, const Unit* end, std::string* out)
     }
   }
   if (!arranged && !ArrangeWords(begin, end, out)) return false;
-  *out += digits;
+  digits(out);
   return true;
 }
 
