@@ -1,5 +1,7 @@
 #include "package/translation_memory.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "package/text_helpers.h"
@@ -11,10 +13,11 @@ namespace ocx {
 bool MemoryEntries::AddIfNew(std::string_view key, std::string_view name,
                              std::string_view description) {
   return entries_
-      .FindOrAppend(key,
-                    [&] {
-                      return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
-                    })
+      .FindOrAppend(
+          key,
+          [&] {
+            return MemoryEntry{std::string(key), std::string(name), std::string(description)};
+          })
       .second;
 }
 
@@ -22,21 +25,29 @@ bool MemoryEntries::Merge(std::string_view key, std::string_view name,
                           std::string_view description) {
   if (name.empty() && description.empty()) return false;
   auto [found, added] = entries_.FindOrAppend(key, [&] {
-    return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
+    return MemoryEntry{std::string(key), std::string(name), std::string(description)};
   });
   if (added) return true;
   MemoryEntry& entry = *found;
   // Copies first, so that running out of room leaves the entry as it was;
-  // saving the same package again teaches nothing new: no copies then. A
-  // replaced text stays in the pool until the list is emptied.
+  // saving the same package again teaches nothing new: no copies then.
   const bool renamed = entry.name != name;
   const bool redescribed = entry.description != description;
-  const std::string_view newName = renamed ? entries_.Keep(name) : entry.name;
-  const std::string_view newDescription =
-      redescribed ? entries_.Keep(description) : entry.description;
-  entry.name = newName;
-  entry.description = newDescription;
-  return renamed || redescribed;
+  if (!renamed && !redescribed) return false;
+  std::string newName(name);
+  std::string newDescription(description);
+  entry.name.swap(newName);
+  entry.description.swap(newDescription);
+  return true;
+}
+
+void MemoryEntries::TakeBack(int found, std::string name, std::string description) noexcept {
+  if (found < 0) {
+    entries_.DropLast();
+    return;
+  }
+  entries_[found].name.swap(name);
+  entries_[found].description.swap(description);
 }
 
 void ParseMemoryText(std::string text, MemoryEntries& entries) {
@@ -106,13 +117,31 @@ std::string MemoryMovedNotice(const MemoryLocation& location) {
   return "程序所在的文件夹不能写入，记忆的翻译将保存在 " + location.path + " 中。";
 }
 
+MemoryReading ReadMemoryBytes(SystemPort& system, std::string bytes, MemoryEntries& entries) {
+  MemoryReading reading;
+  std::string text = TextAsGbk(system, std::move(bytes), &reading.loss);
+  reading.holdsText = HoldsText(text);  // stops at the first character that is not space
+  ParseMemoryText(std::move(text), entries);
+  return reading;
+}
+
 TranslationMemory::FileRead TranslationMemory::ReadEntries(const std::string& path,
                                                            MemoryEntries& entries) {
-  std::string text;
-  if (!ReadTextFile(files_, system_, path, &text)) return FileRead::Unreadable;
-  const bool holdsText = HoldsText(text);  // stops at the first character that is not space
-  ParseMemoryText(std::move(text), entries);
-  return entries.Count() > 0 || !holdsText ? FileRead::Read : FileRead::NoEntry;
+  std::string bytes;
+  if (!files_.ReadAll(path, &bytes)) return FileRead::Unreadable;
+  const MemoryReading reading = ReadMemoryBytes(system_, std::move(bytes), entries);
+  if (entries.Count() == 0 && reading.holdsText) return FileRead::NoEntry;  // set aside whole
+  if (reading.loss.replaced > 0) KeepLossyFile(path, reading.loss);
+  return FileRead::Read;
+}
+
+void TranslationMemory::KeepLossyFile(const std::string& path, const TextLoss& loss) {
+  // The copy beside the program that only seeds this one is never written.
+  const std::string kept = path == path_ ? KeepOriginal(files_, path, "non-gbk") : std::string();
+  for (const std::string& said : keptLossy_)
+    if (!kept.empty() && said == kept) return;
+  keptLossy_.push_back(kept);
+  notices_.push_back(ReplacedCharactersNotice("翻译记忆文件", path, loss, kept));
 }
 
 bool TranslationMemory::SetAside() {
@@ -142,8 +171,8 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   path_ = path;
   entries_.Clear();
   fileUnreadable_ = false;
-  rememberedThisRun_.Clear();
-  taught_ = false;
+  keptLossy_.clear();
+  changes_.Clear();
   std::string source = path_;
   if (!FileExists(files_, source)) source = seedPath;
   if (source.empty() || !FileExists(files_, source)) return;
@@ -170,26 +199,64 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   fileUnreadable_ = true;
 }
 
+namespace {
+
+// Writers hold the lock only to read, merge and write one file: a wait this
+// long means the other one hangs.
+constexpr int kLockWaitMilliseconds = 10000;
+
+}  // namespace
+
+bool TranslationMemory::MergedWithFile(MemoryEntries& merged) {
+  if (FileExists(files_, path_)) {
+    const FileRead read = ReadEntries(path_, merged);
+    if (read == FileRead::Read) {
+      changes_.ApplyIn(merged);
+      return true;
+    }
+    merged.Clear();
+    if (fileUnreadable_) {
+      // Nothing could be read from it at start-up either: leave it as it is.
+      return false;
+    } else if (read == FileRead::Unreadable) {
+      notices_.push_back(UnreadableFileNotice("翻译记忆文件", path_) + "本次记忆的翻译没有保存。");
+      return false;
+    } else if (!SetAside()) {
+      // Another program wrote something this one cannot read: keep it.
+      notices_.push_back("翻译记忆文件 " + path_ +
+                         " 已被改成读不出翻译的内容，也无法改名保留；本次记忆的翻译没有保存。");
+      return false;
+    }
+  }
+  // No file (any more): this run's entries, which hold its changes already.
+  changes_.ApplyTo(entries_, merged);
+  return true;
+}
+
 bool TranslationMemory::Save() try {
   if (path_.empty()) return false;
-  MemoryEntries merged;
-  const MemoryEntries* entries = &entries_;
-  const bool exists = FileExists(files_, path_);
-  if (fileUnreadable_ && exists) {
-    // Our entries lack whatever the file holds: writing them alone would
-    // wipe it. Merge this run's entries into the file's instead, or leave
-    // a file nothing can be read from as it is.
-    if (ReadEntries(path_, merged) != FileRead::Read) return false;
-    for (const MemoryEntry& entry : rememberedThisRun_)
-      merged.Merge(entry.key, entry.name, entry.description);
-    entries = &merged;
+  // Without a lock file (a folder that allows none) the file is written as
+  // it always was: merged, but not in turn with others.
+  std::unique_ptr<FileLock> lock;
+  if (files_.Lock(path_ + ".lock", kLockWaitMilliseconds, &lock) == LockOutcome::Busy) {
+    notices_.push_back("翻译记忆文件 " + path_ + " 正由另一个程序写入，等了 " +
+                       std::to_string(kLockWaitMilliseconds / 1000) +
+                       " 秒仍未轮到；本次记忆的翻译没有保存。");
+    return false;
   }
+  MemoryEntries merged;
+  if (!MergedWithFile(merged)) return false;
   // The file as it was stays beside the new one where it can; the new one
   // replaces it in one step either way, so nothing is lost without it.
   const std::string backup = path_ + ".bak";
-  if (exists && !files_.Copy(path_, backup))
+  if (FileExists(files_, path_) && !files_.Copy(path_, backup))
     notices_.push_back("无法写出翻译记忆的备份文件 " + backup + "，翻译记忆照常保存。");
-  return files_.ReplaceWith(path_, WriteMemoryText(*entries));
+  if (!files_.ReplaceWith(path_, WriteMemoryText(merged))) return false;
+  // What others wrote is this run's memory now too.
+  entries_ = std::move(merged);
+  changes_.Clear();
+  fileUnreadable_ = false;
+  return true;
 } catch (const std::bad_alloc&) {
   return false;  // the file stays as it was
 }
@@ -197,13 +264,42 @@ bool TranslationMemory::Save() try {
 void TranslationMemory::Remember(std::string_view key, const std::string& name,
                                  const std::string& description) {
   if (name.empty() && description.empty()) return;
-  // Saving names the memory already holds teaches nothing that a failed
-  // write could lose.
-  if (entries_.Merge(key, name, description)) taught_ = true;
-  // Kept only while the file's own entries are missing from the list.
-  // Merged as into the list: a key remembered again keeps its first place
-  // and takes the last texts, as merging each in turn into the file would.
-  if (fileUnreadable_) rememberedThisRun_.Merge(key, name, description);
+  // Saving names the memory already holds changes nothing: another
+  // program's later change of that key then stands.
+  const int found = entries_.Find(key);
+  std::string oldName, oldDescription;
+  if (found >= 0) {
+    const MemoryEntry& entry = entries_.Entry(found);
+    if (entry.name == name && entry.description == description) return;
+    oldName = entry.name;
+    oldDescription = entry.description;
+  }
+  // The entry and the change both, or neither.
+  if (!entries_.Merge(key, name, description)) return;
+  try {
+    changes_.Set(key, name, description);
+  } catch (...) {
+    entries_.TakeBack(found, std::move(oldName), std::move(oldDescription));
+    throw;
+  }
+}
+
+void TranslationMemory::Apply(const MemoryChanges& changes) {
+  MemoryEntries applied;
+  changes.ApplyTo(entries_, applied);
+  entries_ = std::move(applied);
+  changes_.Absorb(changes);
+}
+
+std::vector<std::string> TranslationMemory::TakeNotices() {
+  std::vector<std::string> fresh;
+  for (std::string& notice : notices_) {
+    if (std::find(said_.begin(), said_.end(), notice) != said_.end()) continue;
+    said_.push_back(notice);
+    fresh.push_back(std::move(notice));
+  }
+  notices_.clear();
+  return fresh;
 }
 
 bool TranslationMemory::Suggest(const std::string& shortKey, std::string* name,
@@ -216,6 +312,16 @@ bool TranslationMemory::Suggest(const std::string& shortKey, std::string* name,
   *name = entry.name;
   *description = entry.description;
   return true;
+}
+
+bool SaveMemoryChanges(FileSystemPort& files, SystemPort& system, const std::string& path,
+                       const MemoryChanges& changes, std::vector<std::string>* notices) {
+  TranslationMemory memory(files, system);
+  memory.Open(path);
+  memory.Apply(changes);
+  const bool saved = memory.Save();
+  for (std::string& notice : memory.TakeNotices()) notices->push_back(std::move(notice));
+  return saved;
 }
 
 }  // namespace ocx

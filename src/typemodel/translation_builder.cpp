@@ -5,6 +5,7 @@
 
 #include "text/gbk.h"
 #include "typemodel/load_control.h"
+#include "typemodel/placeholder_names.h"
 #include "typemodel/type_scopes.h"
 #include "typemodel/type_support.h"
 
@@ -61,7 +62,8 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources,
   // The new rows get the fallback's names once the prefix the enumeration's
   // constants share is known.
   std::vector<std::string> constants;
-  std::vector<std::pair<TableRow*, std::size_t>> unnamed;
+  // Rows by their place: a row lasts only until the next is added.
+  std::vector<std::pair<int, std::size_t>> unnamed;
   for (unsigned k = 0; k < attr->cVars; ++k) {
     MemberId memid;
     {
@@ -81,14 +83,14 @@ bool AddConstantRows(TypeInfo& e, TranslationKind& rows, const Sources& sources,
     if (!row) continue;
     Suggest(sources, names[0], *row);
     if (row->description.empty()) row->description = MemberDocString(e, memid);
-    if (sources.fallback) unnamed.emplace_back(row, constants.size() - 1);
+    if (sources.fallback) unnamed.emplace_back(rows.RowCount() - 1, constants.size() - 1);
   }
   const std::size_t shared = unnamed.empty() ? 0 : SharedConstantPrefix(constants);
   // A constant's words are read among its enumeration's and its control's.
   const std::string scope =
       unnamed.empty() ? std::string() : std::string(control) + " " + ConstantScope(constants);
   for (const auto& [row, index] : unnamed)
-    FillGaps(sources, constants[index], NameRole::Constant, *row, scope, shared);
+    FillGaps(sources, constants[index], NameRole::Constant, rows.Row(row), scope, shared);
   return whole;
 }
 
@@ -149,7 +151,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       if (row->name.empty()) StockName(m.memberId, &row->name);
       if (row->description.empty()) {
         if (m.described)
-          row->description.assign(m.description.data(), m.description.size());
+          row->description = m.description;
         else
           MemberDocStringInto(typeInfo, m.memberId, row->description);
       }
@@ -162,6 +164,8 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
     for (const ParamInfo& param : m.params) {
       if (HasDot(param.name)) continue;
       if (TableRow* row = rows.AddUnique({typeName, ".", m.name, ".", param.name})) {
+        // A name the program made up stands for no meaning to look up.
+        if (IsPlaceholderParamName(param.name)) continue;
         if (asking) shortKey.assign(param.name);
         Suggest(sources, shortKey, *row);
         FillGaps(sources, shortKey, NameRole::Parameter, *row, scope);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory_resource>
 #include <new>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "typemodel/type_scopes.h"
@@ -37,52 +35,6 @@ bool IsAccessor(int invokeKind) {
   return invokeKind == INVOKE_PROPERTYGET || invokeKind == INVOKE_PROPERTYPUT ||
          invokeKind == INVOKE_PROPERTYPUTREF;
 }
-
-// Within the room reserved from the type's counts, so that no member moves.
-MemberInfo* Append(InterfaceModel& model) {
-  if (model.members.size() == model.members.capacity()) return nullptr;
-  model.members.emplace_back(model.ParamResource());
-  return &model.members.back();
-}
-
-// The first function of each identifier an interface declares, by the place
-// of the member read for it (or kNotRead for one that was skipped): open
-// addressing in one block, for the few hundred functions of an interface.
-class FirstFunctions {
- public:
-  static constexpr int kNotRead = -1;
-  static constexpr int kNew = -2;
-
-  // Room for `functions` identifiers; none keeps nothing and finds nothing.
-  explicit FirstFunctions(std::size_t functions) : slots_(RecycledBlocks()) {
-    if (functions == 0) return;
-    std::size_t size = 16;
-    while (size < 2 * functions) size *= 2;
-    slots_.assign(size, Slot{});
-  }
-  // The place recorded for `id`, or kNew, recording `place` for it then.
-  int FirstOrAdd(MemberId id, int place) {
-    if (slots_.empty()) return kNew;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = (static_cast<std::uint32_t>(id) * 0x9E3779B1u) & mask;;
-         i = (i + 1) & mask) {
-      Slot& slot = slots_[i];
-      if (!slot.used) {
-        slot = Slot{id, place, true};
-        return kNew;
-      }
-      if (slot.id == id) return slot.place;
-    }
-  }
-
- private:
-  struct Slot {
-    MemberId id = 0;
-    int place = kNotRead;
-    bool used = false;
-  };
-  std::pmr::vector<Slot> slots_;
-};
 
 // "参数" followed by `place` in decimal, written into `buffer`.
 std::string_view NumberedParamName(std::size_t place, char (&buffer)[32]) {
@@ -138,73 +90,38 @@ void ReadPlacedParam(ParamInfo& param, TypeInfo& typeInfo, std::string_view name
   ReadParam(param, typeInfo, name.empty() ? NumberedParamName(place, buffer) : name, element);
 }
 
-// A function of an identifier read before: named as GetNames would name it,
-// from the first function of that identifier (its name, and its parameters'
-// names where it has them), and described as that one is.
-HResult ReadFunctionNamedAs(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
-                            const MemberInfo& first) {
-  const std::size_t count = ReadFunctionShape(member, typeInfo, desc);
-  member.name = first.name;
-  member.description = first.description;
-  member.described = first.described;
-  // The first function's parameters were named as they are here: by their
-  // names, the unnamed by their places, which are the same.
-  for (std::size_t j = 0; j < count; ++j)
-    ReadPlacedParam(
-        member.params[j], typeInfo,
-        j < first.params.size() ? std::string_view(first.params[j].name) : std::string_view(),
-        j + 1, desc.params[j]);
-  return kOk;
-}
-
 HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* propertyModel) {
   ScopedTypeAttr attr(typeInfo);
   if (!attr.ok()) return attr.hr();
   model.iid = attr->guid;
   model.name = TypeName(typeInfo);
   model.members.reserve(static_cast<std::size_t>(attr->cFuncs) + 2u * attr->cVars);
-  // About one parameter a member to start with; the pool grows as it must.
-  model.paramPool = std::make_shared<std::pmr::monotonic_buffer_resource>(
-      (static_cast<std::size_t>(attr->cFuncs) + attr->cVars + 1) * sizeof(ParamInfo),
-      RecycledBlocks());
 
   // The functions' keys, sorted once they are all read; the variables'
   // own keys, which they may repeat, in a set beside them. Only variables
   // are looked up: an interface without any keeps no keys.
   const bool readsVariables = propertyModel && attr->cVars > 0;
-  std::pmr::vector<std::uint64_t> functionKeys(RecycledBlocks());
+  std::vector<std::uint64_t> functionKeys;
   if (readsVariables) functionKeys.reserve(attr->cFuncs);
-  // Their nodes come from one pool, given back whole with it.
-  std::pmr::monotonic_buffer_resource keyPool(RecycledBlocks());
-  std::pmr::unordered_set<std::uint64_t, AccessorHash> variableKeys{&keyPool};
+  std::unordered_set<std::uint64_t, AccessorHash> variableKeys;
   auto present = [&](std::uint64_t key) {
     return std::binary_search(functionKeys.begin(), functionKeys.end(), key) ||
            variableKeys.count(key) != 0;
   };
-  // Names are asked by identifier alone and answered from the first
-  // function of that identifier: a later function of the same identifier
-  // (a property's setter after its getter) is named as that one, which was
-  // read already. Only where no variable could share the identifier.
-  FirstFunctions firsts(attr->cVars == 0 ? attr->cFuncs : 0);
   // One description read into over and over: its parameter list stays.
   FuncDesc funcBuffer;
-  // One set of texts for every member: most interfaces have hundreds of
-  // members, and the texts are copied out of it into the members' pool, so
-  // that they keep their room from member to member.
+  // One set of texts for every member, copied out into each: most
+  // interfaces have hundreds of members, and the texts keep their room from
+  // member to member.
   MemberTexts texts;
   for (unsigned i = 0; i < attr->cFuncs; ++i) {
     ScopedFuncDesc desc(typeInfo, i, &funcBuffer);
     if (!desc.ok()) return desc.hr();
     const bool read =
         desc->funckind == FUNC_DISPATCH && (desc->wFuncFlags & 0xFF & kSkippedFuncFlags) == 0;
-    const int place = read ? static_cast<int>(model.members.size()) : FirstFunctions::kNotRead;
-    const int first = firsts.FirstOrAdd(desc->memid, place);
     if (!read) continue;
-    MemberInfo* member = Append(model);
-    if (!member) return kOutOfMemory;
-    HResult hr = first >= 0
-                     ? ReadFunctionNamedAs(*member, typeInfo, desc.get(), model.members[first])
-                     : ReadFunction(*member, typeInfo, desc.get(), texts);
+    MemberInfo* member = &model.members.emplace_back();
+    HResult hr = ReadFunction(*member, typeInfo, desc.get(), texts);
     if (Failed(hr)) return hr;
     if (readsVariables) functionKeys.push_back(AccessorKey(member->memberId, member->invokeKind));
   }
@@ -218,16 +135,14 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
       if (desc->varkind != VAR_DISPATCH || (desc->wVarFlags & 0xFF & kSkippedVarFlags) != 0)
         continue;
       if (!present(AccessorKey(desc->memid, INVOKE_PROPERTYGET))) {
-        MemberInfo* member = Append(model);
-        if (!member) return kOutOfMemory;
+        MemberInfo* member = &model.members.emplace_back();
         HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Getter, texts);
         if (Failed(hr)) return hr;
         variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYGET));
       }
       if ((desc->wVarFlags & VARFLAG_FREADONLY) == 0 &&
           !present(AccessorKey(desc->memid, INVOKE_PROPERTYPUT))) {
-        MemberInfo* member = Append(model);
-        if (!member) return kOutOfMemory;
+        MemberInfo* member = &model.members.emplace_back();
         HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Setter, texts);
         if (Failed(hr)) return hr;
         variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYPUT));
@@ -250,8 +165,8 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
   propertyModel.iid = model.iid;
 
   // Sorted by identifier; the first get of an identifier stays first.
-  std::pmr::vector<std::pair<MemberId, const MemberInfo*>> gets(RecycledBlocks());
-  std::pmr::vector<MemberId> puts(RecycledBlocks());
+  std::vector<std::pair<MemberId, const MemberInfo*>> gets;
+  std::vector<MemberId> puts;
   gets.reserve(model.members.size());
   puts.reserve(model.members.size());
   for (const MemberInfo& m : model.members) {
@@ -269,7 +184,7 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
     return found != gets.end() && found->first == id ? found->second : nullptr;
   };
 
-  std::pmr::vector<std::size_t> marked(RecycledBlocks());
+  std::vector<std::size_t> marked;
   marked.reserve(gets.size() + puts.size());
   for (std::size_t i = model.members.size(); i-- > 0;) {
     MemberInfo* m = &model.members[i];
@@ -298,14 +213,10 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
       AddAccessorPrefix(*m);
   }
 
-  // An empty property model takes the pool along, so that the moved
-  // parameter lists stay where they are; one that holds members already
-  // gets copies in its own.
-  if (propertyModel.members.empty()) propertyModel.paramPool = model.paramPool;
   propertyModel.members.reserve(propertyModel.members.size() + marked.size());
   std::vector<bool> moved(model.members.size(), false);
   for (std::size_t i : marked) {
-    propertyModel.members.emplace_back(propertyModel.ParamResource()) = std::move(model.members[i]);
+    propertyModel.members.push_back(std::move(model.members[i]));
     moved[i] = true;
   }
   // The methods that stay close up, in their order.
@@ -401,7 +312,6 @@ void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string_view name,
   if (element.paramFlags & kParamFlagOut) param.type.flags |= kTypeOut;
 }
 
-// In place, so that the longer name stays in the member's pool.
 void AddAccessorPrefix(MemberInfo& member) {
   switch (member.invokeKind) {
     case INVOKE_PROPERTYGET:

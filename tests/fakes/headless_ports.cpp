@@ -409,10 +409,26 @@ bool HeadlessSystem::ConvertToGbk(TextEncoding from, const std::string& bytes, s
                       std::string("\x3F\0\0\0", 4), &wide);
   return Iconv("GBK", "UTF-32LE", wide, 4, "?", gbk) && intact;
 }
+
+bool HeadlessSystem::ConvertFromGbk(TextEncoding to, const std::string& gbk, std::string* bytes) {
+  if (to == TextEncoding::Gbk) {
+    *bytes = gbk;
+    return true;
+  }
+  const char* target = to == TextEncoding::Utf8      ? "UTF-8"
+                       : to == TextEncoding::Utf16Le ? "UTF-16LE"
+                                                     : "UTF-16BE";
+  return Iconv(target, "GBK", gbk, 1, "?", bytes);
+}
 #else
 bool HeadlessSystem::ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) {
   *gbk = bytes;
   return from == TextEncoding::Gbk;
+}
+
+bool HeadlessSystem::ConvertFromGbk(TextEncoding to, const std::string& gbk, std::string* bytes) {
+  *bytes = gbk;
+  return to == TextEncoding::Gbk;
 }
 #endif
 
@@ -564,6 +580,41 @@ bool HeadlessFiles::FolderExists(const std::string& folder) {
   for (const auto& file : files)
     if (file.first.compare(0, key.size(), key) == 0) return true;
   return false;
+}
+
+namespace {
+
+class HeadlessLock : public FileLock {
+ public:
+  HeadlessLock(HeadlessFiles& files, std::string key) : files_(files), key_(std::move(key)) {}
+  // The file goes with the hold, as one opened to be deleted on closing.
+  ~HeadlessLock() override {
+    files_.heldLocks.erase(key_);
+    files_.files.erase(key_);
+  }
+
+ private:
+  HeadlessFiles& files_;
+  std::string key_;
+};
+
+}  // namespace
+
+LockOutcome HeadlessFiles::Lock(const std::string& path, int waitMilliseconds,
+                                std::unique_ptr<FileLock>* lock) {
+  const std::string key = Key(path);
+  const std::size_t slash = gbk::FindLast(key, '\\');
+  if (slash == std::string::npos) return LockOutcome::Unavailable;
+  const std::string folder = key.substr(0, slash + 1);
+  if (!FolderExists(folder) || !CanWriteIn(folder)) return LockOutcome::Unavailable;
+  if (heldLocks.count(key) || locksHeldElsewhere.count(key)) {
+    lastLockWait = waitMilliseconds;
+    return LockOutcome::Busy;
+  }
+  heldLocks.insert(key);
+  Put(path, files.count(key) ? files[key] : std::string());
+  *lock = std::make_unique<HeadlessLock>(*this, key);
+  return LockOutcome::Held;
 }
 
 static bool MatchPattern(const std::string& name, const std::string& pattern) {
