@@ -45,10 +45,7 @@ WizardDialog::WizardDialog(Platform& platform)
   });
   On(IDC_ITEM_INFO, UiEvent::Clicked,
      [this] { Edited(page_.EditItemInfo(Window(), platform_.ui)); });
-  On(IDC_NAME_CHECKS, UiEvent::Clicked, [this] {
-    bool save = false;  // only offered before a save
-    Edited(page_.ReviewNames(Window(), platform_.ui, ChecksMoment::OnDemand, &save));
-  });
+  On(IDC_NAME_CHECKS, UiEvent::Clicked, [this] { ReviewNames(ChecksMoment::OnDemand); });
   On(IDC_LOAD, UiEvent::Clicked, [this] { LoadPackage(); });
   On(IDC_INSTALL, UiEvent::Clicked, [this] { InstallPackage(); });
   On(IDC_MEMORY, UiEvent::Clicked, [this] { EditMemory(); });
@@ -67,6 +64,8 @@ WizardDialog::WizardDialog(Platform& platform)
     const UiInput input = EventInput();  // the handler's own writes raise events too
     page_.OnListTyped(Window(), input);
   });
+  On(IDC_ACCEPT_SUGGESTIONS, UiEvent::Clicked,
+     [this] { Edited(page_.AcceptShownSuggestions(Window())); });
   On(IDC_SELECT_ALL, UiEvent::Clicked, [this] { Edited(page_.SetAllStates(Window(), kOn)); });
   On(IDC_SELECT_NONE, UiEvent::Clicked, [this] { Edited(page_.SetAllStates(Window(), kOff)); });
 }

@@ -13,6 +13,11 @@
 
 namespace ocx {
 
+const char kNamePart[] = "  中文名: ";
+const char kSuggestedNamePart[] = "  建议名: ";
+const char kMemberNameLabel[] = "成员中文名称：";
+const char kSuggestedNameLabel[] = "建议中文名称：";
+
 void MemberPage::ShowText(DialogWindow& window, int id, const std::string& text) {
   // The flag first: a single-line edit raises its change while the text is set.
   shownInPart_.erase(id);
@@ -77,7 +82,7 @@ int MemberPage::MemberItemText(MemberKind kind, int row, std::string* text) cons
     }
   }
   const std::string& name = rows.Row(row).name;
-  if (!name.empty()) *text += "  中文名: " + name;
+  if (!name.empty()) *text += (rows.Row(row).suggested ? kSuggestedNamePart : kNamePart) + name;
   *text = BoundedItemText(*text);  // the row itself keeps its texts
   return params;
 }
@@ -89,6 +94,7 @@ void MemberPage::Fill(DialogWindow& window) {
     ShowText(window, IDC_COMPONENT_NAME, document_.component.name);
     ShowText(window, IDC_COMPONENT_DESCRIPTION, document_.component.description);
   }
+  ShowComponentWarning(window);
   window.ComboSelect(IDC_MEMBER_KIND, 0);
   FillList(window);
 }
@@ -129,6 +135,7 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
   std::string name;
   std::string description;
   bool enable = false;
+  bool suggested = false;
   MemberKind kind = MemberKind::Property;
   int row = -1;
   const TranslationTable& table = document_.table;
@@ -137,6 +144,7 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
     const std::string key(item.key);
     name = item.name.empty() ? ShortName(key) : item.name;
     description = item.description;
+    suggested = item.suggested;
     const MemberInfo* member = item.member;
     if (gbk::Count(key, '.') == 1 && member != nullptr) {
       enable = kind == MemberKind::Property ? static_cast<bool>(PropertyEnumOf(*member))
@@ -144,6 +152,7 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
     }
   }
   if (window.IsControlEnabled(IDC_ITEM_INFO) != enable) window.EnableControl(IDC_ITEM_INFO, enable);
+  ShowNameLabel(window, suggested);
   ShowText(window, IDC_MEMBER_NAME, name);
   ShowText(window, IDC_MEMBER_DESCRIPTION, description);
   ShowTypingWarning(window, kind, row);
@@ -162,16 +171,56 @@ bool MemberPage::OnMemberNameChange(DialogWindow& window) {
   MemberKind kind;
   int index, row;
   if (!SelectedMemberRow(window, document_.table, &kind, &index, &row)) return false;
-  document_.table[kind].Row(row).name = gbk::Trim(window.Text(IDC_MEMBER_NAME));
+  TableRow& edited = document_.table[kind].Row(row);
+  edited.name = gbk::Trim(window.Text(IDC_MEMBER_NAME));
+  // What the user typed is theirs, whatever was proposed.
+  const bool wasSuggested = edited.suggested;
+  edited.suggested = false;
+  if (wasSuggested) ShowNameLabel(window, false);
   // The window already gave "?" for what GBK lacks: say so while typing.
   NoteLost(kind, row, false, window.LostCharacters(IDC_MEMBER_NAME));
   ShowTypingWarning(window, kind, row);
+  RefreshItemText(window, kind, index, row);
+  return true;
+}
+
+void MemberPage::RefreshItemText(DialogWindow& window, MemberKind kind, int index, int row) {
   std::string text;
   if (MemberItemText(kind, row, &text) >= 0) {
     UpdateGuard guard(updating_);
     ReplaceItemText(window, IDC_MEMBER_LIST, index, text, ListKind::CheckList);
   }
+}
+
+void MemberPage::ShowNameLabel(DialogWindow& window, bool suggested) {
+  const char* label = suggested ? kSuggestedNameLabel : kMemberNameLabel;
+  if (window.Text(IDC_LABEL_MEMBER_NAME) != label) window.SetText(IDC_LABEL_MEMBER_NAME, label);
+}
+
+bool MemberPage::AcceptShownSuggestions(DialogWindow& window) {
+  MemberKind kind;
+  if (!SelectedMemberKind(window, &kind)) return false;
+  // A property's constants are named from its own dialog: they go with it.
+  int accepted = AcceptSuggestions(document_.table[kind]);
+  if (kind == MemberKind::Property) accepted += AcceptSuggestions(document_.table[MemberKind::Constant]);
+  if (accepted == 0) return false;
+  const int count = window.ListCount(IDC_MEMBER_LIST);
+  for (int index = 0; index < count; ++index) {
+    int row;
+    if (RowOfListItem(window, index, document_.table[kind], &row))
+      RefreshItemText(window, kind, index, row);
+  }
+  ShowNameLabel(window, false);
   return true;
+}
+
+bool ShownKindHasSuggestions(const TranslationTable& table, MemberKind kind) {
+  auto any = [](const TranslationKind& rows) {
+    for (const TableRow& row : rows)
+      if (row.suggested) return true;
+    return false;
+  };
+  return any(table[kind]) || (kind == MemberKind::Property && any(table[MemberKind::Constant]));
 }
 
 bool MemberPage::OnMemberDescriptionChange(DialogWindow& window) {
@@ -188,12 +237,17 @@ bool MemberPage::OnMemberDescriptionChange(DialogWindow& window) {
 bool MemberPage::OnComponentNameChange(DialogWindow& window) {
   if (updating_ || ShownInPart(IDC_COMPONENT_NAME)) return false;
   document_.component.name = gbk::Trim(window.Text(IDC_COMPONENT_NAME));
+  NoteLost(MemberKind::Constant, kComponentRow, false, window.LostCharacters(IDC_COMPONENT_NAME));
+  ShowComponentWarning(window);
   return true;
 }
 
 bool MemberPage::OnComponentDescriptionChange(DialogWindow& window) {
   if (updating_ || ShownInPart(IDC_COMPONENT_DESCRIPTION)) return false;
   document_.component.description = gbk::Trim(window.Text(IDC_COMPONENT_DESCRIPTION));
+  NoteLost(MemberKind::Constant, kComponentRow, true,
+           window.LostCharacters(IDC_COMPONENT_DESCRIPTION));
+  ShowComponentWarning(window);
   return true;
 }
 

@@ -10,14 +10,14 @@ namespace ocx {
 
 namespace {
 
-enum class RowRole { Member, Parameter, Constant, Other };
+enum class CheckedRole { Member, Parameter, Constant, Other };
 
-RowRole RoleOf(MemberKind kind, std::string_view key) {
+CheckedRole RoleOf(MemberKind kind, std::string_view key) {
   const int dots = gbk::Count(key, '.');
-  if (kind == MemberKind::Constant) return dots == 1 ? RowRole::Constant : RowRole::Other;
-  if (dots == 1) return RowRole::Member;
-  if (dots == 2 && kind != MemberKind::Property) return RowRole::Parameter;
-  return RowRole::Other;
+  if (kind == MemberKind::Constant) return dots == 1 ? CheckedRole::Constant : CheckedRole::Other;
+  if (dots == 1) return CheckedRole::Member;
+  if (dots == 2 && kind != MemberKind::Property) return CheckedRole::Parameter;
+  return CheckedRole::Other;
 }
 
 // The member row a parameter row belongs to: the nearest member row before it.
@@ -29,24 +29,24 @@ int MemberOf(const TranslationKind& rows, int row) {
 
 // The key without its interface or enumeration name where that says
 // nothing to the user: "Add.Index" for a parameter, "Style" for a member.
-std::string ShownKey(RowRole role, std::string_view key) {
-  if (role == RowRole::Parameter) return std::string(key.substr(gbk::FindFirst(key, '.') + 1));
-  if (role == RowRole::Member) return ShortName(key);
+std::string ShownKey(CheckedRole role, std::string_view key) {
+  if (role == CheckedRole::Parameter) return std::string(key.substr(gbk::FindFirst(key, '.') + 1));
+  if (role == CheckedRole::Member) return ShortName(key);
   return std::string(key);
 }
 
-const char* RoleName(RowRole role, MemberKind kind) {
+const char* RoleName(CheckedRole role, MemberKind kind) {
   switch (role) {
-    case RowRole::Parameter:
+    case CheckedRole::Parameter:
       return "参数";
-    case RowRole::Constant:
+    case CheckedRole::Constant:
       return "常量";
     default:
       return MemberKindName(kind);
   }
 }
 
-std::string Label(RowRole role, MemberKind kind, const TableRow& row) {
+std::string Label(CheckedRole role, MemberKind kind, const TableRow& row) {
   std::string label = std::string(RoleName(role, kind)) + " " + ShownKey(role, row.key);
   if (!row.name.empty()) label += "“" + row.name + "”";
   return label;
@@ -102,21 +102,21 @@ bool HasMarkerLine(const std::string& description) {
   return false;
 }
 
-bool Shipped(const TranslationKind& rows, RowRole role, int row) {
+bool Shipped(const TranslationKind& rows, CheckedRole role, int row) {
   if (rows.Row(row).state != kOn) return false;
-  if (role != RowRole::Parameter) return true;
+  if (role != CheckedRole::Parameter) return true;
   const int member = MemberOf(rows, row);
   return member < 0 || rows.Row(member).state == kOn;
 }
 
 // The group within which two equal names clash: the kind for members, the
 // enumeration for constants, the member for parameters.
-std::string GroupOf(RowRole role, const TranslationKind& rows, int row) {
+std::string GroupOf(CheckedRole role, const TranslationKind& rows, int row) {
   const std::string_view key = rows.Row(row).key;
   switch (role) {
-    case RowRole::Member:
+    case CheckedRole::Member:
       return "";
-    case RowRole::Constant:
+    case CheckedRole::Constant:
       return std::string(key.substr(0, gbk::FindFirst(key, '.')));
     default:
       return std::to_string(MemberOf(rows, row));
@@ -144,8 +144,27 @@ std::string TypingWarning(const std::vector<std::uint32_t>& name,
 std::vector<NameCheck> CheckNames(const Document& document, const std::vector<LostText>& lost) {
   std::vector<NameCheck> checks;
   std::map<std::pair<MemberKind, int>, std::vector<const LostText*>> lostByRow;
-  for (const LostText& text : lost)
-    if (!text.lost.empty()) lostByRow[{text.kind, text.row}].push_back(&text);
+  const ComponentInfo& component = document.component;
+  auto addComponent = [&](NameIssue issue, const std::string& what, bool inDescription) {
+    std::string label = "组件";
+    if (!component.name.empty()) label += "“" + component.name + "”";
+    checks.push_back(NameCheck{issue, MemberKind::Constant, kComponentRow, -1, inDescription,
+                               label + "：" + what});
+  };
+  for (const LostText& text : lost) {
+    if (text.lost.empty()) continue;
+    if (text.row == kComponentRow)
+      addComponent(NameIssue::LostCharacters,
+                   std::string(text.description ? "说明" : "名称") + "中的 " +
+                       LostCharactersText(text.lost) + " 不能存为 GBK，已成“?”",
+                   text.description);
+    else
+      lostByRow[{text.kind, text.row}].push_back(&text);
+  }
+  if (IsEnglishOnly(component.description))
+    addComponent(NameIssue::EnglishDescription, "说明仍是英文", true);
+  if (HasMarkerLine(component.description))
+    addComponent(NameIssue::MarkerLine, "说明中有一行以“@@”或“##”开头，载入时会在那里截断", true);
 
   for (int k = 0; k < kMemberKindCount; ++k) {
     const MemberKind kind = static_cast<MemberKind>(k);
@@ -154,12 +173,12 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
     std::map<std::pair<std::string, std::string>, int> firstOfName;
     for (int r = 0; r < rows.RowCount(); ++r) {
       const TableRow& row = rows.Row(r);
-      const RowRole role = RoleOf(kind, row.key);
-      if (role == RowRole::Other || !Shipped(rows, role, r)) continue;
-      const std::string label = Label(role, kind, row);
+      const CheckedRole role = RoleOf(kind, row.key);
+      if (role == CheckedRole::Other || !Shipped(rows, role, r)) continue;
       auto add = [&](NameIssue issue, const std::string& what, int sameAs = -1,
                      bool inDescription = false) {
-        checks.push_back(NameCheck{issue, kind, r, sameAs, inDescription, label + "：" + what});
+        checks.push_back(
+            NameCheck{issue, kind, r, sameAs, inDescription, Label(role, kind, row) + "：" + what});
       };
       const std::string& name = row.name;
       auto found = lostByRow.find({kind, r});
@@ -170,8 +189,8 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
         auto [at, first] = firstOfName.emplace(std::make_pair(GroupOf(role, rows, r), name), r);
         if (!first) {
           const int other = at->second;
-          const char* same = role == RowRole::Member     ? "与"
-                             : role == RowRole::Constant ? "与同一枚举的"
+          const char* same = role == CheckedRole::Member     ? "与"
+                             : role == CheckedRole::Constant ? "与同一枚举的"
                                                          : "与同一成员的";
           add(NameIssue::SameName,
               std::string(same) + RoleName(role, kind) + " " + ShownKey(role, rows.Row(other).key) +
@@ -179,8 +198,11 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
               other);
         }
         if (HasInnerSpace(name)) add(NameIssue::Space, "名称中有空格");
-        if (char c = FirstPunctuation(name, lostInName))
-          add(NameIssue::Punctuation, std::string("名称中有 ASCII 标点“") + c + "”");
+        if (char c = FirstPunctuation(name, lostInName)) {
+          // Read back from a file, a "?" is most often a character GBK lacked.
+          add(NameIssue::Punctuation, c == '?' ? "名称中有“?”，可能是存不进GBK的字符变成的"
+                                               : std::string("名称中有 ASCII 标点“") + c + "”");
+        }
         if (static_cast<unsigned char>(name[0]) >= '0' &&
             static_cast<unsigned char>(name[0]) <= '9')
           add(NameIssue::LeadingDigit, "名称以数字开头");
@@ -193,7 +215,7 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
               -1, text->description);
       }
       // A constant's description cannot be edited in the window.
-      if (role != RowRole::Constant && IsEnglishOnly(row.description))
+      if (role != CheckedRole::Constant && IsEnglishOnly(row.description))
         add(NameIssue::EnglishDescription, "说明仍是英文", -1, true);
       if (HasMarkerLine(row.description))
         add(NameIssue::MarkerLine, "说明中有一行以“@@”或“##”开头，载入时会在那里截断", -1, true);

@@ -219,6 +219,9 @@ PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hook
                      found >= 0);
       if (found >= 0) {
         TableRow& row = kind.Row(found);
+        // A name the file holds is the user's, unless it is the very one
+        // the load proposed for the row: then it was never confirmed.
+        row.suggested = row.suggested && row.name == line.value;
         row.name = line.value;
         row.description = block.text;
         if (row.state != kUnsupported) row.state = state;

@@ -19,12 +19,16 @@ namespace ocx {
 enum ItemState : std::int8_t { kUnsupported = -1, kOff = 0, kOn = 1 };
 
 struct TableRow {
-  // Never changes once the row is in a table: the index holds it.
+  // Never changes once the row is in a table: the index finds rows by it.
   std::string key;
   std::string name;
   std::string description;
   const MemberInfo* member = nullptr;  // not owned; set on member rows
   ItemState state = kOn;
+  // The name is one the glossary proposed and the user has not confirmed:
+  // it goes into the package, never into the memory. Never set on an empty
+  // name; every name the user types clears it.
+  bool suggested = false;
 };
 
 class TranslationKind {
@@ -38,9 +42,7 @@ class TranslationKind {
   auto end() { return rows_.end(); }
 
   // The first row of exactly this key (byte for byte), or -1.
-  int FindRow(const std::string& key) const { return rows_.Find(key); }
   int FindRow(std::string_view key) const { return rows_.Find(key); }
-  int FindRow(const char* key) const { return rows_.Find(key); }
   // Room for `more` rows, so that adding them does not rehash the index.
   void Reserve(std::size_t more) { rows_.Reserve(more); }
   // Appends a row for a key that is not there yet; null when it is. The
@@ -81,6 +83,24 @@ class TranslationTable {
  private:
   std::array<TranslationKind, kMemberKindCount> kinds_;
 };
+
+// Confirms every proposed name of `rows`; the number confirmed.
+inline int AcceptSuggestions(TranslationKind& rows) {
+  int accepted = 0;
+  for (TableRow& row : rows) {
+    accepted += row.suggested;
+    row.suggested = false;
+  }
+  return accepted;
+}
+
+// The proposed names of every kind.
+inline int CountSuggestions(const TranslationTable& table) {
+  int n = 0;
+  for (const TranslationKind& kind : table)
+    for (const TableRow& row : kind) n += row.suggested;
+  return n;
+}
 
 // A loaded control and its rows: the rows point into the component's
 // models, so the two live and move together (a move keeps the members

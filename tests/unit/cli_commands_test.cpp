@@ -194,10 +194,23 @@ TEST_F(CliCommands, WrapWritesWhatTheWindowsSaveWritesAndFeedsTheMemory) {
     EXPECT_EQ(p.files.Get(kOut), expected);
     EXPECT_EQ(output.out, "已写出组件包装支持库 " + kOut + "（GaugeLib  " + kGaugeClsid +
                               "：常量 1 项，属性 1 项，事件 2 项，方法 1 项）\n"
-                              "已命名：属性 1/1，事件 0/1，方法 1/1，共 2/3\n");
+                              "其中 1 个中文名称是术语表的建议：已写入支持库，未记入翻译记忆"
+                              "（核对无误后可加 --accept-suggestions 记入）。\n"
+                              "已命名：属性 1/1，事件 0/1，方法 1/1（含建议 1），共 2/3（含建议 1）\n");
   }
-  // The memory was written back, with what the save taught it.
+  // The memory was written back with its own name; the glossary's stays out.
   EXPECT_NE(p.files.Get(kMemory).find("##Style = 外观"), std::string::npos);
+  EXPECT_EQ(p.files.Get(kMemory).find("复位"), std::string::npos);
+
+  // Accepted, the proposal is remembered too, and the package is the same.
+  EXPECT_EQ(Run({"wrap", kGaugeClsid, "-o", kOut, "--overwrite", "--accept-suggestions"}),
+            kExitDone);
+  EXPECT_EQ(p.files.Get(kOut), expected);
+  EXPECT_NE(output.out.find("术语表建议的 1 个中文名称已写入支持库，并记入翻译记忆。\n"
+                            "已命名：属性 1/1，事件 0/1，方法 1/1，共 2/3\n"),
+            std::string::npos)
+      << output.out;
+  EXPECT_NE(p.files.Get(kMemory).find("##Reset = 复位"), std::string::npos);
 
   // Without -o: the server's name with .opk, in the current folder.
   EXPECT_EQ(Run({"wrap", kGaugeClsid}), kExitDone);
@@ -244,8 +257,10 @@ TEST_F(CliCommands, CheckAndUpdateReportExactlyTheMembersAddedAndRemoved) {
                              "  过期 _DGauge.Blink\n"
                              "  缺少 _DGauge.Reset\n";
   EXPECT_EQ(Run({"check", kOut}), kExitStale);
+  // The control's own English description is still the component's.
   EXPECT_EQ(output.out, report + "有 2 项过期、1 项缺少：可用 ocxwrap update 更新。\n" +
-                            "已命名：属性 1/1，事件 1/1，方法 0/1，共 2/3\n");
+                            "已命名：属性 1/1，事件 1/1，方法 0/1，共 2/3\n" +
+                            "名称检查：1 项（只是提醒）\n  组件“GaugeLib”：说明仍是英文\n");
   EXPECT_EQ(output.err, "");
 
   // update: the new member takes what the memory knows, the stale ones go,
@@ -271,6 +286,35 @@ TEST_F(CliCommands, CheckAndUpdateReportExactlyTheMembersAddedAndRemoved) {
   EXPECT_EQ(p.files.Get(updated), text);
 }
 
+// Names the glossary proposed go into the package and never into the
+// memory, a fresh wrap's or an update's, unless they are accepted; loaded
+// again, such a name is still a proposal.
+TEST_F(CliCommands, ProposedNamesStayOutOfTheMemoryUntilAccepted) {
+  GaugeControl gauge(p);
+  p.files.Put(kGlossary, "##style = 样式\r\n\r\n\r\n##reset = 复位\r\n\r\n\r\n");
+  const std::string proposals = "其中 2 个中文名称是术语表的建议";
+  EXPECT_EQ(Run({"wrap", kGaugeClsid, "-o", kOut}), kExitDone) << output.err;
+  EXPECT_NE(output.out.find(proposals), std::string::npos) << output.out;
+  EXPECT_NE(p.files.Get(kOut).find("_DGauge.Style = 样式"), std::string::npos);
+  EXPECT_EQ(p.files.Get(kMemory), "");  // the gauge has no stock member: nothing at all
+
+  EXPECT_EQ(Run({"check", kOut}), kExitDone);
+  EXPECT_NE(output.out.find("已命名：属性 1/1（含建议 1），"), std::string::npos) << output.out;
+  EXPECT_EQ(Run({"update", kOut}), kExitDone);
+  EXPECT_NE(output.out.find(proposals), std::string::npos) << output.out;
+  EXPECT_EQ(p.files.Get(kMemory), "");
+
+  EXPECT_EQ(Run({"update", kOut, "--accept-suggestions"}), kExitDone);
+  EXPECT_NE(output.out.find("术语表建议的 2 个中文名称已写入支持库，并记入翻译记忆。"),
+            std::string::npos)
+      << output.out;
+  EXPECT_NE(p.files.Get(kMemory).find("##Style = 样式"), std::string::npos);
+  EXPECT_NE(p.files.Get(kMemory).find("##Reset = 复位"), std::string::npos);
+  // Now the memory's own: no proposal is left to report.
+  EXPECT_EQ(Run({"check", kOut}), kExitDone);
+  EXPECT_EQ(output.out.find("含建议"), std::string::npos) << output.out;
+}
+
 // check lists what the names would trip on after the comparison, and the
 // exit code stays what the comparison says.
 TEST_F(CliCommands, CheckListsTheNamesTheHostWouldTripOnWithoutChangingTheExitCode) {
@@ -289,7 +333,8 @@ TEST_F(CliCommands, CheckListsTheNamesTheHostWouldTripOnWithoutChangingTheExitCo
   EXPECT_EQ(Run({"check", kOut}), kExitDone);
   const std::string tail = output.out.substr(output.out.find("名称检查"));
   EXPECT_EQ(tail,
-            "名称检查：2 项（只是提醒）\n"
+            "名称检查：3 项（只是提醒）\n"
+            "  组件“GaugeLib”：说明仍是英文\n"
             "  参数 Changed.NewValue“3值”：名称以数字开头\n"
             "  方法 Reset“复 位”：名称中有空格\n");
   // Members of two kinds may share a name.
