@@ -22,7 +22,7 @@ ItemInfoDialog::ItemInfoDialog(ItemInfoMode mode, std::vector<InfoItem> items, i
 
 std::string ItemInfoDialog::DialogItemText(int t) const {
   const InfoItem& item = items_[static_cast<std::size_t>(t)];
-  std::string text = ShortName(item.key);
+  std::string text = item.shortKey;
   if (!item.name.empty()) text += "  中文名: " + item.name;
   return BoundedItemText(text);
 }
@@ -75,7 +75,7 @@ void ItemInfoDialog::OnListSelChange() {
   if (i < 0) return;
   UpdateGuard guard(updateGuard_);
   const InfoItem& item = items_[static_cast<std::size_t>(i)];
-  const std::string name = item.name.empty() ? ShortName(item.key) : item.name;
+  const std::string name = item.name.empty() ? item.shortKey : item.name;
   // Long texts are shown in part, read-only, and kept whole in the items.
   nameInPart_ = ShowEditText(window, IDC_INFO_NAME, name, EditLines::Single);
   if (mode_ == ItemInfoMode::Parameters)

@@ -13,7 +13,7 @@ namespace ocx {
 
 // One item of the dialog's list as the user edits it.
 struct InfoItem {
-  std::string key;
+  std::string shortKey;  // the parameter's or constant's own name
   std::string name;
   std::string description;
 };

@@ -52,8 +52,8 @@ class MemberPage {
   // own name begins with what was typed in one go.
   void OnListTyped(DialogWindow& window, const UiInput& input);
 
-  // The list text of row `row`; returns -1 when the row is no list item,
-  // else the number of parameter rows after it.
+  // The list text of row `row`; returns -1 when the row is no list item
+  // (no member row), else the number of its parameter rows.
   int MemberItemText(MemberKind kind, int row, std::string* text) const;
 
  private:

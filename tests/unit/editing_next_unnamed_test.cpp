@@ -16,10 +16,10 @@ class NextUnnamedTest : public EditingTest {
   // ★Font, Hidden (off), Size. Events: Click. Methods: Go (named, one of
   // its two parameters unnamed), ★Raw, Stop (named, no parameters).
   void BuildComponent() {
-    TypeNode& style = types.Enum("Style").Constant("flat").Constant("round");
+    AddRow(K::Constant, "Style.flat", kOn, "平");
+    AddRow(K::Constant, "Style.round");
     AddRow(K::Property, "I.Color", kOn, "颜色");
-    MemberInfo& look = NewProperty("Look", &style);
-    AddRow(K::Property, "I.Look", kOn, "外观", "", &look);
+    AddProperty("I.Look", AddEnumeration("Style", 2, {"Style.flat", "Style.round"}), {}, "外观");
     AddRow(K::Property, "I.Font", kUnsupported);
     AddRow(K::Property, "I.Hidden", kOff);
     AddRow(K::Property, "I.Size");
@@ -30,8 +30,6 @@ class NextUnnamedTest : public EditingTest {
     AddRow(K::Method, "I.Go.far");
     AddRow(K::Method, "I.Raw", kUnsupported);
     AddRow(K::Method, "I.Stop", kOn, "停止");
-    AddRow(K::Constant, "Style.flat", kOn, "平");
-    AddRow(K::Constant, "Style.round");
   }
   void NameRow(K kind, int row, const std::string& name) { Rows(kind).Row(row).name = name; }
   std::string Progress() const { return window->Text(IDC_MEMBER_PROGRESS); }
