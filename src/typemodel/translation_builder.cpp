@@ -115,7 +115,8 @@ bool AddEnumerationRows(const InterfaceModel& properties, TranslationTable& tabl
     const MemberInfo* m = owners.Row(r).member;
     if (m == nullptr || properties.members.empty()) continue;
     const auto at = m - properties.members.data();
-    if (at >= 0 && static_cast<std::size_t>(at) < rowOf.size()) rowOf[static_cast<std::size_t>(at)] = r;
+    if (at >= 0 && static_cast<std::size_t>(at) < rowOf.size())
+      rowOf[static_cast<std::size_t>(at)] = r;
   }
   // An enumeration that many properties share is walked in full once: a
   // later walk of the same reference through the same interface can only

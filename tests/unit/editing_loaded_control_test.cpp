@@ -94,7 +94,8 @@ TEST(EditingALoadedControl, ItsDocumentIsEditedOnTheMemberPage) {
   const TranslationKind& constants = host.doc.table[MemberKind::Constant];
   EXPECT_EQ(constants.Row(constants.FindRow("GaugeStyle.gsFlat")).name, "平");
   for (int call = 0; call < kTypeCallCount; ++call)
-    EXPECT_EQ(tb.Calls(static_cast<TypeCall>(call)), 0) << TypeCallName(static_cast<TypeCall>(call));
+    EXPECT_EQ(tb.Calls(static_cast<TypeCall>(call)), 0)
+        << TypeCallName(static_cast<TypeCall>(call));
 }
 
 }  // namespace

@@ -139,9 +139,12 @@ TEST_F(TranslationTableTest, RowsKnowTheirRoleParentAndOwnName) {
   // constant rows, but its count and the information button stay.
   const TranslationTable& table = doc.table;
   ASSERT_EQ(table.EnumerationCount(), 2);
-  const TableRow& styleRow = Rows(MemberKind::Property).Row(Row(MemberKind::Property, "_DGauge.Style"));
-  const TableRow& kindRow = Rows(MemberKind::Property).Row(Row(MemberKind::Property, "_DGauge.Kind"));
-  const TableRow& sizeRow = Rows(MemberKind::Property).Row(Row(MemberKind::Property, "_DGauge.Size"));
+  const TableRow& styleRow =
+      Rows(MemberKind::Property).Row(Row(MemberKind::Property, "_DGauge.Style"));
+  const TableRow& kindRow =
+      Rows(MemberKind::Property).Row(Row(MemberKind::Property, "_DGauge.Kind"));
+  const TableRow& sizeRow =
+      Rows(MemberKind::Property).Row(Row(MemberKind::Property, "_DGauge.Size"));
   ASSERT_GE(styleRow.enumeration, 0);
   ASSERT_GE(kindRow.enumeration, 0);
   EXPECT_EQ(styleRow.enumerations, std::vector<int>{styleRow.enumeration});

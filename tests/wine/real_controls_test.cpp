@@ -506,7 +506,7 @@ std::string NamedByAsking(const MemberInfo& m, TypeInfo& typeInfo, bool method) 
   if (Failed(typeInfo.GetNames(m.memberId, static_cast<unsigned>(m.ParamCount() + 1), &names)))
     return "(GetNames failed)";
   names.resize(static_cast<std::size_t>(m.ParamCount() + 1));
-  const char* prefix = !method                                     ? ""
+  const char* prefix = !method                                 ? ""
                        : m.invokeKind == INVOKE_PROPERTYGET    ? "get_"
                        : m.invokeKind == INVOKE_PROPERTYPUT    ? "put_"
                        : m.invokeKind == INVOKE_PROPERTYPUTREF ? "putref_"
@@ -521,9 +521,9 @@ std::string NamedByAsking(const MemberInfo& m, TypeInfo& typeInfo, bool method) 
 // description: each model's interface is asked in `library`.
 std::vector<std::string> NamedOtherwise(const ComponentInfo& component, ITypeLib* library) {
   std::vector<std::string> differ;
-  const std::pair<const InterfaceModel*, bool> models[] = {
-      {&component.methodModel, true}, {&component.propertyModel, false},
-      {&component.eventModel, false}};
+  const std::pair<const InterfaceModel*, bool> models[] = {{&component.methodModel, true},
+                                                           {&component.propertyModel, false},
+                                                           {&component.eventModel, false}};
   for (const auto& [model, method] : models) {
     if (model->members.empty()) continue;
     ITypeInfo* raw = nullptr;
