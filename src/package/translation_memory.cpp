@@ -1,5 +1,6 @@
 #include "package/translation_memory.h"
 
+#include <memory>
 #include <new>
 
 #include "package/text_helpers.h"
@@ -13,7 +14,8 @@ bool MemoryEntries::AddIfNew(std::string_view key, std::string_view name,
   return entries_
       .FindOrAppend(key,
                     [&] {
-                      return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
+                      return MemoryEntry{std::string(key), std::string(name),
+                                         std::string(description)};
                     })
       .second;
 }
@@ -22,21 +24,29 @@ bool MemoryEntries::Merge(std::string_view key, std::string_view name,
                           std::string_view description) {
   if (name.empty() && description.empty()) return false;
   auto [found, added] = entries_.FindOrAppend(key, [&] {
-    return MemoryEntry{key, entries_.Keep(name), entries_.Keep(description)};
+    return MemoryEntry{std::string(key), std::string(name), std::string(description)};
   });
   if (added) return true;
   MemoryEntry& entry = *found;
   // Copies first, so that running out of room leaves the entry as it was;
-  // saving the same package again teaches nothing new: no copies then. A
-  // replaced text stays in the pool until the list is emptied.
+  // saving the same package again teaches nothing new: no copies then.
   const bool renamed = entry.name != name;
   const bool redescribed = entry.description != description;
-  const std::string_view newName = renamed ? entries_.Keep(name) : entry.name;
-  const std::string_view newDescription =
-      redescribed ? entries_.Keep(description) : entry.description;
-  entry.name = newName;
-  entry.description = newDescription;
-  return renamed || redescribed;
+  if (!renamed && !redescribed) return false;
+  std::string newName(name);
+  std::string newDescription(description);
+  entry.name.swap(newName);
+  entry.description.swap(newDescription);
+  return true;
+}
+
+void MemoryEntries::TakeBack(int found, std::string name, std::string description) noexcept {
+  if (found < 0) {
+    entries_.DropLast();
+    return;
+  }
+  entries_[found].name.swap(name);
+  entries_[found].description.swap(description);
 }
 
 void ParseMemoryText(std::string text, MemoryEntries& entries) {
@@ -142,8 +152,7 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   path_ = path;
   entries_.Clear();
   fileUnreadable_ = false;
-  rememberedThisRun_.Clear();
-  taught_ = false;
+  changes_.Clear();
   std::string source = path_;
   if (!FileExists(files_, source)) source = seedPath;
   if (source.empty() || !FileExists(files_, source)) return;
@@ -170,26 +179,62 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   fileUnreadable_ = true;
 }
 
+namespace {
+
+// Writers hold the lock only to read, merge and write one file: a wait this
+// long means the other one hangs.
+constexpr int kLockWaitMilliseconds = 10000;
+
+}  // namespace
+
+bool TranslationMemory::MergedWithFile(MemoryEntries& merged) {
+  MemoryEntries onDisk;
+  const MemoryEntries* base = &entries_;
+  if (FileExists(files_, path_)) {
+    const FileRead read = ReadEntries(path_, onDisk);
+    if (read == FileRead::Read) {
+      base = &onDisk;
+    } else if (fileUnreadable_) {
+      // Nothing could be read from it at start-up either: leave it as it is.
+      return false;
+    } else if (read == FileRead::Unreadable) {
+      notices_.push_back(UnreadableFileNotice("翻译记忆文件", path_) + "本次记忆的翻译没有保存。");
+      return false;
+    } else if (!SetAside()) {
+      // Another program wrote something this one cannot read: keep it.
+      notices_.push_back("翻译记忆文件 " + path_ +
+                         " 已被改成读不出翻译的内容，也无法改名保留；本次记忆的翻译没有保存。");
+      return false;
+    }
+  }
+  changes_.ApplyTo(*base, merged);
+  return true;
+}
+
 bool TranslationMemory::Save() try {
   if (path_.empty()) return false;
-  MemoryEntries merged;
-  const MemoryEntries* entries = &entries_;
-  const bool exists = FileExists(files_, path_);
-  if (fileUnreadable_ && exists) {
-    // Our entries lack whatever the file holds: writing them alone would
-    // wipe it. Merge this run's entries into the file's instead, or leave
-    // a file nothing can be read from as it is.
-    if (ReadEntries(path_, merged) != FileRead::Read) return false;
-    for (const MemoryEntry& entry : rememberedThisRun_)
-      merged.Merge(entry.key, entry.name, entry.description);
-    entries = &merged;
+  // Without a lock file (a folder that allows none) the file is written as
+  // it always was: merged, but not in turn with others.
+  std::unique_ptr<FileLock> lock;
+  if (files_.Lock(path_ + ".lock", kLockWaitMilliseconds, &lock) == LockOutcome::Busy) {
+    notices_.push_back("翻译记忆文件 " + path_ + " 正由另一个程序写入，等了 " +
+                       std::to_string(kLockWaitMilliseconds / 1000) +
+                       " 秒仍未轮到；本次记忆的翻译没有保存。");
+    return false;
   }
+  MemoryEntries merged;
+  if (!MergedWithFile(merged)) return false;
   // The file as it was stays beside the new one where it can; the new one
   // replaces it in one step either way, so nothing is lost without it.
   const std::string backup = path_ + ".bak";
-  if (exists && !files_.Copy(path_, backup))
+  if (FileExists(files_, path_) && !files_.Copy(path_, backup))
     notices_.push_back("无法写出翻译记忆的备份文件 " + backup + "，翻译记忆照常保存。");
-  return files_.ReplaceWith(path_, WriteMemoryText(*entries));
+  if (!files_.ReplaceWith(path_, WriteMemoryText(merged))) return false;
+  // What others wrote is this run's memory now too.
+  entries_ = std::move(merged);
+  changes_.Clear();
+  fileUnreadable_ = false;
+  return true;
 } catch (const std::bad_alloc&) {
   return false;  // the file stays as it was
 }
@@ -197,13 +242,31 @@ bool TranslationMemory::Save() try {
 void TranslationMemory::Remember(std::string_view key, const std::string& name,
                                  const std::string& description) {
   if (name.empty() && description.empty()) return;
-  // Saving names the memory already holds teaches nothing that a failed
-  // write could lose.
-  if (entries_.Merge(key, name, description)) taught_ = true;
-  // Kept only while the file's own entries are missing from the list.
-  // Merged as into the list: a key remembered again keeps its first place
-  // and takes the last texts, as merging each in turn into the file would.
-  if (fileUnreadable_) rememberedThisRun_.Merge(key, name, description);
+  // Saving names the memory already holds changes nothing: another
+  // program's later change of that key then stands.
+  const int found = entries_.Find(key);
+  std::string oldName, oldDescription;
+  if (found >= 0) {
+    const MemoryEntry& entry = entries_.Entry(found);
+    if (entry.name == name && entry.description == description) return;
+    oldName = entry.name;
+    oldDescription = entry.description;
+  }
+  // The entry and the change both, or neither.
+  if (!entries_.Merge(key, name, description)) return;
+  try {
+    changes_.Set(key, name, description);
+  } catch (...) {
+    entries_.TakeBack(found, std::move(oldName), std::move(oldDescription));
+    throw;
+  }
+}
+
+void TranslationMemory::Apply(const MemoryChanges& changes) {
+  MemoryEntries applied;
+  changes.ApplyTo(entries_, applied);
+  entries_ = std::move(applied);
+  changes_.Absorb(changes);
 }
 
 bool TranslationMemory::Suggest(const std::string& shortKey, std::string* name,
@@ -216,6 +279,16 @@ bool TranslationMemory::Suggest(const std::string& shortKey, std::string* name,
   *name = entry.name;
   *description = entry.description;
   return true;
+}
+
+bool SaveMemoryChanges(FileSystemPort& files, SystemPort& system, const std::string& path,
+                       const MemoryChanges& changes, std::vector<std::string>* notices) {
+  TranslationMemory memory(files, system);
+  memory.Open(path);
+  memory.Apply(changes);
+  const bool saved = memory.Save();
+  for (std::string& notice : memory.TakeNotices()) notices->push_back(std::move(notice));
+  return saved;
 }
 
 }  // namespace ocx

@@ -8,19 +8,17 @@
 #include <vector>
 
 #include "base/keyed_list.h"
+#include "package/memory_changes.h"
 #include "platform/file_port.h"
 #include "platform/system_port.h"
 #include "typemodel/load_control.h"
 
 namespace ocx {
 
-// Views of the texts' copies in the list's own pool, which last as long as
-// its entries: an entry is three views, and a memory of many entries is a
-// few blocks in place of three texts each.
 struct MemoryEntry {
-  std::string_view key;  // never changes once the entry is in a list: the index views it
-  std::string_view name;
-  std::string_view description;
+  std::string key;  // never changes once the entry is in a list: the index holds it
+  std::string name;
+  std::string description;
 };
 
 // The entries of a memory file in list order, with an index of the keys so
@@ -32,13 +30,18 @@ class MemoryEntries {
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
   // Index of the entry with exactly this key (byte for byte), or -1.
+  int Find(const std::string& key) const { return entries_.Find(key); }
   int Find(std::string_view key) const { return entries_.Find(key); }
+  int Find(const char* key) const { return entries_.Find(key); }
   // Appends an entry unless its key is there already (the first one wins).
   bool AddIfNew(std::string_view key, std::string_view name, std::string_view description);
   // Replaces the entry of that key, or appends one; nothing when the name
   // and the description are both empty. Either all of it happens or nothing.
   // True when an entry was added or changed.
   bool Merge(std::string_view key, std::string_view name, std::string_view description);
+  // Undoes a Merge that returned true: the entry at `found` gets its texts
+  // back, or, for found < 0, the entry it appended goes.
+  void TakeBack(int found, std::string name, std::string description) noexcept;
   // Room for this many more entries without the index growing on the way.
   void Reserve(std::size_t more) { entries_.Reserve(more); }
   void Clear() { entries_.Clear(); }
@@ -65,11 +68,14 @@ MemoryLocation LocateMemory(FileSystemPort& files, SystemPort& system);
 std::string MemoryMovedNotice(const MemoryLocation& location);
 
 // The memory of one run of the program. It never stands in the user's way,
-// and whatever a file holds is never lost to a write: a file that cannot be
-// read is merged into at exit or left as it is, one that yields no entry is
-// kept under another name, and the file before each replacement is kept as
-// "<name>.bak". What the user should know about it is collected as notices,
-// each said once by the window or the console.
+// and whatever a file holds is never lost to a write: saving merges what
+// this run changed into the file as it is on disk then (other programs may
+// have written it meanwhile), a file that cannot be read is merged into or
+// left as it is, one that yields no entry is kept under another name, and
+// the file before each replacement is kept as "<name>.bak". Writers take
+// turns through a lock file beside the memory ("<name>.lock"). What the user
+// should know about it is collected as notices, each said once by the
+// window or the console.
 class TranslationMemory : public NameSuggestions {
  public:
   TranslationMemory(FileSystemPort& files, SystemPort& system) : files_(files), system_(system) {}
@@ -78,17 +84,23 @@ class TranslationMemory : public NameSuggestions {
   // `seedPath`), in whatever encoding an editor saved it; Save writes `path`.
   void Open(const std::string& path, const std::string& seedPath = std::string());
   void Open(const MemoryLocation& location) { Open(location.path, location.seedPath); }
-  // Writes the entries back, without wiping what a file that could not be
-  // read at start-up holds; false when nothing could be written. A .bak
-  // that cannot be written is a notice, and the save goes on.
+  // Merges this run's changes into the file as it is now, under the lock
+  // (waiting a few seconds at most for another writer), and takes in what
+  // others wrote; false when nothing could be written, the changes then
+  // kept for a later try. A .bak that cannot be written is a notice, and
+  // the save goes on.
   bool Save();
-  // True once this run has remembered something the memory did not hold: a
-  // failed save then loses it.
-  bool Taught() const { return taught_; }
+  // True while this run has changes that no save has written yet: a failed
+  // save then loses them.
+  bool Taught() const { return !changes_.Empty(); }
   // The notices since the last call, in the order they arose.
   std::vector<std::string> TakeNotices() { return std::move(notices_); }
   // What a saved package teaches: the name and description of a short key.
+  // Only what differs from the memory is a change of this run.
   void Remember(std::string_view key, const std::string& name, const std::string& description);
+  // Changes made elsewhere (the memory's own editor), in effect at once and
+  // written by the next Save.
+  void Apply(const MemoryChanges& changes);
   void Reserve(std::size_t more) { entries_.Reserve(more); }
 
   bool Suggest(const std::string& shortKey, std::string* name,
@@ -105,18 +117,28 @@ class TranslationMemory : public NameSuggestions {
   // Moves a file that yields no entry out of the way under a free name that
   // says what it is; false when it has to stay where it is.
   bool SetAside();
+  // The entries the save writes: this run's changes applied to the file as
+  // it is now, or to the entries of the run where there is no file; false,
+  // with a notice, when the file is there but cannot be merged into.
+  bool MergedWithFile(MemoryEntries& merged);
 
   FileSystemPort& files_;
   SystemPort& system_;
   std::string path_;
   MemoryEntries entries_;
   // Whether the file existed but could not be read (or yielded nothing) at
-  // start-up, and what this run remembered since then; together they let
-  // the file be written back at exit without wiping the entries it holds.
+  // start-up: its entries are then missing from `entries_`.
   bool fileUnreadable_ = false;
-  MemoryEntries rememberedThisRun_;
+  // What this run changed and no save has written yet.
+  MemoryChanges changes_;
   std::vector<std::string> notices_;
-  bool taught_ = false;
 };
+
+// Writes `changes` into the memory file at `path` as a run's save would
+// (merged into the file as it is then, under the lock, with the .bak); for
+// an edit of the memory itself, outside any run. The notices of reading
+// and writing are appended to `notices`; false when nothing was written.
+bool SaveMemoryChanges(FileSystemPort& files, SystemPort& system, const std::string& path,
+                       const MemoryChanges& changes, std::vector<std::string>* notices);
 
 }  // namespace ocx

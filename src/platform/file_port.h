@@ -3,10 +3,24 @@
 // from the current folder, by every operation alike.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ocx {
+
+// A hold on a lock file, given up when destroyed, or by the system when the
+// process that holds it ends, however it ends.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
+enum class LockOutcome {
+  Held,        // the lock is this process's until the FileLock goes
+  Busy,        // another holder kept it for the whole wait
+  Unavailable  // no lock file can be made there (no such folder, no right to write)
+};
 
 class FileSystemPort {
  public:
@@ -46,6 +60,13 @@ class FileSystemPort {
   virtual bool MakeFolder(const std::string& folder) = 0;
   // True when `folder` (with or without its last backslash) is an existing folder.
   virtual bool FolderExists(const std::string& folder) = 0;
+  // Takes the lock file `path` for this process alone, waiting up to
+  // `waitMilliseconds` while another holder has it; `lock` gets the hold
+  // when the outcome is Held. A file left behind by a holder that ended is
+  // taken over; a hold given up leaves no file behind. A second Lock of the
+  // same path by this process is Busy as for any other holder.
+  virtual LockOutcome Lock(const std::string& path, int waitMilliseconds,
+                           std::unique_ptr<FileLock>* lock) = 0;
 };
 
 }  // namespace ocx

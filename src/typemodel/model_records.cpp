@@ -19,17 +19,8 @@ void MemberInfo::Clear() {
   typeInfo.Reset();
 }
 
-InterfaceModel& InterfaceModel::operator=(InterfaceModel&& other) noexcept {
-  members = std::move(other.members);
-  paramPool = std::move(other.paramPool);
-  iid = other.iid;
-  name = std::move(other.name);
-  return *this;
-}
-
 void InterfaceModel::Clear() {
   members.clear();
-  paramPool.reset();
   iid = Guid();
   name.clear();
 }

@@ -5,14 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "base/recycled_blocks.h"
 #include "platform/type_info_port.h"
 
 namespace ocx {
@@ -41,25 +38,8 @@ struct TypeSpec {
 // Same vt and the same Font and Picture bits; nothing else is compared.
 bool SameType(const TypeSpec& a, const TypeSpec& b);
 
-// A parameter's name is kept where its member list's storage comes from
-// (one pool per interface), so a long name costs no allocation of its own.
 struct ParamInfo {
-  using allocator_type = std::pmr::polymorphic_allocator<char>;
-
-  ParamInfo() = default;
-  explicit ParamInfo(const allocator_type& pool) : name(pool) {}
-  ParamInfo(const ParamInfo& other, const allocator_type& pool)
-      : name(other.name, pool), type(other.type), defaultValue(other.defaultValue) {}
-  ParamInfo(ParamInfo&& other, const allocator_type& pool)
-      : name(std::move(other.name), pool),
-        type(other.type),
-        defaultValue(std::move(other.defaultValue)) {}
-  ParamInfo(const ParamInfo&) = default;
-  ParamInfo(ParamInfo&&) = default;
-  ParamInfo& operator=(const ParamInfo&) = default;
-  ParamInfo& operator=(ParamInfo&&) = default;
-
-  std::pmr::string name;
+  std::string name;
   TypeSpec type;
   // The value given for an omitted argument; meaningful only when
   // type.flags has kTypeHasDefault.
@@ -67,15 +47,10 @@ struct ParamInfo {
 };
 
 struct MemberInfo {
-  MemberInfo() = default;
-  // The name's and the parameter list's storage come from `pool`.
-  explicit MemberInfo(std::pmr::memory_resource* pool)
-      : name(pool), params(pool), description(pool) {}
-
-  std::pmr::string name;
+  std::string name;
   MemberId memberId = -1;
   int invokeKind = 0;
-  std::pmr::vector<ParamInfo> params;
+  std::vector<ParamInfo> params;
   std::int16_t optionalCount = 0;
   TypeSpec returnType;
   // The type description the member was read from, held while the load
@@ -84,7 +59,7 @@ struct MemberInfo {
   // The member's documentation string, where it came with the name: a
   // member without parameters has that one name, which the call for its
   // documentation gives as well. Rows take it from here when `described`.
-  std::pmr::string description;
+  std::string description;
   bool described = false;
 
   // Destroys the parameters, forgets the description and gives the
@@ -95,28 +70,14 @@ struct MemberInfo {
 };
 
 struct InterfaceModel {
-  InterfaceModel() = default;
-  InterfaceModel(InterfaceModel&&) = default;
-  // The old members go before the pool their parameters came from.
-  InterfaceModel& operator=(InterfaceModel&& other) noexcept;
-
-  // The members' long names and parameter lists, taken from one pool in
-  // place of a block each (a control has hundreds of members); shared with the model the
-  // properties move to. Declared before the members, so that it outlives
-  // them.
-  std::shared_ptr<std::pmr::monotonic_buffer_resource> paramPool;
-  // Held by value in one block, reserved from the type's counts before the
-  // read: the rows point at them, so nothing is added once rows are built.
-  std::pmr::vector<MemberInfo> members{RecycledBlocks()};
+  // The table's member rows point at these: a load fills the list whole
+  // before the rows are built, and a move of the model keeps them in place.
+  std::vector<MemberInfo> members;
   Guid iid;
   std::string name;
 
   // Destroys every member, zeroes iid and empties name.
   void Clear();
-  // Where new members' parameter lists come from.
-  std::pmr::memory_resource* ParamResource() const {
-    return paramPool ? paramPool.get() : std::pmr::get_default_resource();
-  }
   int MemberCount() const { return static_cast<int>(members.size()); }
   const MemberInfo* Member(int index) const { return &members[static_cast<std::size_t>(index)]; }
   MemberInfo* Member(int index) { return &members[static_cast<std::size_t>(index)]; }

@@ -65,6 +65,7 @@ bool ReadEnumeration(TypeInfo& e, int index, TranslationKind& rows, EnumerationI
   // The new rows get the fallback's names once the prefix the enumeration's
   // constants share is known.
   std::vector<std::string> constants;
+  // Rows by their place: a row lasts only until the next is added.
   std::vector<std::pair<int, std::size_t>> unnamed;
   for (unsigned k = 0; k < attr->cVars; ++k) {
     MemberId memid;
@@ -190,7 +191,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       if (row->name.empty()) StockName(m.memberId, &row->name);
       if (row->description.empty()) {
         if (m.described)
-          row->description.assign(m.description.data(), m.description.size());
+          row->description = m.description;
         else
           MemberDocStringInto(typeInfo, m.memberId, row->description);
       }

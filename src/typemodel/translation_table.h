@@ -7,14 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/keyed_list.h"
-#include "base/recycled_blocks.h"
 #include "typemodel/model_records.h"
 
 namespace ocx {
@@ -26,9 +24,8 @@ enum ItemState : std::int8_t { kUnsupported = -1, kOff = 0, kOn = 1 };
 enum class RowRole : std::int8_t { Member, Parameter, Constant };
 
 struct TableRow {
-  // Once the row is in a table, a view of the table's own copy, which lasts
-  // as long as the table's rows; it never changes, the index views it.
-  std::string_view key;
+  // Never changes once the row is in a table: the index holds it.
+  std::string key;
   std::string name;
   std::string description;
   const MemberInfo* member = nullptr;  // not owned; set on member rows
@@ -68,10 +65,6 @@ struct EnumerationInfo {
 
 class TranslationKind {
  public:
-  // The rows come from the blocks loads give back, or from `resource`.
-  TranslationKind() = default;
-  explicit TranslationKind(std::pmr::memory_resource* resource) : rows_(resource) {}
-
   int RowCount() const { return rows_.Count(); }
   const TableRow& Row(int row) const { return rows_[row]; }
   TableRow& Row(int row) { return rows_[row]; }
@@ -81,14 +74,18 @@ class TranslationKind {
   auto end() { return rows_.end(); }
 
   // The first row of exactly this key (byte for byte), or -1.
+  int FindRow(const std::string& key) const { return rows_.Find(key); }
   int FindRow(std::string_view key) const { return rows_.Find(key); }
-  // Room in the index for `more` keys, so that adding them does not rehash.
+  int FindRow(const char* key) const { return rows_.Find(key); }
+  // Room for `more` rows, so that adding them does not rehash the index.
   void Reserve(std::size_t more) { rows_.Reserve(more); }
-  // Appends a row for a key that is not there yet; null when it is.
-  TableRow* AddUnique(std::string_view key) { return rows_.AddUniqueKey(key); }
-  // The same for the key the parts make joined, with no key built first.
+  // Appends a row for a key that is not there yet; null when it is. The
+  // row lasts until the next row is added.
+  TableRow* AddUnique(std::string key) { return rows_.AddUniqueKey(std::move(key)); }
+  TableRow* AddUnique(const char* key) { return rows_.AddUniqueKey(key); }
+  // The same for the key the parts make joined.
   TableRow* AddUnique(std::initializer_list<std::string_view> parts) {
-    return rows_.AddUniqueJoined(parts);
+    return rows_.AddUniqueKey(JoinedKey(parts));
   }
   // Appends a row whatever its key; an equal key that came first keeps the
   // index (hand-edited files may repeat a key).
@@ -96,8 +93,7 @@ class TranslationKind {
   void Clear() { rows_.Clear(); }
 
  private:
-  // Built anew at every load: from the blocks the last load gave back.
-  KeyedList<TableRow, &TableRow::key> rows_{RecycledBlocks()};
+  KeyedList<TableRow, &TableRow::key> rows_;
 };
 
 class TranslationTable {
@@ -136,20 +132,18 @@ class TranslationTable {
 };
 
 // A loaded control and its rows: the rows point into the component's
-// models, so the two live and move together.
+// models, so the two live and move together (a move keeps the members
+// where they are); a copy's rows would point into the original, so there
+// is none.
 struct Document {
   ComponentInfo component;
   TranslationTable table;
 
   Document() = default;
   Document(Document&&) = default;
-  Document& operator=(Document&& other) noexcept {
-    table.Clear();  // its rows point into the models about to go
-    component = std::move(other.component);
-    table = std::move(other.table);
-    return *this;
-  }
-  ~Document() { table.Clear(); }
+  Document& operator=(Document&&) = default;
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
 
   // Forgets the control: nothing loaded, nothing to save.
   void Clear() { *this = Document(); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory_resource>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,13 +37,6 @@ bool IsAccessor(int invokeKind) {
          invokeKind == INVOKE_PROPERTYPUTREF;
 }
 
-// Within the room reserved from the type's counts, so that no member moves.
-MemberInfo* Append(InterfaceModel& model) {
-  if (model.members.size() == model.members.capacity()) return nullptr;
-  model.members.emplace_back(model.ParamResource());
-  return &model.members.back();
-}
-
 // The first function of each identifier an interface declares, by the place
 // of the member read for it (or kNotRead for one that was skipped): open
 // addressing in one block, for the few hundred functions of an interface.
@@ -54,7 +46,7 @@ class FirstFunctions {
   static constexpr int kNew = -2;
 
   // Room for `functions` identifiers; none keeps nothing and finds nothing.
-  explicit FirstFunctions(std::size_t functions) : slots_(RecycledBlocks()) {
+  explicit FirstFunctions(std::size_t functions) {
     if (functions == 0) return;
     std::size_t size = 16;
     while (size < 2 * functions) size *= 2;
@@ -81,7 +73,7 @@ class FirstFunctions {
     int place = kNotRead;
     bool used = false;
   };
-  std::pmr::vector<Slot> slots_;
+  std::vector<Slot> slots_;
 };
 
 // "参数" followed by `place` in decimal, written into `buffer`.
@@ -163,20 +155,14 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
   model.iid = attr->guid;
   model.name = TypeName(typeInfo);
   model.members.reserve(static_cast<std::size_t>(attr->cFuncs) + 2u * attr->cVars);
-  // About one parameter a member to start with; the pool grows as it must.
-  model.paramPool = std::make_shared<std::pmr::monotonic_buffer_resource>(
-      (static_cast<std::size_t>(attr->cFuncs) + attr->cVars + 1) * sizeof(ParamInfo),
-      RecycledBlocks());
 
   // The functions' keys, sorted once they are all read; the variables'
   // own keys, which they may repeat, in a set beside them. Only variables
   // are looked up: an interface without any keeps no keys.
   const bool readsVariables = propertyModel && attr->cVars > 0;
-  std::pmr::vector<std::uint64_t> functionKeys(RecycledBlocks());
+  std::vector<std::uint64_t> functionKeys;
   if (readsVariables) functionKeys.reserve(attr->cFuncs);
-  // Their nodes come from one pool, given back whole with it.
-  std::pmr::monotonic_buffer_resource keyPool(RecycledBlocks());
-  std::pmr::unordered_set<std::uint64_t, AccessorHash> variableKeys{&keyPool};
+  std::unordered_set<std::uint64_t, AccessorHash> variableKeys;
   auto present = [&](std::uint64_t key) {
     return std::binary_search(functionKeys.begin(), functionKeys.end(), key) ||
            variableKeys.count(key) != 0;
@@ -200,8 +186,7 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
     const int place = read ? static_cast<int>(model.members.size()) : FirstFunctions::kNotRead;
     const int first = firsts.FirstOrAdd(desc->memid, place);
     if (!read) continue;
-    MemberInfo* member = Append(model);
-    if (!member) return kOutOfMemory;
+    MemberInfo* member = &model.members.emplace_back();
     HResult hr = first >= 0
                      ? ReadFunctionNamedAs(*member, typeInfo, desc.get(), model.members[first])
                      : ReadFunction(*member, typeInfo, desc.get(), texts);
@@ -218,16 +203,14 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
       if (desc->varkind != VAR_DISPATCH || (desc->wVarFlags & 0xFF & kSkippedVarFlags) != 0)
         continue;
       if (!present(AccessorKey(desc->memid, INVOKE_PROPERTYGET))) {
-        MemberInfo* member = Append(model);
-        if (!member) return kOutOfMemory;
+        MemberInfo* member = &model.members.emplace_back();
         HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Getter, texts);
         if (Failed(hr)) return hr;
         variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYGET));
       }
       if ((desc->wVarFlags & VARFLAG_FREADONLY) == 0 &&
           !present(AccessorKey(desc->memid, INVOKE_PROPERTYPUT))) {
-        MemberInfo* member = Append(model);
-        if (!member) return kOutOfMemory;
+        MemberInfo* member = &model.members.emplace_back();
         HResult hr = ReadVariable(*member, typeInfo, desc.get(), VariableAccessor::Setter, texts);
         if (Failed(hr)) return hr;
         variableKeys.insert(AccessorKey(desc->memid, INVOKE_PROPERTYPUT));
@@ -250,8 +233,8 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
   propertyModel.iid = model.iid;
 
   // Sorted by identifier; the first get of an identifier stays first.
-  std::pmr::vector<std::pair<MemberId, const MemberInfo*>> gets(RecycledBlocks());
-  std::pmr::vector<MemberId> puts(RecycledBlocks());
+  std::vector<std::pair<MemberId, const MemberInfo*>> gets;
+  std::vector<MemberId> puts;
   gets.reserve(model.members.size());
   puts.reserve(model.members.size());
   for (const MemberInfo& m : model.members) {
@@ -269,7 +252,7 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
     return found != gets.end() && found->first == id ? found->second : nullptr;
   };
 
-  std::pmr::vector<std::size_t> marked(RecycledBlocks());
+  std::vector<std::size_t> marked;
   marked.reserve(gets.size() + puts.size());
   for (std::size_t i = model.members.size(); i-- > 0;) {
     MemberInfo* m = &model.members[i];
@@ -298,14 +281,10 @@ void SplitProperties(InterfaceModel& model, InterfaceModel& propertyModel) {
       AddAccessorPrefix(*m);
   }
 
-  // An empty property model takes the pool along, so that the moved
-  // parameter lists stay where they are; one that holds members already
-  // gets copies in its own.
-  if (propertyModel.members.empty()) propertyModel.paramPool = model.paramPool;
   propertyModel.members.reserve(propertyModel.members.size() + marked.size());
   std::vector<bool> moved(model.members.size(), false);
   for (std::size_t i : marked) {
-    propertyModel.members.emplace_back(propertyModel.ParamResource()) = std::move(model.members[i]);
+    propertyModel.members.push_back(std::move(model.members[i]));
     moved[i] = true;
   }
   // The methods that stay close up, in their order.
@@ -401,7 +380,6 @@ void ReadParam(ParamInfo& param, TypeInfo& typeInfo, std::string_view name,
   if (element.paramFlags & kParamFlagOut) param.type.flags |= kTypeOut;
 }
 
-// In place, so that the longer name stays in the member's pool.
 void AddAccessorPrefix(MemberInfo& member) {
   switch (member.invokeKind) {
     case INVOKE_PROPERTYGET:

@@ -94,6 +94,32 @@ TEST_P(FilesCase, AFileAnotherProgramWritesCanStillBeRead) {
   EXPECT_TRUE(files().Exists(target));
 }
 
+TEST_P(FilesCase, ALockHasOneHolderAtATimeAndOutlivesNone) {
+  const std::string lock = folder + "vextrin.log.lock";
+  std::unique_ptr<FileLock> first, second;
+  ASSERT_EQ(files().Lock(lock, 0, &first), LockOutcome::Held);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(files().Lock(lock, 60, &second), LockOutcome::Busy);
+  EXPECT_FALSE(second);
+  first.reset();
+  EXPECT_FALSE(files().Exists(lock));  // given up: nothing left behind
+  ASSERT_EQ(files().Lock(lock, 0, &second), LockOutcome::Held);
+  second.reset();
+
+  // A holder that crashed leaves its file, but not its hold.
+  rig().HoldLockElsewhere(lock);
+  EXPECT_EQ(files().Lock(lock, 60, &first), LockOutcome::Busy);
+  rig().EndOtherHolder();
+  EXPECT_TRUE(files().Exists(lock));
+  ASSERT_EQ(files().Lock(lock, 0, &first), LockOutcome::Held);
+  first.reset();
+  EXPECT_FALSE(files().Exists(lock));
+
+  EXPECT_EQ(files().Lock(folder + "missing\\vextrin.log.lock", 1000, &first),
+            LockOutcome::Unavailable);
+  EXPECT_FALSE(first);
+}
+
 TEST_P(FilesCase, FolderExistsOnlyForFolders) {
   struct Case {
     std::string path;

@@ -50,6 +50,10 @@ class FilesRig {
   // Keeps `path` open for writing until the rig ends, as a program logging
   // to it does, letting others read and delete it but not write it.
   virtual void HoldOpenForWriting(const std::string& path) = 0;
+  // Another holder keeps the lock file `path` open for itself alone until
+  // EndOtherHolder, which ends it as a crash would: its file stays behind.
+  virtual void HoldLockElsewhere(const std::string& path) = 0;
+  virtual void EndOtherHolder() = 0;
 };
 
 class RegistryRig {

@@ -566,6 +566,41 @@ bool HeadlessFiles::FolderExists(const std::string& folder) {
   return false;
 }
 
+namespace {
+
+class HeadlessLock : public FileLock {
+ public:
+  HeadlessLock(HeadlessFiles& files, std::string key) : files_(files), key_(std::move(key)) {}
+  // The file goes with the hold, as one opened to be deleted on closing.
+  ~HeadlessLock() override {
+    files_.heldLocks.erase(key_);
+    files_.files.erase(key_);
+  }
+
+ private:
+  HeadlessFiles& files_;
+  std::string key_;
+};
+
+}  // namespace
+
+LockOutcome HeadlessFiles::Lock(const std::string& path, int waitMilliseconds,
+                                std::unique_ptr<FileLock>* lock) {
+  const std::string key = Key(path);
+  const std::size_t slash = gbk::FindLast(key, '\\');
+  if (slash == std::string::npos) return LockOutcome::Unavailable;
+  const std::string folder = key.substr(0, slash + 1);
+  if (!FolderExists(folder) || !CanWriteIn(folder)) return LockOutcome::Unavailable;
+  if (heldLocks.count(key) || locksHeldElsewhere.count(key)) {
+    lastLockWait = waitMilliseconds;
+    return LockOutcome::Busy;
+  }
+  heldLocks.insert(key);
+  Put(path, files.count(key) ? files[key] : std::string());
+  *lock = std::make_unique<HeadlessLock>(*this, key);
+  return LockOutcome::Held;
+}
+
 static bool MatchPattern(const std::string& name, const std::string& pattern) {
   // Enough of the platform's wildcard rules for "*.ext" and "*".
   if (pattern == "*" || pattern == "*.*") return true;

@@ -182,6 +182,10 @@ class HeadlessFiles : public FileSystemPort {
                                             "C:\\Windows\\system32\\", "C:\\Windows\\"};
   // Paths (folded) that name one file under two spellings: alias -> file.
   std::map<std::string, std::string> links;
+  // Lock files (folded) held by this process and by other programs; the
+  // longest wait asked of a lock that stayed busy.
+  std::set<std::string> heldLocks, locksHeldElsewhere;
+  int lastLockWait = -1;
   // How the last ReplaceWith went: through a temporary file, rewritten in
   // place, or restored after a failed rewrite.
   enum class LastReplace { None, Temporary, InPlace, Restored } lastReplace = LastReplace::None;
@@ -214,6 +218,10 @@ class HeadlessFiles : public FileSystemPort {
   bool MakeFolder(const std::string& folder) override;
   // A drive, a folder made or marked unwritable, or one that holds a file.
   bool FolderExists(const std::string& folder) override;
+  // Busy while held here or elsewhere; Unavailable in a folder that does not
+  // exist or where no file can be made.
+  LockOutcome Lock(const std::string& path, int waitMilliseconds,
+                   std::unique_ptr<FileLock>* lock) override;
 
  private:
   std::string Resolve(const std::string& path) const;  // folded, links followed

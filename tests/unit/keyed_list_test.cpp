@@ -3,12 +3,12 @@
 // its allocations leaving everything as it was.
 #include <gtest/gtest.h>
 
-#include <memory_resource>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "allocation_failure.h"
 #include "base/keyed_list.h"
 #include "package/translation_memory.h"
 #include "fakes/headless_ports.h"
@@ -53,8 +53,8 @@ TEST(KeyedListTest, StartsOverAfterClearAndSurvivesAMove) {
   EXPECT_EQ(rows.FindRow("c"), 0);
   EXPECT_EQ(rows.FindRow("a"), -1);
 
-  // Short keys live inside the row itself: the index must still find them
-  // once the rows have moved to another owner, by construction or assignment.
+  // The index must still find the keys once the rows have moved to another
+  // owner, by construction or assignment.
   for (int i = 0; i < 100; ++i) rows.AddUnique("k" + std::to_string(i));
   TranslationKind moved = std::move(rows);
   EXPECT_EQ(moved.FindRow("k42"), 43);
@@ -66,43 +66,6 @@ TEST(KeyedListTest, StartsOverAfterClearAndSurvivesAMove) {
   EXPECT_EQ(assigned.FindRow("old"), -1);
 }
 
-// Throws std::bad_alloc at the chosen allocation once armed; counts them.
-class FailingResource : public std::pmr::memory_resource {
- public:
-  void FailAt(int n) {
-    countdown_ = n;
-    failed_ = false;
-  }
-  void Disarm() { countdown_ = 0; }
-  bool Failed() const { return failed_; }
-
- private:
-  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-    if (countdown_ > 0 && --countdown_ == 0) {
-      failed_ = true;
-      throw std::bad_alloc();
-    }
-    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
-  }
-  void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
-    std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
-  }
-  bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
-  int countdown_ = 0;
-  bool failed_ = false;
-};
-
-// Lists built while this is alive take their storage from the resource.
-class DefaultResource {
- public:
-  explicit DefaultResource(std::pmr::memory_resource* resource)
-      : previous_(std::pmr::set_default_resource(resource)) {}
-  ~DefaultResource() { std::pmr::set_default_resource(previous_); }
-
- private:
-  std::pmr::memory_resource* previous_;
-};
-
 std::string KeyOf(int i) {
   // Long enough that the text lives on the heap, not inside the element.
   return "Property" + std::to_string(i) + "WithAName";
@@ -111,24 +74,25 @@ std::string KeyOf(int i) {
 // Adds the key of `size` to lists already holding `size` keys, failing at
 // the first, second, ... allocation until one add gets through; after each
 // failure the list must be exactly as before, and go on working. Returns
-// how many adds failed, so that a list that never asked the resource shows.
+// how many adds failed, so that a list that never allocated shows.
 template <class List, class Add, class Check>
-int FailEveryAllocation(FailingResource& resource, Add add, Check check) {
+int FailEveryAllocation(Add add, Check check) {
   int failures = 0;
   for (int size = 0; size <= 40; ++size) {
     for (int n = 1;; ++n) {
       SCOPED_TRACE("size " + std::to_string(size) + ", allocation " + std::to_string(n));
       List list;
       for (int i = 0; i < size; ++i) add(list, KeyOf(i));
-      resource.FailAt(n);
+      const std::string key = KeyOf(size);
+      allocation::FailAt(n);
       bool threw = false;
       try {
-        add(list, KeyOf(size));
+        add(list, key);
       } catch (const std::bad_alloc&) {
         threw = true;
       }
-      resource.Disarm();
-      EXPECT_EQ(threw, resource.Failed());
+      allocation::StopFailing();
+      EXPECT_EQ(threw, allocation::Failed());
       if (!threw) {
         check(list, size + 1);
         break;
@@ -144,15 +108,7 @@ int FailEveryAllocation(FailingResource& resource, Add add, Check check) {
   return failures;
 }
 
-// Rows whose storage comes from the resource the test arms.
-FailingResource* rowStorage = nullptr;
-struct RowsOnFailingStorage : TranslationKind {
-  RowsOnFailingStorage() : TranslationKind(rowStorage) {}
-};
-
 TEST(KeyedListTest, AddUniqueThatRunsOutOfMemoryLeavesTheTableAsItWas) {
-  FailingResource resource;
-  rowStorage = &resource;
   // The key whole, and in the parts the loader gives it in.
   using Add = void (*)(TranslationKind&, const std::string&);
   const std::pair<const char*, Add> forms[] = {
@@ -181,9 +137,8 @@ TEST(KeyedListTest, AddUniqueThatRunsOutOfMemoryLeavesTheTableAsItWas) {
   };
   for (const auto& [form, add] : forms) {
     SCOPED_TRACE(form);
-    EXPECT_GT(FailEveryAllocation<RowsOnFailingStorage>(resource, add, check), 0);
+    EXPECT_GT(FailEveryAllocation<TranslationKind>(add, check), 0);
   }
-  rowStorage = nullptr;
 }
 
 TEST(KeyedListTest, AKeyInPartsIsTheKeyTheyMakeJoined) {
@@ -196,7 +151,7 @@ TEST(KeyedListTest, AKeyInPartsIsTheKeyTheyMakeJoined) {
   EXPECT_EQ(rows.AddUnique({"_DGauge.", "Val", "ue"}), nullptr);
   ASSERT_NE(rows.AddUnique("_DGauge.Max"), nullptr);
   EXPECT_EQ(rows.AddUnique({"_DGauge", ".Max"}), nullptr);
-  // A part longer than the blocks keys are carved from, and an empty key.
+  // A long part, and an empty key.
   const std::string longName(3000, 'n');
   ASSERT_NE(rows.AddUnique({"_DGauge.", longName}), nullptr);
   EXPECT_EQ(rows.FindRow("_DGauge." + longName), 2);
@@ -207,8 +162,6 @@ TEST(KeyedListTest, AKeyInPartsIsTheKeyTheyMakeJoined) {
 }
 
 TEST(KeyedListTest, RememberThatRunsOutOfMemoryLeavesTheMemoryAsItWas) {
-  FailingResource resource;
-  DefaultResource use(&resource);
   struct Ports {
     HeadlessFiles files;
     HeadlessSystem system;
@@ -217,8 +170,7 @@ TEST(KeyedListTest, RememberThatRunsOutOfMemoryLeavesTheMemoryAsItWas) {
     Memory() : TranslationMemory(files, system) {}
   };
   auto add = [](Memory& memory, const std::string& key) {
-    memory.Remember(key, "名" + key, "说明");
-    memory.Remember(key, "新名" + key, "说明");  // the second time a merge
+    memory.Remember(key, "新名" + key, "说明");
   };
   auto check = [](const Memory& memory, int size) {
     ASSERT_EQ(memory.Entries().Count(), size);
@@ -236,7 +188,29 @@ TEST(KeyedListTest, RememberThatRunsOutOfMemoryLeavesTheMemoryAsItWas) {
       EXPECT_EQ(name, "新名" + KeyOf(size - 1));
     }
   };
-  EXPECT_GT(FailEveryAllocation<Memory>(resource, add, check), 0);
+  EXPECT_GT(FailEveryAllocation<Memory>(add, check), 0);
+
+  // Remembering a key again replaces both texts or neither.
+  const std::string key = KeyOf(1), name = "新名" + key, description = "新的说明" + key;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    Memory memory;
+    for (int i = 0; i < 3; ++i) memory.Remember(KeyOf(i), "名" + KeyOf(i), "说明");
+    allocation::FailAt(n);
+    bool threw = false;
+    try {
+      memory.Remember(key, name, description);
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+    allocation::StopFailing();
+    ASSERT_EQ(memory.Entries().Count(), 3);
+    const MemoryEntry& entry = memory.Entries().Entry(1);
+    EXPECT_EQ(entry.name, threw ? "名" + key : name);
+    EXPECT_EQ(entry.description, threw ? std::string("说明") : description);
+    if (!threw) break;
+    ASSERT_LT(n, 20);
+  }
 }
 
 }  // namespace

@@ -138,9 +138,18 @@ class FakeFilesRig : public FilesRig {
   }
   // Files in memory have no handles that could lock others out.
   void HoldOpenForWriting(const std::string&) override {}
+  void HoldLockElsewhere(const std::string& path) override {
+    files_.locksHeldElsewhere.insert(files_.Key(path));
+    held_ = path;
+  }
+  void EndOtherHolder() override {
+    files_.locksHeldElsewhere.clear();
+    files_.Put(held_, std::string());
+  }
 
  private:
   HeadlessFiles files_;
+  std::string held_;
 };
 
 class FakeRegistryRig : public RegistryRig {

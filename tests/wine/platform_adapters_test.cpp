@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,9 +273,23 @@ class Win32FilesRig : public FilesRig {
     }
     held_.push_back(file);
   }
+  void HoldLockElsewhere(const std::string& path) override {
+    otherHolder_ = CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (otherHolder_ == INVALID_HANDLE_VALUE)
+      ADD_FAILURE() << "cannot hold " << path;
+    else
+      held_.push_back(otherHolder_);
+  }
+  // The system closes a crashed program's handles; nothing deletes its file.
+  void EndOtherHolder() override {
+    held_.erase(std::remove(held_.begin(), held_.end(), otherHolder_), held_.end());
+    CloseHandle(otherHolder_);
+  }
 
  private:
   ScratchFolder folder_{L"ocxwrap-contract"};
+  HANDLE otherHolder_ = INVALID_HANDLE_VALUE;
   std::vector<HANDLE> held_;
   RiggedFiles files_;
   bool pathChanged_ = false;

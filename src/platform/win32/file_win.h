@@ -25,6 +25,8 @@ class Win32Files : public FileSystemPort {
   bool CanWriteIn(const std::string& folder) override;
   bool MakeFolder(const std::string& folder) override;
   bool FolderExists(const std::string& folder) override;
+  LockOutcome Lock(const std::string& path, int waitMilliseconds,
+                   std::unique_ptr<FileLock>* lock) override;
 
  protected:
   // The steps of ReplaceWith that tests make fail: creating the temporary
