@@ -182,7 +182,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   const auto memberAt = static_cast<std::uint32_t>(typeName.size() + 1);
   for (const MemberInfo& m : model.members) {
     if (HasDot(m.name)) continue;
-    int memberRow;
+    int memberRow = -1;
     if (TableRow* row = rows.AddUnique({typeName, ".", m.name})) {
       memberRow = rows.RowCount() - 1;
       row->shortAt = memberAt;
@@ -199,7 +199,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
       const bool supported = kind == MemberKind::Event ? IsEventSupported(m) : IsMemberSupported(m);
       row->member = &m;
       row->state = supported ? kOn : kUnsupported;
-    } else {
+    } else if (kind != MemberKind::Property) {
       // A member of a name seen before: its new parameters are that row's.
       memberRow = rows.FindRow(typeName + "." + std::string(m.name));
     }
