@@ -45,8 +45,13 @@ WizardDialog::WizardDialog(Platform& platform)
   });
   On(IDC_ITEM_INFO, UiEvent::Clicked,
      [this] { Edited(page_.EditItemInfo(Window(), platform_.ui)); });
+  On(IDC_NAME_CHECKS, UiEvent::Clicked, [this] {
+    bool save = false;  // only offered before a save
+    Edited(page_.ReviewNames(Window(), platform_.ui, ChecksMoment::OnDemand, &save));
+  });
   On(IDC_LOAD, UiEvent::Clicked, [this] { LoadPackage(); });
   On(IDC_INSTALL, UiEvent::Clicked, [this] { InstallPackage(); });
+  On(IDC_MEMORY, UiEvent::Clicked, [this] { EditMemory(); });
   On(IDC_COMPONENT_NAME, UiEvent::TextChange,
      [this] { Edited(page_.OnComponentNameChange(Window())); });
   On(IDC_COMPONENT_DESCRIPTION, UiEvent::TextChange,
@@ -88,8 +93,8 @@ bool WizardDialog::OnInitDialog() {
   if (memory.moved) notices.push_back(MemoryMovedNotice(memory));
   for (std::string& notice : memory_.TakeNotices()) notices.push_back(std::move(notice));
   folders_.Open(FolderOf(memory.path) + kStartFoldersFileName);
-  const std::string glossary = GlossaryPath(platform_.system);
-  if (!glossary_.Open(glossary)) notices.push_back(UnreadableGlossaryNotice(glossary));
+  for (std::string& notice : OpenGlossaries(glossary_, platform_.system))
+    notices.push_back(std::move(notice));
 
   step_ = WizardStep::ChooseControl;
   ShowStep();

@@ -55,6 +55,8 @@ class WizardDialog : public Dialog {
   bool SavePackage();
   void LoadPackage();
   void InstallPackage();
+  // The translation memory dialog; its changes are written when confirmed.
+  void EditMemory();
   // Offers to save unsaved changes; false when the user cancels.
   bool AskToSave();
   void OnMemberChecks();

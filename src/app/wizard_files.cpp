@@ -112,6 +112,11 @@ void WizardDialog::LoadPackage() {
   if (!read.outcome.ok()) {
     Window().UpdateNow();
     ShowWarning(read.outcome.message);
+  } else if (read.loss.replaced > 0) {
+    // Saving writes the file again in GBK: it is kept as it was first.
+    Window().UpdateNow();
+    ShowNotice(ReplacedCharactersNotice("组件包装支持库文件", path, read.loss,
+                                        KeepOriginal(platform_.files, path, "non-gbk")));
   }
 }
 

@@ -11,7 +11,7 @@ namespace ocx {
 
 namespace {
 
-const int kChooseControlIds[] = {IDC_CATALOGUE, IDC_SERVER_PATH};
+const int kChooseControlIds[] = {IDC_CATALOGUE, IDC_SERVER_PATH, IDC_MEMORY};
 const int kDescribeComponentIds[] = {
     IDC_COMPONENT_NAME,        IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION,
     IDC_COMPONENT_DESCRIPTION, IDC_UNSUPPORTED_NOTICE,   IDC_COMPONENT_PROGRESS};
@@ -21,7 +21,8 @@ const int kDescribeMembersIds[] = {IDC_MEMBER_KIND,         IDC_LABEL_MEMBER_KIN
                                    IDC_MEMBER_NAME,         IDC_LABEL_MEMBER_DESCRIPTION,
                                    IDC_MEMBER_DESCRIPTION,  IDC_SELECT_ALL,
                                    IDC_SELECT_NONE,         IDC_MEMBER_PROGRESS,
-                                   IDC_NEXT_UNNAMED};
+                                   IDC_NEXT_UNNAMED,        IDC_NAME_CHECKS,
+                                   IDC_TYPING_WARNING};
 
 template <std::size_t N>
 void ShowAll(DialogWindow& window, const int (&ids)[N], bool show) {
@@ -82,7 +83,10 @@ void WizardDialog::ShowStep() {
 
 void WizardDialog::GoNext() {
   if (step_ == WizardStep::DescribeMembers) {
-    SavePackage();
+    // What the names would trip on is shown first; the user may save anyway.
+    bool save = false;
+    Edited(page_.ReviewNames(Window(), platform_.ui, ChecksMoment::BeforeSave, &save));
+    if (save) SavePackage();
     return;
   }
   if (step_ == WizardStep::ChooseControl) {

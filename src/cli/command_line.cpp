@@ -19,6 +19,7 @@ enum OptionBit : unsigned {
   kOptYes = 1u << 5,
   kOptHostDir = 1u << 6,
   kOptUser = 1u << 7,
+  kOptGbk = 1u << 8,
 };
 
 struct CommandSpec {
@@ -44,6 +45,7 @@ const CommandSpec kCommands[] = {
      kOptCloseHost | kOptReplaceDuplicate | kOptOverwrite | kOptHostDir},
     {"register", Command::Register, 1, 1, "组件文件", kOptUser},
     {"unregister", Command::Unregister, 1, 1, "组件文件或类标识", kOptYes | kOptUser},
+    {"memory", Command::Memory, 0, kAny, "", kOptMemory | kOptGbk | kOptOverwrite},
 };
 
 struct OptionSpec {
@@ -63,6 +65,7 @@ const OptionSpec kOptions[] = {
     {"--yes", kOptYes, nullptr, &CommandArgs::yes},
     {"--host-dir", kOptHostDir, &CommandArgs::hostDirectory, nullptr},
     {"--user", kOptUser, nullptr, &CommandArgs::forUser},
+    {"--gbk", kOptGbk, nullptr, &CommandArgs::gbk},
 };
 
 bool AsksForHelp(const std::string& argument) {

@@ -25,7 +25,8 @@ enum class Command {
   Learn,
   Install,
   Register,
-  Unregister
+  Unregister,
+  Memory
 };
 
 struct CommandArgs {
@@ -39,6 +40,7 @@ struct CommandArgs {
   bool yes = false;                   // --yes: the answer to unregister's question
   std::string hostDirectory;          // --host-dir DIR; empty when not given
   bool forUser = false;               // --user: register for the current user alone
+  bool gbk = false;                   // --gbk: memory export in GBK, not UTF-8
 };
 
 struct ParseResult {

@@ -38,9 +38,15 @@ void SaveMemoryAfterWork(TranslationMemory& memory, CommandOutput& output) {
                   "写出 " + memory.Path() + "，本次的翻译没有记住");
 }
 
+void ReportReadLoss(CommandOutput& output, const std::string& path, const TextLoss& loss,
+                    const std::string& keptAs) {
+  if (loss.replaced > 0)
+    output.Err(ReplacedCharactersNotice("组件包装支持库文件", path, loss, keptAs) + "\n");
+}
+
 void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output) {
-  const std::string path = GlossaryPath(platform.system);
-  if (!glossary.Open(path)) output.Err(UnreadableGlossaryNotice(path) + "\n");
+  for (const std::string& notice : OpenGlossaries(glossary, platform.system))
+    output.Err(notice + "\n");
 }
 
 bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path,

@@ -34,7 +34,8 @@ bool SaveMemory(TranslationMemory& memory, CommandOutput& output);
 // although the command taught it something is said, and the command's
 // result stands.
 void SaveMemoryAfterWork(TranslationMemory& memory, CommandOutput& output);
-// Opens the glossary beside the program; one that cannot be read is said.
+// Opens the glossary beside the program and the user's own; one that
+// cannot be read is said.
 void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output);
 
 // The in-process server registered for the class, as its InprocServer32 key
@@ -55,6 +56,11 @@ std::string WhyPackageNotLoaded(Platform& platform, const std::string& path);
 // A server path as the registry may hold it, quoted for its spaces, without
 // the quotes.
 std::string Unquoted(std::string path);
+
+// A package read with characters replaced, on standard error: the file, the
+// count and where its bytes are kept (may be empty); nothing when none was.
+void ReportReadLoss(CommandOutput& output, const std::string& path, const TextLoss& loss,
+                    const std::string& keptAs = std::string());
 
 // "已有文件 X" met without --overwrite: the question and the option, exit 1.
 int StopForExistingFile(CommandOutput& output, const std::string& path);

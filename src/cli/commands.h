@@ -24,6 +24,7 @@ int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output)
 int RunInstall(const CommandArgs& args, Platform& platform, CommandOutput& output);
 int RunRegister(const CommandArgs& args, Platform& platform, CommandOutput& output);
 int RunUnregister(const CommandArgs& args, Platform& platform, CommandOutput& output);
+int RunMemory(const CommandArgs& args, Platform& platform, CommandOutput& output);
 
 // The function that runs `command`.
 CommandFunction CommandFunctionOf(Command command);

@@ -19,6 +19,7 @@ const CommandEntry kCommandFunctions[] = {
     {Command::Check, RunCheck},       {Command::Update, RunUpdate},
     {Command::Learn, RunLearn},       {Command::Install, RunInstall},
     {Command::Register, RunRegister}, {Command::Unregister, RunUnregister},
+    {Command::Memory, RunMemory},
 };
 
 }  // namespace

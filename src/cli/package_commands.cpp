@@ -2,7 +2,9 @@
 // now, saved again over it, and its names taught to the translation memory.
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "editing/name_checks.h"
 #include "text/gbk.h"
+#include "typemodel/placeholder_names.h"
 
 namespace ocx::cli {
 
@@ -25,6 +27,7 @@ int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output)
                   "检查 " + path + WhyPackageNotLoaded(platform, path));
     return kExitFailed;
   }
+  ReportReadLoss(output, path, compared.read.loss);
   PrintComparison(output, compared.read.document, compared.comparison);
   const bool stale = compared.comparison.StaleOrMissing();
   if (!stale) {
@@ -35,6 +38,12 @@ int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output)
                " 项缺少：可用 ocxwrap update 更新。\n");
   }
   PrintNamingProgress(output, compared.read.document);
+  // Warnings only: what the names would trip on changes no exit code.
+  const std::vector<NameCheck> checks = CheckNames(compared.read.document);
+  if (!checks.empty()) {
+    output.Out("名称检查：" + std::to_string(checks.size()) + " 项（只是提醒）\n");
+    for (const NameCheck& check : checks) output.Out("  " + check.text + "\n");
+  }
   return stale ? kExitStale : kExitDone;
 }
 
@@ -54,6 +63,41 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
                   "更新 " + path + WhyPackageNotLoaded(platform, path));
     return kExitFailed;
   }
+  // Not one of the file's items is a member of the control: writing would
+  // drop every name the file holds.
+  int inFile = 0, matched = 0;
+  for (const KindComparison& kind : compared.comparison.kinds) {
+    inFile += kind.inFile;
+    matched += kind.matched;
+  }
+  if (inFile > 0 && matched == 0) {
+    ReportFailure(output,
+                  "指定包装文件中的 " + std::to_string(inFile) + " 项没有一项是组件 " +
+                      compared.read.document.component.clsid +
+                      " 现有的成员，更新将删去其中所有的翻译，没有写出任何文件。",
+                  "更新 " + path);
+    return kExitFailed;
+  }
+  const bool inPlace = platform.files.SameFile(path, target);
+  // In place: the file as it was stays beside the new one, and a file that
+  // lost characters to the reading is kept as well, under its own name that
+  // no later update replaces.
+  std::string lossyCopy;
+  if (inPlace && compared.read.loss.replaced > 0) {
+    lossyCopy = KeepOriginal(platform.files, path, "non-gbk");
+    if (lossyCopy.empty()) {
+      ReportReadLoss(output, path, compared.read.loss);
+      ReportFailure(output, "无法保留原文件，没有写出。", "更新 " + path + WhyNotWritten(platform, path));
+      return kExitFailed;
+    }
+  }
+  ReportReadLoss(output, path, compared.read.loss, lossyCopy);
+  const std::string backup = path + ".bak";
+  if (inPlace && !platform.files.Copy(path, backup)) {
+    ReportFailure(output, "无法写出备份文件 " + backup + "，没有更新。",
+                  "写出 " + backup + WhyNotWritten(platform, backup));
+    return kExitFailed;
+  }
   Outcome saved = SavePackageFile(platform.files, target, compared.read.document, &memory);
   if (!saved.ok()) {
     ReportFailure(output, saved.message, "写出 " + target + WhyNotWritten(platform, target));
@@ -63,7 +107,8 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
   PrintComparison(output, compared.read.document, compared.comparison);
   output.Out("已写出 " + target + "：删去过期 " +
              std::to_string(CountOf(compared.comparison, true)) + " 项，加入缺少 " +
-             std::to_string(CountOf(compared.comparison, false)) + " 项。\n");
+             std::to_string(CountOf(compared.comparison, false)) + " 项" +
+             (inPlace ? "；原文件保留为 " + backup : std::string()) + "。\n");
   PrintNamingProgress(output, compared.read.document);
   return compared.comparison.StaleOrMissing() ? kExitStale : kExitDone;
 }
@@ -74,11 +119,13 @@ int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output)
   std::vector<std::vector<PackageItem>> packages;
   for (const std::string& path : args.operands) {
     std::vector<PackageItem> items;
-    Outcome read = ReadPackageItems(PackagePortsOf(platform), path, &items);
+    TextLoss loss;
+    Outcome read = ReadPackageItems(PackagePortsOf(platform), path, &items, &loss);
     if (!read.ok()) {
       ReportFailure(output, read.message, "读取 " + path + WhyNotRead(platform, path));
       return kExitFailed;
     }
+    ReportReadLoss(output, path, loss);
     packages.push_back(std::move(items));
   }
 
@@ -93,6 +140,7 @@ int RunLearn(const CommandArgs& args, Platform& platform, CommandOutput& output)
       // texts are empty.
       const std::string key = ShortName(item.key);
       if (item.name.empty() && item.description.empty()) continue;
+      if (IsPlaceholderParamKey(item.key)) continue;
       int found = memory.Entries().Find(key);
       if (found < 0) {
         ++added;

@@ -27,7 +27,8 @@ bool MemberPage::RunItemInfo(UiServices& ui, MemberKind kind, int row, int start
   shown.reserve(items.refs.size());
   for (const ItemRef& ref : items.refs) {
     const TableRow& item = table[ref.kind].Row(ref.row);
-    shown.push_back(InfoItem{std::string(item.ShortKey()), item.name, item.description});
+    shown.push_back(InfoItem{std::string(item.ShortKey()), item.name, item.description,
+                             LostOf(ref.kind, ref.row, false), LostOf(ref.kind, ref.row, true)});
   }
 
   ItemInfoDialog dialog(items.mode, std::move(shown), startAt);
@@ -37,8 +38,11 @@ bool MemberPage::RunItemInfo(UiServices& ui, MemberKind kind, int row, int start
   // In list order: of a constant listed twice, the later item wins.
   for (std::size_t t = 0; t < items.refs.size(); ++t) {
     TableRow& target = table[items.refs[t].kind].Row(items.refs[t].row);
-    target.name = dialog.Items()[t].name;
-    target.description = dialog.Items()[t].description;
+    const InfoItem& edited = dialog.Items()[t];
+    target.name = edited.name;
+    target.description = edited.description;
+    NoteLost(items.refs[t].kind, items.refs[t].row, false, edited.lostName);
+    NoteLost(items.refs[t].kind, items.refs[t].row, true, edited.lostDescription);
   }
   return true;
 }

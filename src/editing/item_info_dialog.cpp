@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "editing/list_text.h"
+#include "editing/name_checks.h"
 #include "editing/update_guard.h"
 #include "resources/resource_ids.h"
 #include "text/gbk.h"
@@ -81,6 +82,12 @@ void ItemInfoDialog::OnListSelChange() {
   if (mode_ == ItemInfoMode::Parameters)
     descriptionInPart_ =
         ShowEditText(window, IDC_INFO_DESCRIPTION, item.description, EditLines::Multi);
+  ShowTypingWarning(i);
+}
+
+void ItemInfoDialog::ShowTypingWarning(int index) {
+  const InfoItem& item = items_[static_cast<std::size_t>(index)];
+  Window().SetText(IDC_INFO_TYPING_WARNING, TypingWarning(item.lostName, item.lostDescription));
 }
 
 void ItemInfoDialog::OnNameChange() {
@@ -89,7 +96,10 @@ void ItemInfoDialog::OnNameChange() {
   const int i = SelectedItem();
   if (i < 0) return;
   UpdateGuard guard(updateGuard_);
-  items_[static_cast<std::size_t>(i)].name = gbk::Trim(window.Text(IDC_INFO_NAME));
+  InfoItem& item = items_[static_cast<std::size_t>(i)];
+  item.name = gbk::Trim(window.Text(IDC_INFO_NAME));
+  item.lostName = window.LostCharacters(IDC_INFO_NAME);
+  ShowTypingWarning(i);
   ReplaceItemText(window, IDC_INFO_LIST, i, DialogItemText(i), ListKind::Plain);
   modified_ = true;
 }
@@ -98,7 +108,10 @@ void ItemInfoDialog::OnDescriptionChange() {
   if (updateGuard_ || mode_ != ItemInfoMode::Parameters || descriptionInPart_) return;
   const int i = SelectedItem();
   if (i < 0) return;
-  items_[static_cast<std::size_t>(i)].description = gbk::Trim(Window().Text(IDC_INFO_DESCRIPTION));
+  InfoItem& item = items_[static_cast<std::size_t>(i)];
+  item.description = gbk::Trim(Window().Text(IDC_INFO_DESCRIPTION));
+  item.lostDescription = Window().LostCharacters(IDC_INFO_DESCRIPTION);
+  ShowTypingWarning(i);
   modified_ = true;
 }
 

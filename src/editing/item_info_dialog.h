@@ -3,6 +3,7 @@
 // works on its own copies of the items; the caller writes them back.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct InfoItem {
   std::string shortKey;  // the parameter's or constant's own name
   std::string name;
   std::string description;
+  // What code page 936 could not hold of the name and description typed.
+  std::vector<std::uint32_t> lostName;
+  std::vector<std::uint32_t> lostDescription;
 };
 
 class ItemInfoDialog : public Dialog {
@@ -48,6 +52,7 @@ class ItemInfoDialog : public Dialog {
   // Ctrl+Enter: the next unnamed item, or closing when none is left.
   void GoToNextUnnamed();
   void ShowItem(int index);
+  void ShowTypingWarning(int index);
   int SelectedItem() const;
 
   ItemInfoMode mode_;

@@ -69,6 +69,7 @@ int MemberPage::MemberItemText(MemberKind kind, int row, std::string* text) cons
 }
 
 void MemberPage::Fill(DialogWindow& window) {
+  lost_.clear();  // of the rows of the document before
   {
     UpdateGuard guard(updating_);
     ShowText(window, IDC_COMPONENT_NAME, document_.component.name);
@@ -84,6 +85,7 @@ void MemberPage::FillList(DialogWindow& window) {
   window.ListClear(IDC_MEMBER_LIST);
   ShowText(window, IDC_MEMBER_NAME, "");
   ShowText(window, IDC_MEMBER_DESCRIPTION, "");
+  ShowTypingWarning(window, MemberKind::Property, -1);
   window.EnableControl(IDC_ITEM_INFO, false);
 
   MemberKind kind;
@@ -111,8 +113,8 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
   std::string name;
   std::string description;
   bool enable = false;
-  MemberKind kind;
-  int row;
+  MemberKind kind = MemberKind::Property;
+  int row = -1;
   const TranslationTable& table = document_.table;
   if (SelectedMemberKind(window, &kind) && RowOfListItem(window, listIndex, table[kind], &row)) {
     const TableRow& item = table[kind].Row(row);
@@ -125,6 +127,7 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
   if (window.IsControlEnabled(IDC_ITEM_INFO) != enable) window.EnableControl(IDC_ITEM_INFO, enable);
   ShowText(window, IDC_MEMBER_NAME, name);
   ShowText(window, IDC_MEMBER_DESCRIPTION, description);
+  ShowTypingWarning(window, kind, row);
 }
 
 void MemberPage::OnSelectionChange(DialogWindow& window) {
@@ -141,6 +144,9 @@ bool MemberPage::OnMemberNameChange(DialogWindow& window) {
   int index, row;
   if (!SelectedMemberRow(window, document_.table, &kind, &index, &row)) return false;
   document_.table[kind].Row(row).name = gbk::Trim(window.Text(IDC_MEMBER_NAME));
+  // The window already gave "?" for what GBK lacks: say so while typing.
+  NoteLost(kind, row, false, window.LostCharacters(IDC_MEMBER_NAME));
+  ShowTypingWarning(window, kind, row);
   std::string text;
   if (MemberItemText(kind, row, &text) >= 0) {
     UpdateGuard guard(updating_);
@@ -155,6 +161,8 @@ bool MemberPage::OnMemberDescriptionChange(DialogWindow& window) {
   int index, row;
   if (!SelectedMemberRow(window, document_.table, &kind, &index, &row)) return false;
   document_.table[kind].Row(row).description = gbk::Trim(window.Text(IDC_MEMBER_DESCRIPTION));
+  NoteLost(kind, row, true, window.LostCharacters(IDC_MEMBER_DESCRIPTION));
+  ShowTypingWarning(window, kind, row);
   return true;
 }
 

@@ -4,10 +4,14 @@
 // is given; each handler that can change it says whether it did.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "editing/list_text.h"
+#include "editing/name_checks.h"
+#include "editing/name_checks_dialog.h"
 #include "editing/naming_progress.h"
 #include "editing/update_guard.h"
 #include "platform/ui_port.h"
@@ -52,6 +56,17 @@ class MemberPage {
   // own name begins with what was typed in one go.
   void OnListTyped(DialogWindow& window, const UiInput& input);
 
+  // What the names about to be saved would trip on, in table order.
+  std::vector<NameCheck> Checks() const { return CheckNames(document_, lost_); }
+  // The list of checks in its dialog; going to an entry shows its item (its
+  // member selected, or the information dialog opened at it). `save` is
+  // set when the user chose to save, or, before a save, when the list is
+  // empty and no dialog was shown. True when the table changed.
+  bool ReviewNames(DialogWindow& window, UiServices& ui, ChecksMoment moment, bool* save);
+  bool GoToCheck(DialogWindow& window, UiServices& ui, const NameCheck& check);
+  // The names and descriptions typed with characters GBK lacks.
+  const std::vector<LostText>& LostTexts() const { return lost_; }
+
   // The list text of row `row`; returns -1 when the row is no list item
   // (no member row), else the number of its parameter rows.
   int MemberItemText(MemberKind kind, int row, std::string* text) const;
@@ -63,17 +78,25 @@ class MemberPage {
   // The information dialog of member row `row`, opened at `startAt` (-1:
   // from the information button); true when it changed the table.
   bool RunItemInfo(UiServices& ui, MemberKind kind, int row, int startAt, bool* wentPastLast);
+  // Keeps what the window said was lost of a row's name or description.
+  void NoteLost(MemberKind kind, int row, bool description, std::vector<std::uint32_t> lost);
+  const std::vector<std::uint32_t>& LostOf(MemberKind kind, int row, bool description) const;
+  // The warning beside the member's edits, for row `row` (-1: none).
+  void ShowTypingWarning(DialogWindow& window, MemberKind kind, int row);
+  // The number of checks on the step-three button.
+  void ShowCheckCount(DialogWindow& window);
   // Shows `text` in edit `id`, in part and read-only when it is too long.
   void ShowText(DialogWindow& window, int id, const std::string& text);
   // True when edit `id` shows only part of its text, so it changes nothing.
   bool ShownInPart(int id) const { return shownInPart_.count(id) != 0; }
 
   Document& document_;
-  bool updating_ = false;      // set while we write into our own controls
-  std::set<int> shownInPart_;  // the edits that show only part of their text
-  std::string typed_;          // what was typed into the list in one go
-  unsigned typedAt_ = 0;       // when its last character came
-  NextUnnamed lastStop_;       // where the next-unnamed search last stopped
+  bool updating_ = false;       // set while we write into our own controls
+  std::set<int> shownInPart_;   // the edits that show only part of their text
+  std::string typed_;           // what was typed into the list in one go
+  unsigned typedAt_ = 0;        // when its last character came
+  NextUnnamed lastStop_;        // where the next-unnamed search last stopped
+  std::vector<LostText> lost_;  // of this document's rows, as typed
 };
 
 // The member kind chosen in the kind selector (its entry index plus one);

@@ -35,6 +35,7 @@ void MemberPage::ShowProgress(DialogWindow& window) {
   window.SetText(IDC_MEMBER_PROGRESS, SelectedMemberKind(window, &kind)
                                           ? KindProgressText(progress, kind)
                                           : std::string());
+  ShowCheckCount(window);
 }
 
 void MemberPage::SelectMember(DialogWindow& window, MemberKind kind, int row) {

@@ -27,23 +27,47 @@ std::string GlossaryPath(SystemPort& system) {
   return FolderOf(system.ExecutablePath()) + kGlossaryFileName;
 }
 
+std::string UserGlossaryPath(SystemPort& system) {
+  const std::string appData = system.AppDataDirectory();
+  return appData.empty() ? std::string() : appData + "ocxwrap\\" + kGlossaryFileName;
+}
+
 std::string UnreadableGlossaryNotice(const std::string& path) {
   return UnreadableFileNotice("术语表文件", path) + "本次不用它提供中文名称。";
 }
 
+std::vector<std::string> OpenGlossaries(Glossary& glossary, SystemPort& system) {
+  std::vector<std::string> notices;
+  const std::string shipped = GlossaryPath(system);
+  if (!glossary.Open(shipped)) notices.push_back(UnreadableGlossaryNotice(shipped));
+  const std::string users = UserGlossaryPath(system);
+  if (!glossary.OpenUsers(users))
+    notices.push_back(UnreadableGlossaryNotice(users));
+  return notices;
+}
+
+bool Glossary::OpenLayer(Layer& layer, const std::string& path) {
+  layer.path = path;
+  layer.entries.Clear();
+  layer.folded.clear();
+  std::string text;
+  if (path.empty() || !FileExists(files_, path)) return true;
+  if (!ReadTextFile(files_, system_, path, &text)) return false;
+  ParseMemoryText(std::move(text), layer.entries);
+  layer.folded.reserve(static_cast<std::size_t>(layer.entries.Count()));
+  for (int i = 0; i < layer.entries.Count(); ++i)
+    layer.folded.emplace(FoldAsciiCase(layer.entries.Entry(i).key), i);
+  return true;
+}
+
 bool Glossary::Open(const std::string& path) {
   path_ = path;
-  entries_.Clear();
-  folded_.clear();
   OpenWords(FolderOf(path) + kGlossaryWordsFileName);
-  std::string text;
-  if (!FileExists(files_, path_)) return true;
-  if (!ReadTextFile(files_, system_, path_, &text)) return false;
-  ParseMemoryText(std::move(text), entries_);
-  folded_.reserve(static_cast<std::size_t>(entries_.Count()));
-  for (int i = 0; i < entries_.Count(); ++i)
-    folded_.emplace(FoldAsciiCase(entries_.Entry(i).key), i);
-  return true;
+  return OpenLayer(shipped_, path);
+}
+
+bool Glossary::OpenUsers(const std::string& path) {
+  return OpenLayer(users_, path);
 }
 
 void Glossary::OpenWords(const std::string& path) {
@@ -52,18 +76,23 @@ void Glossary::OpenWords(const std::string& path) {
   if (FileExists(files_, path) && ReadTextFile(files_, system_, path, &text)) composer_.Load(text);
 }
 
-bool Glossary::Suggest(const std::string& shortKey, std::string* name,
-                       std::string* description) const {
-  int found = entries_.Find(shortKey);
+bool Glossary::Layer::Find(const std::string& shortKey, std::string* name,
+                           std::string* description) const {
+  int found = entries.Find(shortKey);
   if (found < 0) {
-    auto folded = folded_.find(FoldAsciiCase(shortKey));
-    if (folded == folded_.end()) return false;
-    found = folded->second;
+    auto match = folded.find(FoldAsciiCase(shortKey));
+    if (match == folded.end()) return false;
+    found = match->second;
   }
-  const MemoryEntry& entry = entries_.Entry(found);
+  const MemoryEntry& entry = entries.Entry(found);
   *name = entry.name;
   *description = entry.description;
   return true;
+}
+
+bool Glossary::Suggest(const std::string& shortKey, std::string* name,
+                       std::string* description) const {
+  return users_.Find(shortKey, name, description) || shipped_.Find(shortKey, name, description);
 }
 
 bool Glossary::SuggestName(const std::string& shortKey, NameRole role, std::size_t sharedPrefix,

@@ -1,14 +1,18 @@
 // The starter glossary shipped beside the program ("glossary.txt", in the
 // memory file's format): Chinese names for the short names controls use
 // most, and the word tables beside it ("glossary-words.txt") from which it
-// composes a name for any other whose words it all knows. The loader asks
-// it last, after the memory, the stock names and the documentation; it is
-// read once and never written, so a user's own choices reach the memory,
-// which wins from then on.
+// composes a name for any other whose words it all knows. A glossary of the
+// user's own, of the same format and name in the user's application-data
+// folder, comes before it, entry by entry, so that a standard user adds or
+// corrects starter names without touching the program's folder. The loader
+// asks the glossary last, after the memory, the stock names and the
+// documentation; both files are read once and never written, so a user's
+// own choices reach the memory, which wins from then on.
 #pragma once
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "package/translation_memory.h"
 #include "platform/file_port.h"
@@ -23,6 +27,9 @@ inline constexpr const char kGlossaryFileName[] = "glossary.txt";
 
 // The glossary beside the program, where the window and the console read it.
 std::string GlossaryPath(SystemPort& system);
+// The user's own glossary, %APPDATA%\ocxwrap\glossary.txt; empty when the
+// user has no application-data folder.
+std::string UserGlossaryPath(SystemPort& system);
 
 // What the user is told, once, when the glossary exists but cannot be read.
 std::string UnreadableGlossaryNotice(const std::string& path);
@@ -36,9 +43,14 @@ class Glossary : public NameSuggestions {
   // part empty, and loading then goes as without it. False when a file
   // exists but cannot be read.
   bool Open(const std::string& path);
+  // Reads the user's own glossary at `path`, whose entries come before the
+  // shipped ones; as Open, an absent file is none. False when it exists but
+  // cannot be read.
+  bool OpenUsers(const std::string& path);
 
   // The entry of exactly this key, else of the key equal to it ignoring
-  // ASCII case (the first such entry in the file).
+  // ASCII case (the first such entry in the file): in the user's own
+  // glossary first, then in the shipped one.
   bool Suggest(const std::string& shortKey, std::string* name,
                std::string* description) const override;
   // For a row without a name: the entry of the key, else of the key without
@@ -48,18 +60,32 @@ class Glossary : public NameSuggestions {
                    std::string* name, std::string* description) const override;
 
   const std::string& Path() const { return path_; }
-  const MemoryEntries& Entries() const { return entries_; }
+  const std::string& UsersPath() const { return users_.path; }
+  const MemoryEntries& Entries() const { return shipped_.entries; }
+  const MemoryEntries& UsersEntries() const { return users_.entries; }
   const NameComposer& Composer() const { return composer_; }
 
  private:
+  // One glossary file's entries and their index ignoring ASCII case.
+  struct Layer {
+    std::string path;
+    MemoryEntries entries;
+    std::unordered_map<std::string, int> folded;  // ASCII-lower-case key -> entry
+    bool Find(const std::string& shortKey, std::string* name, std::string* description) const;
+  };
+  bool OpenLayer(Layer& layer, const std::string& path);
   void OpenWords(const std::string& path);
 
   FileSystemPort& files_;
   SystemPort& system_;
   std::string path_;
-  MemoryEntries entries_;
+  Layer users_;
+  Layer shipped_;
   NameComposer composer_;
-  std::unordered_map<std::string, int> folded_;  // ASCII-lower-case key -> entry
 };
+
+// Opens the shipped glossary and the user's own, as the window and the
+// console both do; the notices of files that exist but cannot be read.
+std::vector<std::string> OpenGlossaries(Glossary& glossary, SystemPort& system);
 
 }  // namespace ocx

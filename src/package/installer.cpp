@@ -93,16 +93,24 @@ Outcome InstallPackageFile(const InstallPorts& ports, const std::string& path,
   if (inPlace) return Outcome::Done("复制包装支持库成功!");
   std::string bytes;
   if (!ports.files.ReadAll(path, &bytes)) return Outcome::Failed(failed);
-  TextEncoding encoding = TextEncoding::Gbk;
-  std::string gbk = TextAsGbk(ports.system, bytes, &encoding);
-  if (encoding == TextEncoding::Gbk) {
+  TextLoss loss;
+  std::string gbk = TextAsGbk(ports.system, bytes, &loss);
+  if (loss.encoding == TextEncoding::Gbk && loss.replaced == 0) {
     if (!ports.files.Copy(path, target)) return Outcome::Failed(failed);
     return Outcome::Done("复制包装支持库成功!");
   }
+  // The host reads GBK alone, and stops at a NUL byte: what it gets is the
+  // text as this program reads it.
   if (!ports.files.ReplaceWith(target, gbk)) return Outcome::Failed(failed);
-  return Outcome::Done("复制包装支持库成功!\r\n\r\n此文件原为 " +
-                       std::string(encoding == TextEncoding::Utf8 ? "UTF-8" : "UTF-16") +
-                       " 编码，已转换为Tolvan使用的 GBK 编码后复制。");
+  std::string message = "复制包装支持库成功!";
+  if (loss.encoding != TextEncoding::Gbk)
+    message += "\r\n\r\n此文件原为 " +
+               std::string(loss.encoding == TextEncoding::Utf8 ? "UTF-8" : "UTF-16") +
+               " 编码，已转换为Tolvan使用的 GBK 编码后复制。";
+  if (loss.replaced > 0)
+    message += "\r\n\r\n" + ReplacedCharactersNotice("文件", path, loss, std::string()) +
+               "复制到支持库目录的文件中是“?”，原文件没有改动。";
+  return Outcome::Done(message);
 } catch (const std::bad_alloc&) {
   return Outcome::Failed("读取指定包装支持库文件失败!");
 }

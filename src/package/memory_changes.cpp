@@ -49,6 +49,10 @@ void MemoryChanges::Clear() {
 void MemoryChanges::ApplyTo(const MemoryEntries& base, MemoryEntries& out) const {
   out.Reserve(static_cast<std::size_t>(base.Count()) + changes_.size());
   for (const MemoryEntry& entry : base) {
+    if (changes_.empty()) {
+      out.AddIfNew(entry.key, entry.name, entry.description);
+      continue;
+    }
     auto found = index_.find(std::string(entry.key));
     if (found == index_.end()) {
       out.AddIfNew(entry.key, entry.name, entry.description);
@@ -59,6 +63,20 @@ void MemoryChanges::ApplyTo(const MemoryEntries& base, MemoryEntries& out) const
   }
   for (const Change& change : changes_)
     if (!change.removed) out.AddIfNew(change.key, change.name, change.description);
+}
+
+void MemoryChanges::ApplyIn(MemoryEntries& entries) const {
+  // Merging replaces both texts of a key or appends it, as applying a
+  // change does, for every change but a removal or one that empties both.
+  for (const Change& change : changes_) {
+    if (change.removed || (change.name.empty() && change.description.empty())) {
+      MemoryEntries applied;
+      ApplyTo(entries, applied);
+      entries = std::move(applied);
+      return;
+    }
+  }
+  for (const Change& change : changes_) entries.Merge(change.key, change.name, change.description);
 }
 
 }  // namespace ocx

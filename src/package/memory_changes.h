@@ -31,6 +31,9 @@ class MemoryChanges {
   // ones appended in the order they were first changed. The first of equal
   // keys in `base` stands for them all.
   void ApplyTo(const MemoryEntries& base, MemoryEntries& out) const;
+  // The same result in `entries` itself: in place, at the cost of the
+  // changes alone, where every change gives a key texts.
+  void ApplyIn(MemoryEntries& entries) const;
 
  private:
   struct Change {

@@ -40,7 +40,7 @@ ComparedPackage LoadPackageCompared(const PackagePorts& ports, const std::string
 }
 
 Outcome ReadPackageItems(const PackagePorts& ports, const std::string& path,
-                         std::vector<PackageItem>* items) {
+                         std::vector<PackageItem>* items, TextLoss* loss) {
   items->clear();
   std::array<std::unordered_set<std::string>, kMemberKindCount> seen;
   // A document that only carries the class id: the reader takes the items
@@ -57,6 +57,7 @@ Outcome ReadPackageItems(const PackagePorts& ports, const std::string& path,
   };
   PackageReadResult read = ReadPackageFile(ports, path, nameOnly, onItem);
   if (!read.outcome.ok()) items->clear();
+  if (loss) *loss = read.loss;
   return read.outcome;
 }
 

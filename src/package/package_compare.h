@@ -43,8 +43,9 @@ struct PackageItem {
 
 // The named items of a package file, the first of each key per kind, read
 // with the reader's own line rules but without creating the control (it
-// need not be registered). Failed with the reader's message.
+// need not be registered). Failed with the reader's message. `loss` (may
+// be null) gets what reading the file cost, as PackageReadResult's.
 Outcome ReadPackageItems(const PackagePorts& ports, const std::string& path,
-                         std::vector<PackageItem>* items);
+                         std::vector<PackageItem>* items, TextLoss* loss = nullptr);
 
 }  // namespace ocx

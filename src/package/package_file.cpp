@@ -4,6 +4,7 @@
 
 #include "package/host_lookup.h"
 #include "package/text_helpers.h"
+#include "typemodel/placeholder_names.h"
 
 namespace ocx {
 
@@ -28,7 +29,8 @@ PackageReadResult ReadPackageFile(
     const std::function<LoadedControl(const std::string& clsid)>& loadControl,
     const PackageItemHook& onItem) try {
   std::string text;
-  if (!ReadTextFile(ports.files, ports.system, path, &text)) {
+  TextLoss loss;
+  if (!ReadTextFile(ports.files, ports.system, path, &text, &loss)) {
     PackageReadResult result;
     result.outcome = Outcome::Failed("读入组件包装支持库文件失败!");
     return result;
@@ -39,7 +41,9 @@ PackageReadResult ReadPackageFile(
   };
   hooks.loadControl = loadControl;
   hooks.onItem = onItem;
-  return ReadPackageText(std::move(text), hooks);
+  PackageReadResult result = ReadPackageText(std::move(text), hooks);
+  result.loss = loss;
+  return result;
 } catch (const std::bad_alloc&) {
   PackageReadResult result;
   result.outcome = Outcome::Failed("读入组件包装支持库文件失败!");
@@ -55,7 +59,8 @@ Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Do
     memory->Reserve(rows);
     for (const TranslationKind& kind : document.table)
       for (const TableRow& row : kind)
-        memory->Remember(ShortNameView(row.key), row.name, row.description);
+        if (!IsPlaceholderParamKey(row.key))
+          memory->Remember(ShortNameView(row.key), row.name, row.description);
   }
   // Written beside the old file and swapped in only when complete, so a
   // failure halfway never costs the user the package saved before.

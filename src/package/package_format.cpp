@@ -154,6 +154,11 @@ PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hook
   TerminateText(text);
   if (!StartsAt(text, 0, "@@ ")) return fail("指定文件不是组件包装支持库文件!");
   bool languageSeen = false;
+  // A section marker or an item line read, and a marker line beyond ASCII
+  // that is none of the format's: together the sign of a file not read as
+  // what it is (its markers in another encoding).
+  bool formatLineSeen = false;
+  bool strangeMarker = false;
   int section = -1;
   // The header line itself is never scanned, whatever text follows "@@ ",
   // and however short it is: the scan starts on the second line.
@@ -197,10 +202,12 @@ PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hook
       component.description = block.text;
       p = block.resume;
     } else if (const Section* found = SectionAt(text, p)) {
+      formatLineSeen = true;
       section = static_cast<int>(found->kind);
       p += std::strlen(found->marker);
     } else if ((StartsAt(text, p, "##1") || StartsAt(text, p, "##0")) && section >= 0 &&
                document.Loaded()) {
+      formatLineSeen = true;
       ItemState state = text[p + 2] == '1' ? kOn : kOff;
       Assignment line = SplitAssignment(text, p + 3);
       BlockText block = ReadBlockText(text, line.end);
@@ -218,9 +225,16 @@ PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hook
       }
       p = block.resume;
     } else {
-      p = NextLineStart(text, p);
+      const std::size_t next = NextLineStart(text, p);
+      if (StartsAt(text, p, "@@"))
+        for (std::size_t i = p; i < next && !strangeMarker; ++i)
+          strangeMarker = static_cast<unsigned char>(text[i]) >= 0x80;
+      p = next;
     }
   }
+  if (!formatLineSeen && strangeMarker)
+    return fail("指定包装文件中找不到任何翻译表（“@@ 属性”等标志行或“##1”“##0”项目行），"
+                "也许它的编码无法识别；文件没有被读入。");
   if (!document.Loaded()) return fail("指定包装文件无效!");
   return result;
 }

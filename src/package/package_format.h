@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "package/text_helpers.h"
 #include "platform/com_types.h"
 #include "base/outcome.h"
 #include "typemodel/load_control.h"
@@ -46,10 +47,15 @@ struct PackageReadResult {
   Outcome outcome;
   bool loadFailed = false;  // the failure was the named control's load
   Document document;
+  // What reading the file cost: its encoding, and the characters replaced
+  // by '?' (ReadPackageFile fills it in; the text alone has no such loss).
+  TextLoss loss;
 };
 
 // Reads a whole file (any bytes). A file that names no control is a failure
-// ("指定包装文件无效!"). Only the control that PackageClassId names is loaded.
+// ("指定包装文件无效!"), and so is one in which not one section or item line
+// is found for a control that has members: it was not read as what it is.
+// Only the control that PackageClassId names is loaded.
 PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hooks);
 
 // The class id a package names: the value of its last "@@ CLSID" line (any

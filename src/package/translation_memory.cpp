@@ -1,5 +1,6 @@
 #include "package/translation_memory.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -12,11 +13,11 @@ namespace ocx {
 bool MemoryEntries::AddIfNew(std::string_view key, std::string_view name,
                              std::string_view description) {
   return entries_
-      .FindOrAppend(key,
-                    [&] {
-                      return MemoryEntry{std::string(key), std::string(name),
-                                         std::string(description)};
-                    })
+      .FindOrAppend(
+          key,
+          [&] {
+            return MemoryEntry{std::string(key), std::string(name), std::string(description)};
+          })
       .second;
 }
 
@@ -116,13 +117,31 @@ std::string MemoryMovedNotice(const MemoryLocation& location) {
   return "程序所在的文件夹不能写入，记忆的翻译将保存在 " + location.path + " 中。";
 }
 
+MemoryReading ReadMemoryBytes(SystemPort& system, std::string bytes, MemoryEntries& entries) {
+  MemoryReading reading;
+  std::string text = TextAsGbk(system, std::move(bytes), &reading.loss);
+  reading.holdsText = HoldsText(text);  // stops at the first character that is not space
+  ParseMemoryText(std::move(text), entries);
+  return reading;
+}
+
 TranslationMemory::FileRead TranslationMemory::ReadEntries(const std::string& path,
                                                            MemoryEntries& entries) {
-  std::string text;
-  if (!ReadTextFile(files_, system_, path, &text)) return FileRead::Unreadable;
-  const bool holdsText = HoldsText(text);  // stops at the first character that is not space
-  ParseMemoryText(std::move(text), entries);
-  return entries.Count() > 0 || !holdsText ? FileRead::Read : FileRead::NoEntry;
+  std::string bytes;
+  if (!files_.ReadAll(path, &bytes)) return FileRead::Unreadable;
+  const MemoryReading reading = ReadMemoryBytes(system_, std::move(bytes), entries);
+  if (entries.Count() == 0 && reading.holdsText) return FileRead::NoEntry;  // set aside whole
+  if (reading.loss.replaced > 0) KeepLossyFile(path, reading.loss);
+  return FileRead::Read;
+}
+
+void TranslationMemory::KeepLossyFile(const std::string& path, const TextLoss& loss) {
+  // The copy beside the program that only seeds this one is never written.
+  const std::string kept = path == path_ ? KeepOriginal(files_, path, "non-gbk") : std::string();
+  for (const std::string& said : keptLossy_)
+    if (!kept.empty() && said == kept) return;
+  keptLossy_.push_back(kept);
+  notices_.push_back(ReplacedCharactersNotice("翻译记忆文件", path, loss, kept));
 }
 
 bool TranslationMemory::SetAside() {
@@ -152,6 +171,7 @@ void TranslationMemory::Open(const std::string& path, const std::string& seedPat
   path_ = path;
   entries_.Clear();
   fileUnreadable_ = false;
+  keptLossy_.clear();
   changes_.Clear();
   std::string source = path_;
   if (!FileExists(files_, source)) source = seedPath;
@@ -188,13 +208,14 @@ constexpr int kLockWaitMilliseconds = 10000;
 }  // namespace
 
 bool TranslationMemory::MergedWithFile(MemoryEntries& merged) {
-  MemoryEntries onDisk;
-  const MemoryEntries* base = &entries_;
   if (FileExists(files_, path_)) {
-    const FileRead read = ReadEntries(path_, onDisk);
+    const FileRead read = ReadEntries(path_, merged);
     if (read == FileRead::Read) {
-      base = &onDisk;
-    } else if (fileUnreadable_) {
+      changes_.ApplyIn(merged);
+      return true;
+    }
+    merged.Clear();
+    if (fileUnreadable_) {
       // Nothing could be read from it at start-up either: leave it as it is.
       return false;
     } else if (read == FileRead::Unreadable) {
@@ -207,7 +228,8 @@ bool TranslationMemory::MergedWithFile(MemoryEntries& merged) {
       return false;
     }
   }
-  changes_.ApplyTo(*base, merged);
+  // No file (any more): this run's entries, which hold its changes already.
+  changes_.ApplyTo(entries_, merged);
   return true;
 }
 
@@ -267,6 +289,17 @@ void TranslationMemory::Apply(const MemoryChanges& changes) {
   changes.ApplyTo(entries_, applied);
   entries_ = std::move(applied);
   changes_.Absorb(changes);
+}
+
+std::vector<std::string> TranslationMemory::TakeNotices() {
+  std::vector<std::string> fresh;
+  for (std::string& notice : notices_) {
+    if (std::find(said_.begin(), said_.end(), notice) != said_.end()) continue;
+    said_.push_back(notice);
+    fresh.push_back(std::move(notice));
+  }
+  notices_.clear();
+  return fresh;
 }
 
 bool TranslationMemory::Suggest(const std::string& shortKey, std::string* name,

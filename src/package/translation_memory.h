@@ -9,6 +9,7 @@
 
 #include "base/keyed_list.h"
 #include "package/memory_changes.h"
+#include "package/text_helpers.h"
 #include "platform/file_port.h"
 #include "platform/system_port.h"
 #include "typemodel/load_control.h"
@@ -52,6 +53,15 @@ class MemoryEntries {
 
 // Reads a memory file's text (any bytes), keeping the first of equal keys.
 void ParseMemoryText(std::string text, MemoryEntries& entries);
+
+// A memory file's bytes, in whatever encoding an editor saved them, read
+// into `entries`: what the reading lost, and whether the file holds more
+// than white space.
+struct MemoryReading {
+  TextLoss loss;
+  bool holdsText = false;
+};
+MemoryReading ReadMemoryBytes(SystemPort& system, std::string bytes, MemoryEntries& entries);
 // The memory file's bytes for the entries in list order.
 std::string WriteMemoryText(const MemoryEntries& entries);
 
@@ -94,7 +104,9 @@ class TranslationMemory : public NameSuggestions {
   // save then loses them.
   bool Taught() const { return !changes_.Empty(); }
   // The notices since the last call, in the order they arose.
-  std::vector<std::string> TakeNotices() { return std::move(notices_); }
+  // The file is read again when it is written: what that reading says
+  // again is not repeated.
+  std::vector<std::string> TakeNotices();
   // What a saved package teaches: the name and description of a short key.
   // Only what differs from the memory is a change of this run.
   void Remember(std::string_view key, const std::string& name, const std::string& description);
@@ -117,6 +129,9 @@ class TranslationMemory : public NameSuggestions {
   // Moves a file that yields no entry out of the way under a free name that
   // says what it is; false when it has to stay where it is.
   bool SetAside();
+  // A file read with characters replaced: kept once as it is, since the
+  // next save writes it in GBK, and said once.
+  void KeepLossyFile(const std::string& path, const TextLoss& loss);
   // The entries the save writes: this run's changes applied to the file as
   // it is now, or to the entries of the run where there is no file; false,
   // with a notice, when the file is there but cannot be merged into.
@@ -132,6 +147,8 @@ class TranslationMemory : public NameSuggestions {
   // What this run changed and no save has written yet.
   MemoryChanges changes_;
   std::vector<std::string> notices_;
+  std::vector<std::string> keptLossy_;  // copies of lossy readings already said
+  std::vector<std::string> said_;
 };
 
 // Writes `changes` into the memory file at `path` as a run's save would

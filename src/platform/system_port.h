@@ -1,5 +1,5 @@
 // Process-wide services: OLE start-up, the running executable's path, the
-// user's application-data folder and text conversion to GBK.
+// user's application-data folder and text conversion to and from GBK.
 #pragma once
 
 #include <string>
@@ -26,6 +26,9 @@ class SystemPort {
   // GBK lacks become '?'. True only when the conversion lost nothing (and
   // the input was well formed).
   virtual bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) = 0;
+  // Converts GBK text to `to` (without a byte-order mark). True only when
+  // every byte was read as a GBK character.
+  virtual bool ConvertFromGbk(TextEncoding to, const std::string& gbk, std::string* bytes) = 0;
   // True when the process runs with administrator rights in force (an
   // elevated token), so that it can write the machine's class registrations.
   virtual bool IsElevated() = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ocx {
 
@@ -23,6 +24,7 @@ enum class UiEvent {
   KeyDown,         // check list: after its own handling of the key
   CtrlEnter,       // edit: Ctrl+Enter, which the edit then ignores
   CharTyped,       // list: a character typed, which the list does not search for itself
+  DoubleClick,     // LBN_DBLCLK of a plain list
 };
 
 // What came with an event: the character typed (GBK) and when, in
@@ -61,6 +63,9 @@ class DialogWindow {
   // Windows; a multi-line edit raises nothing.
   virtual void SetText(int id, const std::string& text) = 0;
   virtual std::string Text(int id) const = 0;
+  // The characters of the control's text that code page 936 cannot hold, as
+  // code points, in order; Text() gave each of them as "?".
+  virtual std::vector<std::uint32_t> LostCharacters(int id) const = 0;
   virtual void SetFocus(int id) = 0;
   // Selects the whole text of an edit, so that typing replaces it.
   virtual void SelectAllText(int id) = 0;

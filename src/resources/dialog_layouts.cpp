@@ -16,9 +16,17 @@ const std::vector<ControlLayout>& DialogLayout(int templateId) {
   static const std::vector<ControlLayout> kItemInfo = {
 #include "resources/item_info_controls.def"
   };
+  static const std::vector<ControlLayout> kMemory = {
+#include "resources/memory_controls.def"
+  };
+  static const std::vector<ControlLayout> kNameChecks = {
+#include "resources/name_checks_controls.def"
+  };
   static const std::vector<ControlLayout> kNone;
   if (templateId == IDD_WIZARD) return kWizard;
   if (templateId == IDD_ITEM_INFO) return kItemInfo;
+  if (templateId == IDD_MEMORY) return kMemory;
+  if (templateId == IDD_NAME_CHECKS) return kNameChecks;
   return kNone;
 }
 

@@ -1,6 +1,7 @@
 #include "text/encoding.h"
 
 #include <utility>
+#include <vector>
 
 namespace ocx {
 
@@ -39,35 +40,78 @@ std::size_t Utf8Sequence(const std::string& bytes, std::size_t i, unsigned long*
   return length;
 }
 
-// Characters that Chinese text is written in, all of them three bytes in
-// UTF-8: punctuation and symbols, kana and bopomofo, the ideographs, and
-// the full-width forms.
-bool IsChineseTextCharacter(unsigned long c) {
-  return (c >= 0x2000 && c <= 0x26FF) || (c >= 0x3000 && c <= 0x33FF) ||
-         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
+// How unlikely a character is in text an editor saved as UTF-8 for this
+// program: 0 for Chinese text and its punctuation, more for symbols and
+// accented letters, most for what GBK bytes read as UTF-8 by chance give
+// (Hebrew, combining marks, Cyrillic, C1 controls, private use).
+unsigned Utf8Cost(unsigned long c) {
+  if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+      (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x3000 && c <= 0x303F) ||
+      (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x2000 && c <= 0x206F))
+    return 0;
+  if ((c >= 0xA0 && c <= 0xBF) || c == 0xD7 || c == 0xF7 || (c >= 0x2070 && c <= 0x2BFF) ||
+      (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3040 && c <= 0x33FF) ||
+      (c >= 0xFE00 && c <= 0xFE4F) || (c >= 0x1F000 && c <= 0x1FAFF))
+    return 1;
+  if (c >= 0xC0 && c <= 0x24F) return 2;
+  if (c >= 0x250 && c <= 0x7FF) return 3;
+  return 4;
 }
 
-// Valid UTF-8 that reads as Chinese text. A few other characters (an 'é',
-// a '°') may stand among plenty of Chinese ones; GBK text never forms that
-// many three-byte sequences by chance.
-bool PlausibleUtf8(const std::string& bytes) {
-  std::size_t chinese = 0, ideographs = 0, others = 0;
+// The same for a double-byte GBK character: 0 for the first level of GB 2312
+// ideographs and the punctuation and full-width rows, more for the second
+// level, the kana, Greek and box rows, the extension and the user area.
+unsigned GbkCost(unsigned char lead, unsigned char trail) {
+  if (trail >= 0xA1) {
+    if ((lead >= 0xB0 && lead <= 0xD7) || (lead >= 0xA1 && lead <= 0xA3)) return 0;
+    if (lead >= 0xD8 && lead <= 0xF7) return 1;
+    if (lead >= 0xA4 && lead <= 0xA9) return 2;
+    if (lead >= 0xAA) return 4;  // rows GB 2312 leaves to the user
+  }
+  return 3;
+}
+
+// Total cost of the text read as UTF-8, or false when it is not UTF-8 or
+// holds nothing beyond ASCII.
+bool CostAsUtf8(const std::string& bytes, unsigned long long* cost) {
+  bool wide = false;
+  *cost = 0;
   for (std::size_t i = 0; i < bytes.size();) {
     unsigned long value = 0;
     std::size_t length = Utf8Sequence(bytes, i, &value);
     if (length == 0) return false;
     i += length;
     if (length == 1) continue;
-    if (length == 3 && IsChineseTextCharacter(value)) {
-      ++chinese;
-      if (value >= 0x4E00 && value <= 0x9FFF) ++ideographs;
-    } else {
-      ++others;
-    }
+    wide = true;
+    *cost += Utf8Cost(value);
   }
-  if (ideographs == 0) return false;
-  return others == 0 || (chinese >= 8 && others * 4 <= chinese);
+  return wide;
+}
+
+// Total cost of the text read as GBK, or false when it is malformed GBK.
+bool CostAsGbk(const std::string& bytes, unsigned long long* cost) {
+  *cost = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) continue;
+    if (lead == 0x80) {  // the euro sign of code page 936
+      *cost += 4;
+      continue;
+    }
+    if (lead == 0xFF || i + 1 == bytes.size()) return false;
+    unsigned char trail = static_cast<unsigned char>(bytes[++i]);
+    if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+    *cost += GbkCost(lead, trail);
+  }
+  return true;
+}
+
+// Valid UTF-8 beyond ASCII that reads as better text than the same bytes as
+// GBK; where both read equally well the bytes are GBK, the program's own.
+bool PlausibleUtf8(const std::string& bytes) {
+  unsigned long long asUtf8 = 0, asGbk = 0;
+  if (!CostAsUtf8(bytes, &asUtf8)) return false;
+  return !CostAsGbk(bytes, &asGbk) || asUtf8 < asGbk;
 }
 
 // ASCII characters in the units of one byte order: the zero bytes that
@@ -104,48 +148,10 @@ bool PlausibleUtf16(const std::string& bytes, bool bigEndian) {
     return false;
   const std::size_t ascii = AsciiUnits(bytes, bigEndian);
   const std::size_t crossed = AsciiUnits(bytes, !bigEndian);
-  return ascii >= 2 && crossed * 8 <= ascii && WellFormedUtf16(bytes, bigEndian);
-}
-
-struct GbkCharacters {
-  std::size_t total = 0;     // double-byte characters
-  std::size_t uncommon = 0;  // outside the everyday ideographs and symbols
-  bool wellFormed = true;
-};
-
-// How everyday the double-byte characters of a GBK reading are: the first
-// level of GB 2312 ideographs (B0A1..D7FE) and the punctuation and
-// full-width rows (A1..A3) are what Chinese text is mostly made of.
-GbkCharacters CountGbk(const std::string& bytes) {
-  GbkCharacters result;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) continue;
-    if (lead == 0x80 || lead == 0xFF || i + 1 == bytes.size()) {
-      result.wellFormed = false;
-      return result;
-    }
-    unsigned char trail = static_cast<unsigned char>(bytes[++i]);
-    if (trail < 0x40 || trail == 0x7F || trail == 0xFF) {
-      result.wellFormed = false;
-      return result;
-    }
-    ++result.total;
-    const bool everyday =
-        trail >= 0xA1 && ((lead >= 0xB0 && lead <= 0xD7) || (lead >= 0xA1 && lead <= 0xA3));
-    if (!everyday) ++result.uncommon;
-  }
-  return result;
-}
-
-// True when the converted reading is the better Chinese: the GBK reading
-// of the raw bytes is malformed, or has more uncommon characters for its size.
-bool MoreEverydayThanRaw(const std::string& converted, const std::string& raw) {
-  const GbkCharacters as = CountGbk(raw);
-  if (!as.wellFormed) return true;
-  const GbkCharacters other = CountGbk(converted);
-  if (!other.wellFormed || other.total == 0) return false;
-  return other.uncommon * as.total < as.uncommon * other.total;
+  // A NUL byte or two in GBK text is no such pattern: the units of ASCII
+  // characters are a good part of the whole.
+  return ascii >= 2 && ascii * 8 >= bytes.size() / 2 && crossed * 8 <= ascii &&
+         WellFormedUtf16(bytes, bigEndian);
 }
 
 }  // namespace
@@ -174,29 +180,86 @@ DetectedEncoding DetectEncoding(const std::string& bytes) {
   return {};
 }
 
-DecodedText DecodeAsGbk(std::string bytes, const GbkConversion& convert) {
+namespace {
+
+std::size_t LinesStartingWith(const std::string& text, const std::vector<std::string>& starts) {
+  std::size_t count = 0;
+  for (std::size_t p = 0; p < text.size();) {
+    for (const std::string& start : starts)
+      if (text.compare(p, start.size(), start) == 0) ++count;
+    p = text.find('\n', p);
+    if (p == std::string::npos) break;
+    ++p;
+  }
+  return count;
+}
+
+// '?' in the source: the same characters in the converted text are no loss.
+std::size_t QuestionMarks(const std::string& source, TextEncoding encoding) {
+  std::size_t count = 0;
+  if (encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be) {
+    const bool big = encoding == TextEncoding::Utf16Be;
+    for (std::size_t i = 0; i + 1 < source.size(); i += 2)
+      count += source[i + (big ? 1 : 0)] == '?' && source[i + (big ? 0 : 1)] == '\0';
+  } else {
+    for (char c : source) count += c == '?';
+  }
+  return count;
+}
+
+// NUL bytes become '?', so that no reader takes one for the end of the text.
+std::size_t ReplaceNuls(std::string& text) {
+  std::size_t count = 0;
+  for (char& c : text)
+    if (c == '\0') {
+      c = '?';
+      ++count;
+    }
+  return count;
+}
+
+// Valid UTF-8 beyond ASCII: the reading an editor's unmarked UTF-8 gives.
+bool UnmarkedUtf8(const std::string& bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return IsValidUtf8(bytes);
+  return false;
+}
+
+}  // namespace
+
+DecodedText DecodeAsGbk(std::string bytes, const GbkConversion& convert,
+                        const std::vector<std::string>& formatLines) {
   const DetectedEncoding detected = DetectEncoding(bytes);
   DecodedText result;
-  if (detected.encoding == TextEncoding::Gbk) {
-    result.gbk = std::move(bytes);
-    return result;
-  }
-  std::string converted;
-  const bool intact = convert(detected.encoding, bytes.substr(detected.bomLength), &converted);
-  if (detected.evidence == EncodingEvidence::ByteOrderMark) {
-    // The file says what it is: a character GBK lacks is the one loss.
-    result = {std::move(converted), detected.encoding, intact};
-    return result;
-  }
-  // A guess stands only where it keeps every character and reads better
-  // than the bytes as they are; in doubt they are GBK, and kept unchanged.
-  const bool better =
-      detected.encoding != TextEncoding::Utf8 || MoreEverydayThanRaw(converted, bytes);
-  if (intact && better) {
-    result = {std::move(converted), detected.encoding, true};
-    return result;
+  const bool utf16 =
+      detected.encoding == TextEncoding::Utf16Le || detected.encoding == TextEncoding::Utf16Be;
+  const bool marked = detected.evidence == EncodingEvidence::ByteOrderMark;
+  const bool utf8 = (detected.encoding == TextEncoding::Utf8 || !formatLines.empty()) &&
+                    UnmarkedUtf8(bytes);
+  if (marked || utf16 || utf8) {
+    const TextEncoding reading = marked || utf16 ? detected.encoding : TextEncoding::Utf8;
+    const std::string source = bytes.substr(detected.bomLength);
+    std::string converted;
+    convert(reading, source, &converted);
+    bool taken = marked || utf16 || detected.encoding == TextEncoding::Utf8;
+    if (!marked && !utf16) {
+      // Between unmarked UTF-8 and GBK the format's own lines decide first.
+      const std::size_t asUtf8 = LinesStartingWith(converted, formatLines);
+      const std::size_t asGbk = LinesStartingWith(bytes, formatLines);
+      if (asUtf8 != asGbk) taken = asUtf8 > asGbk;
+    }
+    if (taken) {
+      const std::size_t before = QuestionMarks(source, reading);
+      const std::size_t after = QuestionMarks(converted, TextEncoding::Gbk);
+      result.gbk = std::move(converted);
+      result.encoding = reading;
+      result.replaced = after > before ? after - before : 0;
+      result.replaced += ReplaceNuls(result.gbk);
+      return result;
+    }
   }
   result.gbk = std::move(bytes);
+  result.replaced = ReplaceNuls(result.gbk);
   return result;
 }
 

@@ -70,6 +70,27 @@ static char FoldAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+bool ContainsText(std::string_view text, std::string_view part, bool asciiNoCase) {
+  if (part.empty()) return true;
+  for (std::size_t pos = 0; pos + part.size() <= text.size(); pos += CharLength(text, pos)) {
+    // Both start at a character here, and stay in step while they match:
+    // a double-byte character compares exactly, only a single byte folds.
+    std::size_t i = 0;
+    while (i < part.size()) {
+      const std::size_t len = CharLength(part, i);
+      if (len == 2) {
+        if (text[pos + i] != part[i] || text[pos + i + 1] != part[i + 1]) break;
+      } else if (asciiNoCase ? FoldAscii(text[pos + i]) != FoldAscii(part[i])
+                             : text[pos + i] != part[i]) {
+        break;
+      }
+      i += len;
+    }
+    if (i == part.size()) return true;
+  }
+  return false;
+}
+
 bool EqualsNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t pos = 0; pos < a.size();) {

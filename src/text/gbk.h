@@ -40,6 +40,11 @@ std::string Trim(const std::string& text);
 // double-byte character is compared as it stands.
 bool EqualsNoCase(const std::string& a, const std::string& b);
 
+// Whether `part` occurs in `text` starting at a character of it (never in
+// the middle of a double-byte character); with `asciiNoCase`, ASCII letters
+// compare without case. An empty `part` occurs in every text.
+bool ContainsText(std::string_view text, std::string_view part, bool asciiNoCase);
+
 // The last `count` characters (double-byte characters counted as one), or
 // the whole text when it has fewer.
 std::string LastChars(const std::string& text, std::size_t count);

@@ -5,6 +5,7 @@
 
 #include "text/gbk.h"
 #include "typemodel/load_control.h"
+#include "typemodel/placeholder_names.h"
 #include "typemodel/type_scopes.h"
 #include "typemodel/type_support.h"
 
@@ -211,10 +212,12 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
         row->role = RowRole::Parameter;
         row->parent = memberRow;
         row->shortAt = paramAt;
+        rows.Row(memberRow).params.push_back(rows.RowCount() - 1);
+        // A name the program made up stands for no meaning to look up.
+        if (IsPlaceholderParamName(param.name)) continue;
         if (asking) shortKey.assign(param.name);
         Suggest(sources, shortKey, *row);
         FillGaps(sources, shortKey, NameRole::Parameter, *row);
-        rows.Row(memberRow).params.push_back(rows.RowCount() - 1);
       }
     }
   }

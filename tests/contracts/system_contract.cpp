@@ -52,6 +52,26 @@ TEST_P(SystemCase, ConvertsUnicodeToGbkAndTellsWhatWasLost) {
   EXPECT_FALSE(rig().System().ConvertToGbk(TextEncoding::Utf16Le, std::string("a\0b", 3), &gbk));
 }
 
+TEST_P(SystemCase, ConvertsGbkToUnicodeAndBack) {
+  struct Case {
+    TextEncoding to;
+    std::string bytes;
+  };
+  const Case cases[] = {{TextEncoding::Utf8, kUtf8},
+                        {TextEncoding::Utf16Le, kUtf16Le},
+                        {TextEncoding::Utf16Be, kUtf16Be},
+                        {TextEncoding::Gbk, kGbk}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.to));
+    std::string bytes;
+    EXPECT_TRUE(rig().System().ConvertFromGbk(c.to, kGbk, &bytes));
+    EXPECT_EQ(bytes, c.bytes);
+  }
+  // A lead byte without its second byte is no GBK character.
+  std::string bytes;
+  EXPECT_FALSE(rig().System().ConvertFromGbk(TextEncoding::Utf8, "a\xD6", &bytes));
+}
+
 TEST_P(SystemCase, TheUsersFoldersAreFullPathsEndingInABackslash) {
   const std::string appData = rig().System().AppDataDirectory();
   const std::string documents = rig().System().DocumentsDirectory();

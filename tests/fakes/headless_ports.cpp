@@ -409,10 +409,26 @@ bool HeadlessSystem::ConvertToGbk(TextEncoding from, const std::string& bytes, s
                       std::string("\x3F\0\0\0", 4), &wide);
   return Iconv("GBK", "UTF-32LE", wide, 4, "?", gbk) && intact;
 }
+
+bool HeadlessSystem::ConvertFromGbk(TextEncoding to, const std::string& gbk, std::string* bytes) {
+  if (to == TextEncoding::Gbk) {
+    *bytes = gbk;
+    return true;
+  }
+  const char* target = to == TextEncoding::Utf8      ? "UTF-8"
+                       : to == TextEncoding::Utf16Le ? "UTF-16LE"
+                                                     : "UTF-16BE";
+  return Iconv(target, "GBK", gbk, 1, "?", bytes);
+}
 #else
 bool HeadlessSystem::ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) {
   *gbk = bytes;
   return from == TextEncoding::Gbk;
+}
+
+bool HeadlessSystem::ConvertFromGbk(TextEncoding to, const std::string& gbk, std::string* bytes) {
+  *bytes = gbk;
+  return to == TextEncoding::Gbk;
 }
 #endif
 

@@ -32,6 +32,7 @@ class HeadlessSystem : public SystemPort {
   std::string DocumentsDirectory() override { return documentsDirectory; }
   // Through iconv, as the platform would convert.
   bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) override;
+  bool ConvertFromGbk(TextEncoding to, const std::string& gbk, std::string* bytes) override;
   bool elevated = true;
   bool IsElevated() override { return elevated; }
 };

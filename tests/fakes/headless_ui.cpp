@@ -66,6 +66,7 @@ void HeadlessWindow::DestroyIfEnded() {
 void HeadlessWindow::SetText(int id, const std::string& text) {
   Control& control = At(id);
   control.text = text;
+  control.lost.clear();
   control.allSelected = false;
   // Windows sends EN_CHANGE also when the program sets a single-line edit's
   // text (a multi-line edit stays silent on WM_SETTEXT).
@@ -175,8 +176,13 @@ void HeadlessWindow::Click(int id) {
 }
 
 void HeadlessWindow::Type(int id, const std::string& text) {
+  TypeLosing(id, text, {});
+}
+
+void HeadlessWindow::TypeLosing(int id, const std::string& text, std::vector<std::uint32_t> lost) {
   if (At(id).readOnly) return;
   At(id).text = text;
+  At(id).lost = std::move(lost);
   At(id).allSelected = false;
   Raise(id, UiEvent::TextChange);
   DestroyIfEnded();
@@ -255,6 +261,16 @@ void HeadlessWindow::ClickCheckBox(int id, int index) {
 
 void HeadlessWindow::DoubleClickItem(int id, int index) {
   Control& control = At(id);
+  if (control.kind != ControlKind::CheckList) {
+    // A plain list: the first click selects, the second reports the double click.
+    if (control.selection != index) {
+      control.selection = index;
+      Raise(id, UiEvent::SelChange);
+    }
+    Raise(id, UiEvent::DoubleClick);
+    DestroyIfEnded();
+    return;
+  }
   ToggleItem(id, index);
   control.selection = index;
   Raise(id, UiEvent::LButtonDblClk);

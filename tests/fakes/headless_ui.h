@@ -34,6 +34,7 @@ class HeadlessWindow : public DialogWindow {
   void SetReadOnly(int id, bool readOnly) override { At(id).readOnly = readOnly; }
   void SetText(int id, const std::string& text) override;
   std::string Text(int id) const override { return At(id).text; }
+  std::vector<std::uint32_t> LostCharacters(int id) const override { return At(id).lost; }
   void SetFocus(int id) override { focus_ = id; }
   void SelectAllText(int id) override { At(id).allSelected = true; }
   int FocusedControl() const override { return focus_; }
@@ -76,6 +77,9 @@ class HeadlessWindow : public DialogWindow {
   void Click(int id);  // a button
   // Replaces an edit's text as typed; a read-only edit keeps its text and raises nothing.
   void Type(int id, const std::string& text);
+  // The same with characters code page 936 lacks among what was typed: the
+  // text holds "?" for each, as the real window gives it.
+  void TypeLosing(int id, const std::string& text, std::vector<std::uint32_t> lost);
   void PressEnter();   // the dialog's OK command
   void PressEscape();  // the dialog's cancel command
   void CloseBox() { PressEscape(); }
@@ -83,7 +87,8 @@ class HeadlessWindow : public DialogWindow {
   void SelectCombo(int id, int index);
   void SelectTreeItem(int id, TreeItem item);
   // Check list: a click on the item's box, a double click on the item, the
-  // space bar on the selected item, any other key.
+  // space bar on the selected item, any other key. A double click on a
+  // plain list selects the item and reports the double click.
   void ClickCheckBox(int id, int index);
   void DoubleClickItem(int id, int index);
   void PressSpace(int id);
@@ -131,6 +136,7 @@ class HeadlessWindow : public DialogWindow {
     bool readOnly = false;
     bool allSelected = false;
     std::string text;
+    std::vector<std::uint32_t> lost;  // of `text`, as typed
     std::vector<ListItem> items;
     int selection = -1;
     std::vector<Node> nodes;  // in sorted order

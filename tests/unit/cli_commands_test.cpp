@@ -271,6 +271,31 @@ TEST_F(CliCommands, CheckAndUpdateReportExactlyTheMembersAddedAndRemoved) {
   EXPECT_EQ(p.files.Get(updated), text);
 }
 
+// check lists what the names would trip on after the comparison, and the
+// exit code stays what the comparison says.
+TEST_F(CliCommands, CheckListsTheNamesTheHostWouldTripOnWithoutChangingTheExitCode) {
+  GaugeControl gauge(p);
+  p.files.Put(kOut, OldPackage());
+  ASSERT_EQ(Run({"update", kOut}), kExitStale);
+  std::string text = p.files.Get(kOut);
+  auto rename = [&](const std::string& item, const std::string& name) {
+    const std::size_t at = text.find(item + " = ") + item.size() + 3;
+    text.replace(at, text.find('\r', at) - at, name);
+  };
+  rename("_DGauge.Reset", "复 位");
+  rename("_DGaugeEvents.Changed", "旧Style");
+  rename("_DGaugeEvents.Changed.NewValue", "3值");
+  p.files.Put(kOut, text);
+  EXPECT_EQ(Run({"check", kOut}), kExitDone);
+  const std::string tail = output.out.substr(output.out.find("名称检查"));
+  EXPECT_EQ(tail,
+            "名称检查：2 项（只是提醒）\n"
+            "  参数 Changed.NewValue“3值”：名称以数字开头\n"
+            "  方法 Reset“复 位”：名称中有空格\n");
+  // Members of two kinds may share a name.
+  EXPECT_EQ(tail.find("同名"), std::string::npos);
+}
+
 // A hand edit that left an old CLSID line above the right one: check reads
 // the control the last line names, as loading and installing do.
 TEST_F(CliCommands, CheckTakesTheLastOfTwoClassIdLines) {

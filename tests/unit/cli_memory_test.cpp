@@ -62,5 +62,19 @@ TEST(CliMemoryTest, AMemoryThatCannotBeWrittenBackIsSaidAfterTheWork) {
       << again.err;
 }
 
+TEST(CliMemoryTest, LearnPassesOverUnnamedParameters) {
+  HeadlessPlatform p;
+  p.files.Put(kMemory, "");
+  p.files.Put("C:\\meter.opk", "@@ TolvanOCX组件包装支持库\r\n\r\n@@ LANG = 1\r\n@@ CLSID = " +
+                                   std::string(kGaugeClsid) +
+                                   "\r\n@@ 方法\r\n##1 _DMeter.Move.参数1 = 距离\r\n\r\n"
+                                   "##1 _DMeter.Move.by = 步长\r\n\r\n");
+  HeadlessOutput output;
+  EXPECT_EQ(cli::RunCommandLine({"learn", "C:\\meter.opk"}, p.platform, output), cli::kExitDone)
+      << output.err;
+  EXPECT_EQ(p.files.Get(kMemory), "##by = 步长\r\n\r\n\r\n");
+  EXPECT_NE(output.out.find("新增 1 条"), std::string::npos) << output.out;
+}
+
 }  // namespace
 }  // namespace ocx

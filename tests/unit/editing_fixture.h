@@ -99,9 +99,9 @@ class EditingTest : public ::testing::Test {
     return member;
   }
 
-  // A row as a load leaves it: its own name is its key's last part, and in
-  // an event or method a key of three parts is a parameter of the last
-  // member row before it.
+  // A row as a load leaves it: its own name is its key's last part; in an
+  // event or method a key of three parts is a parameter of the last member
+  // row before it; a constant belongs to the enumeration its key names.
   int AddRow(MemberKind kind, const std::string& key, ItemState state = kOn,
              const std::string& name = "", const std::string& description = "",
              const MemberInfo* member = nullptr) {
@@ -112,6 +112,7 @@ class EditingTest : public ::testing::Test {
     int& lastMember = lastMember_[static_cast<std::size_t>(kind)];
     if (kind == MemberKind::Constant) {
       row.role = RowRole::Constant;
+      row.parent = EnumerationNamed(key.substr(0, dot == std::string::npos ? 0 : dot));
     } else if (kind != MemberKind::Property && std::count(key.begin(), key.end(), '.') == 2 &&
                lastMember >= 0) {
       row.role = RowRole::Parameter;
@@ -122,28 +123,27 @@ class EditingTest : public ::testing::Test {
     TableRow& added = rows.Row(at);
     if (added.role == RowRole::Parameter)
       rows.Row(added.parent).params.push_back(at);
-    else if (added.role == RowRole::Member)
+    else if (added.role == RowRole::Constant)
+      host.doc.table.Enumeration(added.parent).constants.push_back(at);
+    else
       lastMember = at;
     return at;
   }
 
-  // An enumeration that declares `declared` constants, those of
-  // `constantKeys` with the Constant rows of those keys.
+  // The enumeration of this name, declaring `declared` constants; its
+  // constants are the rows of `constantKeys`, and those added after this.
   int AddEnumeration(const std::string& name, int declared,
                      std::initializer_list<const char*> constantKeys = {}) {
-    EnumerationInfo info;
-    info.name = name;
+    const int index = EnumerationNamed(name);
+    EnumerationInfo& info = host.doc.table.Enumeration(index);
     info.declared = declared;
-    const int index = host.doc.table.EnumerationCount();
+    info.constants.clear();
     for (const char* key : constantKeys) {
       const int row = Rows(MemberKind::Constant).FindRow(key);
       EXPECT_GE(row, 0) << key;
-      if (row < 0) continue;
-      info.constants.push_back(row);
-      if (Rows(MemberKind::Constant).Row(row).parent < 0)
-        Rows(MemberKind::Constant).Row(row).parent = index;
+      if (row >= 0) info.constants.push_back(row);
     }
-    return host.doc.table.AddEnumeration(std::move(info));
+    return index;
   }
 
   // A property row with its member record, whose own type and parameters'
@@ -179,6 +179,15 @@ class EditingTest : public ::testing::Test {
   std::unique_ptr<HeadlessWindow> window;
 
  private:
+  int EnumerationNamed(const std::string& name) {
+    TranslationTable& table = host.doc.table;
+    for (int e = 0; e < table.EnumerationCount(); ++e)
+      if (table.Enumeration(e).name == name) return e;
+    EnumerationInfo info;
+    info.name = name;
+    return table.AddEnumeration(std::move(info));
+  }
+
   std::array<int, kMemberKindCount> lastMember_{-1, -1, -1, -1};
 };
 

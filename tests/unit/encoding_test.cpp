@@ -46,7 +46,7 @@ TEST(DetectEncodingTest, ByteOrderMarksThenPlainUnicodeThenGbk) {
       {"\xC0\xAF", TextEncoding::Gbk, 0},          // overlong '/'
       {"\xED\xA0\x80", TextEncoding::Gbk, 0},      // a surrogate
       {"\xF4\x90\x80\x80", TextEncoding::Gbk, 0},  // past U+10FFFF
-      {"\xF0\x9F\x98\x80", TextEncoding::Gbk, 0},  // four bytes, and no Chinese
+      {"\xF0\x9F\x98\x80", TextEncoding::Utf8, 0},  // an emoji: GBK reads it as extension rows
   };
   for (const Case& c : cases) {
     DetectedEncoding detected = DetectEncoding(c.bytes);
@@ -108,7 +108,9 @@ class EncodingTest : public ::testing::Test {
   std::string PackageRead(const std::string& bytes, TextEncoding* encoding) {
     files.Put(kPackage, bytes);
     std::string gbk;
-    EXPECT_TRUE(ReadTextFile(files, system, kPackage, &gbk, encoding));
+    TextLoss loss;
+    EXPECT_TRUE(ReadTextFile(files, system, kPackage, &gbk, &loss));
+    *encoding = loss.encoding;
     return gbk;
   }
 };
@@ -187,9 +189,10 @@ TEST_F(EncodingTest, FilesIconvWritesInEveryFormReadAsTheirGbkText) {
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(c.bytes.empty()) << c.what;
-    TextEncoding encoding = TextEncoding::Gbk;
-    EXPECT_EQ(TextAsGbk(system, c.bytes, &encoding), c.gbk) << c.what;
-    EXPECT_EQ(encoding, c.encoding) << c.what;
+    TextLoss loss;
+    EXPECT_EQ(TextAsGbk(system, c.bytes, &loss), c.gbk) << c.what;
+    EXPECT_EQ(loss.encoding, c.encoding) << c.what;
+    EXPECT_EQ(loss.replaced, 0u) << c.what;
   }
 }
 
@@ -210,42 +213,57 @@ TEST_F(EncodingTest, AGbkMemoryThatIsValidUtf8KeepsItsNamesThroughASave) {
   EXPECT_EQ(files.Get(kMemory), gbk);
 }
 
-// Readings the bytes alone suggest, and which of them survive conversion.
-TEST_F(EncodingTest, AReadingWithoutAMarkIsTakenOnlyWhenItIsPlainAndLosesNothing) {
+// Readings the bytes alone suggest: UTF-8 where it reads as better text
+// than GBK, whether or not GBK holds every character of it.
+TEST_F(EncodingTest, AReadingWithoutAMarkIsTheMorePlausibleText) {
   const std::string manyChinese = FromGbk("UTF-8", "组件上显示的文本，以及它的说明。");
   struct Case {
     const char* what;
     std::string bytes;
     TextEncoding encoding;  // the reading taken
+    std::size_t replaced;
   };
   const Case cases[] = {
-      {"ASCII", "##Caption = Title\r\n", TextEncoding::Gbk},
-      {"empty", "", TextEncoding::Gbk},
-      {"GBK read as UTF-8 is Hebrew and combining marks", "\xD7\xB4\xCC\xAC", TextEncoding::Gbk},
-      {"GBK read as UTF-8 is Latin-1 (忙碌)", "\xC3\xA6\xC2\xB5", TextEncoding::Gbk},
-      {"UTF-8 of 中文", "\xE4\xB8\xAD\xE6\x96\x87 text", TextEncoding::Utf8},
+      {"ASCII", "##Caption = Title\r\n", TextEncoding::Gbk, 0},
+      {"empty", "", TextEncoding::Gbk, 0},
+      {"GBK read as UTF-8 is Hebrew and combining marks", "\xD7\xB4\xCC\xAC", TextEncoding::Gbk,
+       0},
+      {"GBK read as UTF-8 is Latin-1 (忙碌)", "\xC3\xA6\xC2\xB5", TextEncoding::Gbk, 0},
+      {"UTF-8 of 中文", "\xE4\xB8\xAD\xE6\x96\x87 text", TextEncoding::Utf8, 0},
       {"UTF-8 with an accented letter among much Chinese", manyChinese + "caf\xC3\xA9",
-       TextEncoding::Utf8},
+       TextEncoding::Utf8, 0},
       {"UTF-8 with a Greek letter beside one Chinese word", "\xE4\xB8\xAD\xCE\xB1",
-       TextEncoding::Gbk},
-      {"UTF-8 beyond GBK (U+9FCF)", "##a = \xE9\xBF\x8F\r\n", TextEncoding::Gbk},
-      {"UTF-8 without ideographs (a dash)",
+       TextEncoding::Utf8, 0},
+      {"UTF-8 beyond GBK (U+9FCF)", "##a = \xE9\xBF\x8F\r\n", TextEncoding::Utf8, 1},
+      {"UTF-8 of a dash alone",
        "a\xE2\x80\x94"
        "b",
-       TextEncoding::Gbk},
-      {"four-byte UTF-8", "\xF0\x9F\x98\x80", TextEncoding::Gbk},
-      {"UTF-8 cut short", "\xE4\xB8", TextEncoding::Gbk},
-      {"UTF-16LE of Chinese alone: no pattern", "\xB6\x72\x01\x60", TextEncoding::Gbk},
-      {"UTF-16LE with an unpaired surrogate", std::string("#\0#\0\x00\xD8", 6), TextEncoding::Gbk},
-      {"UTF-16LE of odd length", std::string("#\0#\0a", 5), TextEncoding::Gbk},
-      {"UTF-16LE", std::string("#\0#\0a\0", 6), TextEncoding::Utf16Le},
-      {"UTF-16BE", std::string("\0#\0#\0a", 6), TextEncoding::Utf16Be},
+       TextEncoding::Utf8, 0},
+      {"UTF-8 of 标题 and a degree sign", "##Angle = \xE6\xA0\x87\xE9\xA2\x98\xC2\xB0",
+       TextEncoding::Utf8, 0},
+      {"UTF-8 of 版权 and a copyright sign", "##Copyright = \xE7\x89\x88\xE6\x9D\x83 \xC2\xA9",
+       TextEncoding::Utf8, 1},
+      {"UTF-8 of 琥珀 alone", "##Amber = \xE7\x90\xA5\xE7\x8F\x80", TextEncoding::Utf8, 0},
+      {"four-byte UTF-8", "\xF0\x9F\x98\x80", TextEncoding::Utf8, 1},
+      {"UTF-8 cut short", "\xE4\xB8", TextEncoding::Gbk, 0},
+      {"GBK with a NUL byte", std::string("##a = \xB1\xEA\0\r\n##b", 12), TextEncoding::Gbk, 1},
+      {"UTF-16LE of Chinese alone: no pattern", "\xB6\x72\x01\x60", TextEncoding::Gbk, 0},
+      // Not UTF-16: GBK then, its NUL bytes read as '?'.
+      {"UTF-16LE with an unpaired surrogate", std::string("#\0#\0\x00\xD8", 6), TextEncoding::Gbk,
+       3},
+      {"UTF-16LE of odd length", std::string("#\0#\0a", 5), TextEncoding::Gbk, 2},
+      {"UTF-16LE", std::string("#\0#\0a\0", 6), TextEncoding::Utf16Le, 0},
+      {"UTF-16BE", std::string("\0#\0#\0a", 6), TextEncoding::Utf16Be, 0},
+      {"UTF-16LE with a NUL", std::string("#\0#\0\0\0a\0", 8), TextEncoding::Utf16Le, 1},
   };
   for (const Case& c : cases) {
-    TextEncoding encoding = TextEncoding::Utf8;
-    const std::string gbk = TextAsGbk(system, c.bytes, &encoding);
-    EXPECT_EQ(encoding, c.encoding) << c.what;
-    if (c.encoding == TextEncoding::Gbk) {
+    TextLoss loss;
+    loss.encoding = TextEncoding::Utf8;
+    const std::string gbk = TextAsGbk(system, c.bytes, &loss);
+    EXPECT_EQ(loss.encoding, c.encoding) << c.what;
+    EXPECT_EQ(loss.replaced, c.replaced) << c.what;
+    EXPECT_EQ(gbk.find('\0'), std::string::npos) << c.what;
+    if (c.encoding == TextEncoding::Gbk && c.replaced == 0) {
       EXPECT_EQ(gbk, c.bytes) << c.what;  // kept as they are
     }
   }
@@ -262,10 +280,10 @@ TEST(DecodeAsGbkTest, AMarkedFileIsConvertedEvenWhereGbkLacksACharacter) {
       convert);
   EXPECT_EQ(marked.encoding, TextEncoding::Utf8);
   EXPECT_EQ(marked.gbk, "a?z");
-  EXPECT_FALSE(marked.intact);
+  EXPECT_EQ(marked.replaced, 1u);
   DecodedText plain = DecodeAsGbk("\xE4\xB8\xAD\xE6\x96\x87", convert);
   EXPECT_EQ(plain.gbk, "中文");
-  EXPECT_TRUE(plain.intact);
+  EXPECT_EQ(plain.replaced, 0u);
 }
 
 }  // namespace

@@ -87,6 +87,55 @@ TEST(GlossaryLookupTest, AnAbsentOrUnreadableFileGivesNothing) {
   EXPECT_FALSE(glossary.Suggest("NewValue", &name, &description));
 }
 
+const char kUsersGlossary[] = "C:\\Users\\user\\AppData\\Roaming\\ocxwrap\\glossary.txt";
+
+// The user's own file comes first, entry by entry: what it names wins, in
+// any case of the key; what it lacks is the shipped file's.
+TEST(GlossaryLookupTest, TheUsersOwnGlossaryComesBeforeTheShippedOne) {
+  HeadlessFiles files;
+  HeadlessSystem system;
+  files.Put(kGlossary,
+            "##Offset = 偏移\r\n偏移的说明\r\n\r\n"
+            "##Zoom = 缩放\r\n\r\n\r\n"
+            "##Caption = 标题\r\n\r\n\r\n");
+  files.Put(kUsersGlossary,
+            "##zoom = 放大倍数\r\n\r\n\r\n"
+            "##NodeCheck = 节点勾选\r\n勾选节点时\r\n\r\n");
+  Glossary glossary(files, system);
+  EXPECT_TRUE(OpenGlossaries(glossary, system).empty());
+  EXPECT_EQ(glossary.UsersPath(), kUsersGlossary);
+  struct Case {
+    const char* key;
+    const char* name;
+    const char* description;
+  } cases[] = {
+      {"Zoom", "放大倍数", ""},  // corrected, though the shipped key matches exactly
+      {"NodeCheck", "节点勾选", "勾选节点时"},
+      {"nodecheck", "节点勾选", "勾选节点时"},
+      {"Offset", "偏移", "偏移的说明"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::string name, description;
+    EXPECT_TRUE(glossary.Suggest(c.key, &name, &description));
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(description, c.description);
+  }
+  EXPECT_EQ(files.Get(kUsersGlossary).find("Caption"), std::string::npos) << "never written";
+
+  // A file of the user's that cannot be read is said, and the shipped one still serves.
+  files.MakeUnreadable(kUsersGlossary);
+  EXPECT_EQ(OpenGlossaries(glossary, system),
+            std::vector<std::string>{UnreadableGlossaryNotice(kUsersGlossary)});
+  std::string name, description;
+  EXPECT_TRUE(glossary.Suggest("Zoom", &name, &description));
+  EXPECT_EQ(name, "缩放");
+  // Without an application-data folder there is no file of the user's to read.
+  system.appDataDirectory.clear();
+  EXPECT_TRUE(OpenGlossaries(glossary, system).empty());
+  EXPECT_EQ(glossary.UsersPath(), "");
+}
+
 const char kClsid[] = "{6D1A00ED-0000-4000-8000-0000000000EE}";
 
 // A control loaded through the wizard's Next button, with a glossary and a
@@ -195,6 +244,20 @@ TEST_F(GlossaryWizardTest, FillsMembersParametersAndConstantsNothingElseNamed) {
   OpenAndLoad();
   EXPECT_EQ(Row(MemberKind::Property, "_DGauge.Left").name, "左边");
   EXPECT_EQ(Row(MemberKind::Property, "_DGauge.Left").description, "from the library");
+}
+
+// The user's own glossary names rows in the window as the shipped one
+// does, before it; the memory still wins over both.
+TEST_F(GlossaryWizardTest, TheUsersOwnGlossaryNamesBeforeTheShippedOne) {
+  p.files.Put(kGlossary, kGlossaryText);
+  p.files.Put(kUsersGlossary, "##left = 左侧\r\n\r\n\r\n##Style = 风格\r\n\r\n\r\n"
+                              "##Top = 上边\r\n\r\n\r\n");
+  p.files.Put(kMemory, "##Top = 顶端\r\n\r\n\r\n");
+  OpenAndLoad();
+  EXPECT_EQ(Row(MemberKind::Property, "_DGauge.Left").name, "左侧");
+  EXPECT_EQ(Row(MemberKind::Property, "_DGauge.Style").name, "风格");
+  EXPECT_EQ(Row(MemberKind::Property, "_DGauge.Top").name, "顶端");
+  EXPECT_EQ(Row(MemberKind::Method, "_DGauge.Move").name, "词Move");
 }
 
 const char kWordsText[] =

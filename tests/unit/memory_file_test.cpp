@@ -254,5 +254,52 @@ TEST(MemoryFlowTest, SavedItemsAreOfferedToTheNextControlButNotWhileReadingAPack
   EXPECT_EQ(read.document.table[MemberKind::Event].Row(param).name, "");
 }
 
+// Suggests a name for anything it is asked about, as a glossary that
+// composes one from any word would.
+class AnswersEverything : public NameSuggestions {
+ public:
+  bool Suggest(const std::string& shortKey, std::string* name, std::string*) const override {
+    *name = "编的" + shortKey;
+    return true;
+  }
+};
+
+// "参数N" is what this program calls a parameter the type information leaves
+// unnamed: one control's translation of it means nothing for another's.
+TEST(MemoryFlowTest, UnnamedParametersNeitherTakeNorGiveMemoryNames) {
+  HeadlessPlatform p;
+  p.files.Put(kMemory, "##参数2 = 旧的\r\n\r\n\r\n##by = 步长\r\n\r\n\r\n");
+  TypeBuilder types("MeterLib");
+  TypeNode& meter = types.Dispatch("_DMeter");
+  meter.Method("Move", 1).Param("by", VtType(VT_I4)).Param("", VtType(VT_I4));
+  meter.Method("参数1", 2);  // a member of that name is named like any other
+  TypeNode& cls = types.CoClass("Meter").Implements(meter, kImplTypeDefault);
+  const char* clsid = "{11111111-2222-3333-4444-555555555555}";
+  types.RegisterControl(p.controls, clsid, "Meter", cls);
+  TranslationMemory memory(p.files, p.system);
+  memory.Open(kMemory);
+  const AnswersEverything composer;
+  LoadedControl loaded = LoadControl(ControlPorts{p.controls, p.files}, clsid, &memory, &composer);
+  ASSERT_TRUE(loaded.outcome.ok());
+  TranslationKind& methods = loaded.document.table[MemberKind::Method];
+  const int unnamed = RowOf(loaded.document.table, MemberKind::Method, "_DMeter.Move.参数2");
+  ASSERT_GE(unnamed, 0);  // still shown
+  EXPECT_EQ(methods.Row(unnamed).name, "");
+  EXPECT_EQ(methods.Row(RowOf(loaded.document.table, MemberKind::Method, "_DMeter.Move.by")).name,
+            "步长");
+  EXPECT_EQ(methods.Row(RowOf(loaded.document.table, MemberKind::Method, "_DMeter.参数1")).name,
+            "编的参数1");
+
+  // Named by hand: into the package, not into the memory.
+  methods.Row(unnamed).name = "距离";
+  ASSERT_TRUE(SavePackageFile(p.files, "C:\\work\\meter.opk", loaded.document, &memory).ok());
+  EXPECT_NE(p.files.Get("C:\\work\\meter.opk").find("_DMeter.Move.参数2 = 距离"),
+            std::string::npos);
+  std::string name, description;
+  ASSERT_TRUE(memory.Suggest("参数2", &name, &description));
+  EXPECT_EQ(name, "旧的");
+  EXPECT_TRUE(memory.Suggest("参数1", &name, &description));  // the member's
+}
+
 }  // namespace
 }  // namespace ocx

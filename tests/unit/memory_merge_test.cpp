@@ -113,23 +113,43 @@ TEST_F(MemoryMergeTest, AFileChangedIntoSomethingUnreadableMeanwhileIsKept) {
             Entry("Caption", "标题", "显示的文本") + Entry("Index", "索引") + Entry("Value", "值"));
 }
 
-TEST(MemoryChangesTest, ALaterChangeOfAKeyReplacesAnEarlierOne) {
-  MemoryEntries base, out;
-  base.AddIfNew("A", "甲", "");
-  base.AddIfNew("B", "乙", "");
-  MemoryChanges changes;
-  changes.Set("B", "丙", "说明");
-  changes.Remove("A");
-  changes.Set("C", "丁", "");
-  changes.Remove("C");
-  changes.Set("A", "戊", "");
-  changes.ApplyTo(base, out);
-  ASSERT_EQ(out.Count(), 2);
-  EXPECT_EQ(out.Entry(0).key, "A");
-  EXPECT_EQ(out.Entry(0).name, "戊");
-  EXPECT_EQ(out.Entry(1).name, "丙");
-  EXPECT_EQ(out.Entry(1).description, "说明");
-  EXPECT_EQ(changes.Count(), 3u);
+std::string Listed(const MemoryEntries& entries) {
+  std::string text;
+  for (const MemoryEntry& entry : entries)
+    text += entry.key + "=" + entry.name + "/" + entry.description + ";";
+  return text;
+}
+
+// Applied into a new list or in place, the result is the same; a later
+// change of a key replaces an earlier one.
+TEST(MemoryChangesTest, ChangesApplyAlikeIntoANewListAndInPlace) {
+  MemoryChanges renames, removals;
+  renames.Set("B", "丙", "说明");
+  renames.Set("D", "丁", "");
+  renames.Set("B", "己", "");
+  removals.Set("B", "丙", "说明");
+  removals.Remove("A");
+  removals.Set("C", "丁", "");
+  removals.Remove("C");
+  removals.Set("A", "戊", "");
+  removals.Set("B", "", "");
+  const struct {
+    const MemoryChanges& changes;
+    std::string expected;
+  } cases[] = {
+      {renames, "A=甲/;B=己/;D=丁/;"},
+      {removals, "A=戊/;B=/;"},
+  };
+  for (const auto& c : cases) {
+    MemoryEntries base, out;
+    base.AddIfNew("A", "甲", "");
+    base.AddIfNew("B", "乙", "");
+    c.changes.ApplyTo(base, out);
+    EXPECT_EQ(Listed(out), c.expected);
+    c.changes.ApplyIn(base);
+    EXPECT_EQ(Listed(base), c.expected);
+  }
+  EXPECT_EQ(removals.Count(), 3u);
 }
 
 }  // namespace

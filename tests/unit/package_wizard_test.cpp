@@ -221,5 +221,24 @@ TEST_F(PackageWizardTest, UnreadableFileAndUnknownControl) {
   ExpectNoComponentOnFirstStep();
 }
 
+// A package an editor saved as UTF-8 with symbols GBK lacks: loaded with
+// its names, the loss said once with the copy kept before any save.
+TEST_F(PackageWizardTest, ALossyPackageLoadsAndSaysOnceWhatItLost) {
+  const std::string utf8 = ReadTestData("encodings/symbols.utf8.opk");
+  const std::vector<std::string> shown = LoadBytes(utf8);
+  ASSERT_TRUE(dlg->CurrentDocument().Loaded());
+  EXPECT_EQ(Table()[MemberKind::Property].Row(0).name, "外观");
+  ASSERT_EQ(shown.size(), 1u);
+  for (const char* part : {"C:\\in\\hand.opk", " 5 ", "C:\\in\\hand.non-gbk.txt"})
+    EXPECT_NE(shown[0].find(part), std::string::npos) << shown[0];
+  EXPECT_EQ(p.files.Get("C:\\in\\hand.non-gbk.txt"), utf8);
+  p.ui.QueueFile("C:\\in\\hand.opk");
+  p.ui.ClearLog();
+  ASSERT_TRUE(dlg->SavePackage());
+  EXPECT_TRUE(p.ui.MessageTexts().empty());
+  EXPECT_FALSE(IsValidUtf8(p.files.Get("C:\\in\\hand.opk")));
+  EXPECT_EQ(p.files.Get("C:\\in\\hand.non-gbk.txt"), utf8);
+}
+
 }  // namespace
 }  // namespace ocx

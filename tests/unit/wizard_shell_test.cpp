@@ -68,6 +68,7 @@ class WizardShellTest : public ::testing::Test {
   void ExpectOnlyVisible(std::initializer_list<int> ids) {
     const int stepControls[] = {IDC_CATALOGUE,
                                 IDC_SERVER_PATH,
+                                IDC_MEMORY,
                                 IDC_COMPONENT_NAME,
                                 IDC_LABEL_COMPONENT_NAME,
                                 IDC_LABEL_COMPONENT_DESCRIPTION,
@@ -167,7 +168,7 @@ TEST_F(WizardShellTest, StepsShowTheirControlsCaptionsAndFocus) {
   window->Click(IDC_BACK_OR_UNREGISTER);
   window->Click(IDC_BACK_OR_UNREGISTER);
   EXPECT_EQ(dlg.Step(), WizardStep::ChooseControl);
-  ExpectOnlyVisible({IDC_CATALOGUE, IDC_SERVER_PATH});
+  ExpectOnlyVisible({IDC_CATALOGUE, IDC_SERVER_PATH, IDC_MEMORY});
   EXPECT_TRUE(window->IsControlEnabled(IDC_HELP_OR_REGISTER));
   EXPECT_EQ(window->Text(IDC_HELP_OR_REGISTER), "注册组件(&R)");
   EXPECT_EQ(window->Text(IDC_BACK_OR_UNREGISTER), "取消注册(&U)");

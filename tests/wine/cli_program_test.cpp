@@ -527,7 +527,10 @@ TEST_F(CliCommandsOnControls, BareAndRelativeNamesAreFilesInTheCurrentFolder) {
     EXPECT_NE(ReadFileBytes(work_.Wide() + c.memory).find("##Refresh = "), std::string::npos);
     EXPECT_NE(ReadFileBytes(work_.Wide() + c.memory + L".bak"), "<missing>");
   }
-  for (const wchar_t* name : {L"sub.opk", L"team memory.log", L"team memory.log.bak"})
+  // update in place kept the package as it was beside it.
+  EXPECT_NE(ReadFileBytes(sub + L"sub.opk.bak"), "<missing>");
+  for (const wchar_t* name :
+       {L"sub.opk", L"sub.opk.bak", L"team memory.log", L"team memory.log.bak"})
     DeleteFileW((sub + name).c_str());
   EXPECT_TRUE(RemoveDirectoryW(sub.c_str()));  // nothing else was left there
 }
@@ -663,7 +666,7 @@ TEST_F(CliCommandsOnControls, WrapWritesTheBytesTheWindowsSaveWrites) {
     s.WaitForStep(e2e::kStep2);
     drive::Click(s.Wizard(), IDC_NEXT);
     s.WaitForStep(e2e::kStep3);
-    drive::Click(s.Wizard(), IDC_NEXT);
+    s.ClickSave();
     s.AnswerFileDialog(L"请输入欲存放到的组件包装支持库文件名：", L"ocxtest.opk",
                        folder + L"ocxtest.opk", L"save");
     ASSERT_TRUE(drive::WaitFor([&] {

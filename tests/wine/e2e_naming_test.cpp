@@ -72,7 +72,7 @@ class NamingByKeyboard : public ::testing::Test {
 
   // Saves to `path`, declines installing, and closes the program.
   void SaveAndClose(Session& s, const std::wstring& path) {
-    drive::Click(s.Wizard(), IDC_NEXT);
+    s.ClickSave();
     HWND files = s.WaitForBox(kSaveTitle);
     ASSERT_NE(files, nullptr) << "no save dialog";
     drive::AnswerFileDialog(files, path);

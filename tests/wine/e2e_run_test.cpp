@@ -274,7 +274,7 @@ void EndToEnd::Step3DescribeMembers(Session& s) {
 
 void EndToEnd::Step4SaveAndInstall(Session& s, Host& host) {
   const std::wstring hostDir = hostFolder_.Wide();
-  drive::Click(s.Wizard(), IDC_NEXT);
+  s.ClickSave();
   s.AnswerFileDialog(L"请输入欲存放到的组件包装支持库文件名：", L"ocxtest.opk", package_,
                      L"save-dialog");
   s.AnswerBox(e2e::kQuestion,
@@ -377,7 +377,7 @@ void EndToEnd::Step7LoadThePackage(Session& s) {
   // Saved again, the loaded table gives the same file, byte for byte. The
   // dialog shows the loaded file's name in its own folder.
   const std::wstring again = folder_ + L"again.opk";
-  drive::Click(s.Wizard(), IDC_NEXT);
+  s.ClickSave();
   s.AnswerFileDialog(L"请输入欲存放到的组件包装支持库文件名：", L"ocxtest.opk", again,
                      L"save-again");
   // The install question comes once the file is written.

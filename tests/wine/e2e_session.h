@@ -23,6 +23,32 @@ inline constexpr wchar_t kStep3[] = L"第三步：请提供组件成员的中文
 inline constexpr wchar_t kAppTitle[] = L"ocxwrap";
 inline constexpr wchar_t kQuestion[] = L"询问";
 
+inline constexpr wchar_t kNameChecks[] = L"名称检查";
+inline constexpr wchar_t kSaveFileTitle[] = L"请输入欲存放到的组件包装支持库文件名：";
+
+// Save on step three: the list of name checks comes first when it is not
+// empty and is answered with "仍然保存"; returns once the save-file dialog
+// is up (or the wait ran out).
+inline void SaveThroughNameChecks(DWORD processId, HWND wizard,
+                                  int timeoutMs = drive::kDefaultTimeoutMs) {
+  drive::Click(wizard, IDC_NEXT);
+  HWND checks = nullptr;
+  drive::WaitFor(
+      [&] {
+        for (HWND w : drive::TopWindows(processId)) {
+          if (w == wizard || drive::ClassName(w) != L"#32770") continue;
+          const std::wstring caption = drive::Text(w);
+          if (caption == kNameChecks) checks = w;
+          if (caption == kNameChecks || caption == kSaveFileTitle) return true;
+        }
+        return false;
+      },
+      timeoutMs);
+  if (checks == nullptr) return;
+  drive::Click(checks, IDC_CHECKS_SAVE);
+  ASSERT_TRUE(drive::WaitUntilGone(checks, timeoutMs));
+}
+
 // Kinds of the member-kind combo box, by entry.
 enum class Kind { kProperty = 0, kEvent = 1, kMethod = 2 };
 
@@ -150,6 +176,9 @@ class Session {
     drive::Answer(box, button);
     ASSERT_TRUE(drive::WaitUntilGone(box));
   }
+
+  // The Save button of step three, past the list of name checks.
+  void ClickSave() { SaveThroughNameChecks(app_.Id(), wizard_); }
 
   // The open or save dialog with this title: checks the name it proposes,
   // pictures it, and confirms `path`.

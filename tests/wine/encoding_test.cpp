@@ -71,5 +71,28 @@ TEST_F(EncodingUnderWine, ShortGbkNamesThatAreValidUtf8StayGbk) {
   }
 }
 
+// Notepad's UTF-8 with symbols code page 936 lacks, an emoji among them:
+// each one '?', counted once; the memory keeps the file as it was and
+// writes it back in GBK.
+TEST_F(EncodingUnderWine, SymbolsGbkLacksAreCountedAndTheMemoryKeepsTheFile) {
+  TextLoss loss;
+  const std::string gbk = TextAsGbk(system, ReadTestData("encodings/symbols.utf8.opk"), &loss);
+  EXPECT_EQ(loss.encoding, TextEncoding::Utf8);
+  EXPECT_EQ(loss.replaced, 5u);
+  EXPECT_NE(gbk.find("Copyright ? 2024 Acme?, 25 °C, 5 ?s, ? scale ?"), std::string::npos);
+
+  const std::string utf8 = ReadTestData("encodings/trademark.utf8.log");
+  EXPECT_EQ(Suggested(utf8, "Brand").first, "商标?");
+  const std::string kept = folder.Gbk() + "vextrin.non-gbk.log";
+  std::string bytes;
+  ASSERT_TRUE(files.ReadAll(kept, &bytes));
+  EXPECT_EQ(bytes, utf8);
+  TranslationMemory memory(files, system);
+  memory.Open(path);
+  ASSERT_TRUE(memory.Save());
+  ASSERT_TRUE(files.ReadAll(path, &bytes));
+  EXPECT_EQ(bytes, "##Brand = 商标?\r\n\r\n\r\n##Caption = 标题\r\n\r\n\r\n");
+}
+
 }  // namespace
 }  // namespace ocx

@@ -10,6 +10,7 @@
 #include "driver/driver.h"
 #include "editing/list_text.h"
 #include "fixtures/register.h"
+#include "wine/e2e_session.h"
 #include "wine/long_text_package.h"
 #include "wine/package_support.h"
 
@@ -50,7 +51,7 @@ TEST(LongTextWindow, AnswersAfterLoadingAndSavesTheWholeText) {
   ASSERT_TRUE(drive::WaitFor([&] {
     return long_text::TextIfAnswering(wizard) == L"第三步：请提供组件成员的中文名称和解释信息";
   }));
-  drive::Click(wizard, IDC_NEXT);  // save
+  e2e::SaveThroughNameChecks(app.Id(), wizard, kHungMs);
   HWND files = drive::WaitForDialog(app.Id(), L"请输入欲存放到的组件包装支持库文件名：", kHungMs);
   ASSERT_NE(files, nullptr);
   drive::AnswerFileDialog(files, saved);

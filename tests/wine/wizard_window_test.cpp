@@ -270,8 +270,10 @@ TEST_F(ProgramResources, WizardTemplate) {
                      {7007, 7, 10, 48, 8, 0},
                      {7008, 7, 25, 295, 8, 0},
                      {7011, 7, 144, 57, 8, 0},
-                     {7015, 7, 157, 176, 8, 0},
+                     {7015, 7, 157, 108, 8, 0},
                      {7003, 59, 8, 58, 88, CBS_DROPDOWNLIST | WS_VSCROLL},
+                     // The name checks, between the kind and the select buttons.
+                     {7071, 121, 5, 70, 16, 0},
                      {7029, 195, 5, 51, 16, 0},
                      {7030, 251, 5, 51, 16, 0},
                      {7000, 7, 37, 295, 86,
@@ -281,9 +283,11 @@ TEST_F(ProgramResources, WizardTemplate) {
                      {7033, 7, 128, 221, 8, SS_NOPREFIX},
                      {7012, 70, 142, 144, 12, ES_AUTOHSCROLL | WS_BORDER},
                      {7018, 218, 140, 84, 15, 0},
+                     // What typing lost, beside the description's label.
+                     {7072, 118, 157, 184, 8, SS_NOPREFIX},
                      {7016, 7, 167, 295, 37, kMultiLine},
                      {7034, 232, 125, 70, 14, 0},
-                     {7017, 7, 7, 295, 180, TVS_SHOWSELALWAYS | TVS_FULLROWSELECT | WS_BORDER},
+                     {7017, 7, 7, 295, 176, TVS_SHOWSELALWAYS | TVS_FULLROWSELECT | WS_BORDER},
                      {7001, 81, 7, 221, 12, ES_AUTOHSCROLL | WS_BORDER},
                      {7002, 82, 29, 220, 127, kMultiLine},
                      {4, 7, 210, 51, 17, 0},
@@ -295,11 +299,15 @@ TEST_F(ProgramResources, WizardTemplate) {
                      {7025, 7, 88, 295, 16, SS_CENTER | SS_CENTERIMAGE},
                      {7019, 82, 167, 197, 8, 0},
                      {7032, 82, 179, 220, 8, SS_NOPREFIX},
-                     {7031, 7, 195, 295, 8, 0},
+                     // The path line, and the memory button beside it.
+                     {7031, 7, 192, 220, 8, 0},
+                     {7035, 232, 189, 70, 15, 0},
                  },
                  true);
   // The tree has neither lines nor buttons.
-  EXPECT_EQ(t.controls[15].style & (TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT), 0u);
+  for (const TemplateControl& c : t.controls)
+    if (c.id == IDC_CATALOGUE)
+      EXPECT_EQ(c.style & (TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT), 0u);
 }
 
 TEST_F(ProgramResources, ItemInfoTemplate) {
@@ -315,7 +323,8 @@ TEST_F(ProgramResources, ItemInfoTemplate) {
   ExpectGeometry(
       t,
       {
-          {7009, 7, 7, 223, 8, 0},
+          {7009, 7, 7, 50, 8, 0},
+          {7073, 60, 7, 170, 8, SS_NOPREFIX},
           {7015, 7, 108, 223, 8, 0},
           {7011, 7, 94, 69, 8, 0},
           {7010, 7, 18, 223, 71, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL},
@@ -326,6 +335,38 @@ TEST_F(ProgramResources, ItemInfoTemplate) {
           {2, 172, 171, 58, 17, 0},
       },
       false);
+}
+
+TEST_F(ProgramResources, MemoryTemplate) {
+  Template t = Dialog(IDD_MEMORY);
+  DWORD frame = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+  EXPECT_EQ(t.style & frame, frame);
+  EXPECT_EQ(t.font, L"宋体");
+  EXPECT_EQ(t.pointSize, 9);
+  ExpectMatchesLayout(t, IDD_MEMORY);
+  for (const TemplateControl& c : t.controls) {
+    SCOPED_TRACE("control " + std::to_string(c.id));
+    EXPECT_EQ((c.style & WS_TABSTOP) != 0, c.windowClass != L"Static");
+    // No button answers Enter: it is pressed in the search box.
+    if (c.windowClass == L"Button") EXPECT_EQ(c.style & 0xF, static_cast<DWORD>(BS_PUSHBUTTON));
+    if (c.windowClass == L"ListBox") EXPECT_EQ(c.style & LBS_SORT, 0u);
+  }
+}
+
+TEST_F(ProgramResources, NameChecksTemplate) {
+  Template t = Dialog(IDD_NAME_CHECKS);
+  EXPECT_EQ(t.caption, L"名称检查");
+  EXPECT_EQ(t.font, L"宋体");
+  ExpectMatchesLayout(t, IDD_NAME_CHECKS);
+  ExpectGeometry(t,
+                 {
+                     {7074, 7, 7, 286, 16, SS_NOPREFIX},
+                     {7075, 7, 25, 286, 124, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL},
+                     {7076, 7, 155, 58, 17, 0},
+                     {7077, 167, 155, 58, 17, 0},
+                     {2, 235, 155, 58, 17, 0},
+                 },
+                 false);
 }
 
 // The built-in catalogue image: 16x16 in 16 colours, green where the image
@@ -388,8 +429,9 @@ TEST_F(RunningWizard, StepOneControls) {
   std::vector<HWND> children = drive::Children(dialog_);
   const std::vector<ControlLayout>& layout = DialogLayout(IDD_WIZARD);
   ASSERT_EQ(children.size(), layout.size());
-  // Shown in step 1: the tree and its path line, and the buttons of every step.
-  const std::vector<int> shown = {7017, 7031, 4, 7024, 7026, 3, 7023, 2};
+  // Shown in step 1: the tree, its path line and the memory button, and the
+  // buttons of every step.
+  const std::vector<int> shown = {7017, 7031, 7035, 4, 7024, 7026, 3, 7023, 2};
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const ControlLayout& expected = layout[i];
     HWND control = children[i];

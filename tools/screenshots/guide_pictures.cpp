@@ -2,8 +2,8 @@
 // program, as a person would see them, driving it through window messages:
 //   ocxwrap_guide_pictures.exe PROGRAM.exe PICTURES_FOLDER PACKAGE.opk
 // PROGRAM.exe is the wizard as a user installed it; the pictures are saved
-// there as step1.bmp, register.bmp, step2.bmp, step3.bmp, item-info.bmp and
-// install-question.bmp; PACKAGE.opk is where the wizard saves. It wraps the
+// there as step1.bmp, register.bmp, step2.bmp, step3.bmp, item-info.bmp,
+// install-question.bmp and memory.bmp; PACKAGE.opk is where the wizard saves. It wraps the
 // web browser control. scripts/release screenshots sets up the prefix.
 // Exit code 0 when every picture was taken.
 #include <windows.h>
@@ -130,21 +130,51 @@ int wmain(int argc, wchar_t** argv) {
     drive::WaitUntilGone(info);
   }
 
-  // Saving, and the question about installing that follows it.
+  // A name with a character GBK lacks (U+20BB7), said while typing.
+  drive::SelectComboItem(wizard, IDC_MEMBER_KIND, 0);
+  SelectMember(wizard, L"Height");
+  drive::TypeText(wizard, IDC_MEMBER_NAME, L"\xD842\xDFB7高");
+  Picture(wizard, L"step3-typing");
+
+  // Saving: the list of name checks first, then the question about
+  // installing that follows the save.
   drive::Click(wizard, IDC_NEXT);
+  HWND checks = drive::WaitForDialog(app.Id(), L"名称检查", kTimeoutMs);
+  Picture(checks, L"name-checks");
+  if (checks) {
+    drive::Click(checks, IDC_CHECKS_SAVE);
+    drive::WaitUntilGone(checks);
+  }
   HWND save = drive::WaitForDialog(app.Id(), L"请输入欲存放到的组件包装支持库文件名：", kTimeoutMs);
   if (save) drive::AnswerFileDialog(save, package);
   HWND question = drive::WaitForDialog(app.Id(), L"询问", kTimeoutMs);
   Picture(question, L"install-question");
   if (question) drive::Answer(question, IDNO);
 
-  // Whatever else the save shows is answered before closing.
+  // Whatever else the save shows is answered before going on.
   Sleep(500);
   for (int i = 0; i < 3; ++i) {
     HWND box = drive::FindDialog(app.Id());
     if (box == nullptr || box == wizard) break;
     drive::Answer(box, IDOK);
     drive::WaitUntilGone(box, 5000);
+  }
+
+  // Back at step 1, the translation memory that the save fed, searched.
+  drive::Click(wizard, IDC_BACK_OR_UNREGISTER);
+  drive::Click(wizard, IDC_BACK_OR_UNREGISTER);
+  if (!WaitForCaption(wizard, L"第一步：请选择欲包装的OCX组件")) Fail("step 1 did not come back");
+  drive::Click(wizard, IDC_MEMORY);
+  HWND memory = drive::WaitForDialog(app.Id(), L"翻译记忆", kTimeoutMs);
+  if (memory) {
+    drive::TypeText(memory, IDC_MEMORY_SEARCH, L"go");
+    if (!drive::ListItems(memory, IDC_MEMORY_LIST).empty())
+      drive::SelectListItem(memory, IDC_MEMORY_LIST, 0);
+  }
+  Picture(memory, L"memory");
+  if (memory) {
+    drive::Click(memory, IDC_CLOSE);
+    drive::WaitUntilGone(memory);
   }
   drive::Close(wizard);
   if (HWND box = drive::WaitForDialog(app.Id(), L"询问", 3000)) drive::Answer(box, IDNO);

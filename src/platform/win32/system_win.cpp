@@ -81,6 +81,20 @@ bool Win32System::ConvertToGbk(TextEncoding from, const std::string& bytes, std:
     }
   }
   if (wide.empty()) return intact;
+  // Code page 936 holds nothing beyond the first plane: a surrogate pair is
+  // one character it lacks, one '?', as is a surrogate standing alone.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    const wchar_t unit = wide[i];
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+      if (unit <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF)
+        ++i;
+      wide[kept++] = 0xFFFD;
+    } else {
+      wide[kept++] = unit;
+    }
+  }
+  wide.resize(kept);
   int length = static_cast<int>(wide.size());
   // No best fit: a character GBK lacks becomes '?', and is reported, rather
   // than turning silently into a look-alike.
@@ -92,6 +106,41 @@ bool Win32System::ConvertToGbk(TextEncoding from, const std::string& bytes, std:
   WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide.data(), length, &(*gbk)[0], n, "?",
                       &usedDefault);
   return intact && !usedDefault;
+}
+
+bool Win32System::ConvertFromGbk(TextEncoding to, const std::string& gbk, std::string* bytes) {
+  bytes->clear();
+  if (to == TextEncoding::Gbk) {
+    *bytes = gbk;
+    return true;
+  }
+  if (gbk.empty()) return true;
+  const int length = static_cast<int>(gbk.size());
+  bool intact = true;
+  int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, gbk.data(), length, nullptr, 0);
+  DWORD flags = MB_ERR_INVALID_CHARS;
+  if (n == 0) {  // not GBK throughout: convert what can be, and say so
+    intact = false;
+    flags = 0;
+    n = MultiByteToWideChar(936, 0, gbk.data(), length, nullptr, 0);
+  }
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(936, flags, gbk.data(), length, &wide[0], n);
+  if (to == TextEncoding::Utf8) {
+    const int m = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+    bytes->resize(static_cast<std::size_t>(m));
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, &(*bytes)[0], m, nullptr, nullptr);
+    return intact;
+  }
+  const bool big = to == TextEncoding::Utf16Be;
+  bytes->reserve(wide.size() * 2);
+  for (wchar_t c : wide) {
+    const char high = static_cast<char>((c >> 8) & 0xFF);
+    const char low = static_cast<char>(c & 0xFF);
+    *bytes += big ? high : low;
+    *bytes += big ? low : high;
+  }
+  return intact;
 }
 
 bool Win32System::IsElevated() {

@@ -14,6 +14,7 @@ class Win32System : public SystemPort {
   std::string AppDataDirectory() override;
   std::string DocumentsDirectory() override;
   bool ConvertToGbk(TextEncoding from, const std::string& bytes, std::string* gbk) override;
+  bool ConvertFromGbk(TextEncoding to, const std::string& gbk, std::string* bytes) override;
   bool IsElevated() override;
 };
 

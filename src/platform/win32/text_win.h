@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ocx {
 
@@ -56,6 +58,29 @@ inline std::string Narrow(const std::wstring& text) {
 
 inline std::string Narrow(const wchar_t* text) {
   return text ? Narrow(text, static_cast<int>(wcslen(text))) : std::string();
+}
+
+// The characters of `text` that Narrow turns into "?" (code page 936 has no
+// form for them, or only a look-alike), as code points, in order.
+inline std::vector<std::uint32_t> CharactersNarrowLoses(const wchar_t* text, int length) {
+  std::vector<std::uint32_t> lost;
+  for (int i = 0; i < length; ++i) {
+    if (text[i] < 0x80) continue;
+    const bool pair = i + 1 < length && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    const int units = pair ? 2 : 1;
+    char bytes[8];
+    BOOL usedDefault = FALSE;
+    const int n = WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, text + i, units, bytes,
+                                      sizeof bytes, nullptr, &usedDefault);
+    if (n <= 0 || usedDefault) {
+      lost.push_back(pair ? 0x10000u + ((static_cast<std::uint32_t>(text[i]) - 0xD800u) << 10) +
+                                (static_cast<std::uint32_t>(text[i + 1]) - 0xDC00u)
+                          : static_cast<std::uint32_t>(text[i]));
+    }
+    i += units - 1;
+  }
+  return lost;
 }
 
 }  // namespace ocx

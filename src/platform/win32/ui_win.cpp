@@ -145,8 +145,8 @@ bool CommandEvent(HWND control, int code, UiEvent* event) {
     return code == BN_CLICKED;
   }
   if (lstrcmpiW(cls, L"ListBox") == 0) {
-    *event = UiEvent::SelChange;
-    return code == LBN_SELCHANGE;
+    *event = code == LBN_DBLCLK ? UiEvent::DoubleClick : UiEvent::SelChange;
+    return code == LBN_SELCHANGE || code == LBN_DBLCLK;
   }
   if (lstrcmpiW(cls, L"ComboBox") == 0) {
     *event = UiEvent::SelChange;

@@ -44,6 +44,7 @@ class Win32DialogWindow : public DialogWindow {
   void SetReadOnly(int id, bool readOnly) override;
   void SetText(int id, const std::string& text) override;
   std::string Text(int id) const override;
+  std::vector<std::uint32_t> LostCharacters(int id) const override;
   void SetFocus(int id) override;
   void SelectAllText(int id) override;
   int FocusedControl() const override;

@@ -89,6 +89,16 @@ std::string Win32DialogWindow::Text(int id) const {
   return WindowText(Item(id));
 }
 
+std::vector<std::uint32_t> Win32DialogWindow::LostCharacters(int id) const {
+  HWND control = Item(id);
+  if (control == nullptr) return {};
+  int length = GetWindowTextLengthW(control);
+  if (length <= 0) return {};
+  std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(control, buffer.data(), length + 1);
+  return CharactersNarrowLoses(buffer.data(), got);
+}
+
 void Win32DialogWindow::SetFocus(int id) {
   HWND control = Item(id);
   if (control != nullptr) ::SetFocus(control);
