@@ -7,8 +7,9 @@
 # For each control: the package `wrap` writes (with an empty memory, so that
 # no earlier run's names leak in), its console text and exit code, and the
 # console text and exit code of `check` of that package. The test controls
-# are registered for the run (in a throwaway Wine prefix beside the build)
-# and unregistered again.
+# (and the stand-in server for the test type library) are registered for
+# the run, in a throwaway Wine prefix beside the build, and unregistered
+# again.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=wine.sh
@@ -25,8 +26,22 @@ registered=(ocxtest.ocx ocxnoevt.ocx ocxfallback.ocx ocxoldplain.ocx)
 for module in "${registered[@]}"; do
   [ -f "$module" ] && wine ./ocxwrap.com register "$module" >/dev/null 2>&1
 done
+# The stand-in server serves the classes of the test type library beside them.
+standIn=
+if [ -f dualnames.tlb ]; then
+  standIn=$(winepath -w "$bin/dualnames.tlb" 2>/dev/null)
+  OCXWRAP_STANDIN_TLB=$standIn wine ./ocxwrap.com register tlbserver.dll >/dev/null 2>&1
+fi
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"; for m in "${registered[@]}"; do wine ./ocxwrap.com unregister --yes "$m" >/dev/null 2>&1; done; wineserver -k 2>/dev/null; ocx_stop_xvfb' EXIT
+cleanup() {
+  rm -rf "$scratch"
+  for m in "${registered[@]}"; do wine ./ocxwrap.com unregister --yes "$m" >/dev/null 2>&1; done
+  [ -n "$standIn" ] &&
+    OCXWRAP_STANDIN_TLB=$standIn wine ./ocxwrap.com unregister --yes tlbserver.dll >/dev/null 2>&1
+  wineserver -k 2>/dev/null
+  ocx_stop_xvfb
+}
+trap cleanup EXIT
 package=$(winepath -w "$scratch/out.opk" 2>/dev/null)
 memory=$(winepath -w "$scratch/memory.log" 2>/dev/null)
 

@@ -67,6 +67,8 @@ WizardDialog::WizardDialog(Platform& platform)
     const UiInput input = EventInput();  // the handler's own writes raise events too
     page_.OnListTyped(Window(), input);
   });
+  On(IDC_ACCEPT_SUGGESTIONS, UiEvent::Clicked,
+     [this] { Edited(page_.AcceptShownSuggestions(Window())); });
   On(IDC_SELECT_ALL, UiEvent::Clicked, [this] { Edited(page_.SetAllStates(Window(), kOn)); });
   On(IDC_SELECT_NONE, UiEvent::Clicked, [this] { Edited(page_.SetAllStates(Window(), kOff)); });
 }

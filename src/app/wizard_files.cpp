@@ -6,6 +6,7 @@
 #include "app/wizard_dialog.h"
 #include "package/host_lookup.h"
 #include "package/installer.h"
+#include "package/package_compare.h"
 #include "package/package_file.h"
 #include "path/path_parts.h"
 
@@ -26,6 +27,32 @@ class WindowInstallQuestions : public InstallQuestions {
  private:
   std::function<Answer(const std::string&, int)> ask_;
 };
+
+// Items the control no longer has, or members the file lacks though it
+// names some: a file that names no member at all was never made for one.
+bool MadeForAnotherVersion(const PackageComparison& comparison) {
+  int inFile = 0;
+  for (const KindComparison& kind : comparison.kinds) {
+    if (!kind.stale.empty()) return true;
+    inFile += kind.inFile;
+  }
+  return inFile > 0 && comparison.StaleOrMissing();
+}
+
+// The comparison as `check` prints it, its key lists cut short for a box.
+std::string OtherVersionQuestion(const std::string& path, const Document& document,
+                                 const PackageComparison& comparison) {
+  std::string report = ComparisonReport(document, comparison, 8);
+  std::string lines;
+  for (char c : report) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  return "组件包装支持库文件 " + path +
+         " 与本机已注册的组件不一致，可能是为此组件的另一个版本制作的：\r\n\r\n" + lines +
+         "\r\n过期的项目在保存时删去；缺少的是组件的新成员，已经加入，还没有中文名的请在第三步命名。"
+         "\r\n\r\n是否继续编辑此支持库？";
+}
 
 }  // namespace
 
@@ -91,13 +118,22 @@ void WizardDialog::LoadPackage() {
   ForgetDocument();
   page_.Fill(Window());
   Window().UpdateNow();
-  PackageReadResult read;
+  ComparedPackage compared;
   {
     WaitCursor wait(platform_.ui);
-    read = LoadPackageFile(PackagePorts{platform_.files, platform_.registry, platform_.modules,
-                                        platform_.controls, platform_.system},
-                           path);
+    // Rows the file does not name are filled as a fresh load fills them; a
+    // name of the file that is the one the glossary proposes stays a proposal.
+    compared = LoadPackageCompared(PackagePorts{platform_.files, platform_.registry,
+                                                platform_.modules, platform_.controls,
+                                                platform_.system},
+                                   path, &memory_, &glossary_);
   }
+  PackageReadResult& read = compared.read;
+  // A file made for another version of the control: what changed is said
+  // before the second step, and the user may leave it unopened.
+  if (read.outcome.ok() && MadeForAnotherVersion(compared.comparison) &&
+      AskQuestion(OtherVersionQuestion(path, read.document, compared.comparison), 1) != Answer::Yes)
+    read.document.Clear();
   if (read.outcome.ok()) document_ = std::move(read.document);
 
   // The step the load ends on is shown whole before any message about it.

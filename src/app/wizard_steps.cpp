@@ -22,7 +22,7 @@ const int kDescribeMembersIds[] = {IDC_MEMBER_KIND,         IDC_LABEL_MEMBER_KIN
                                    IDC_MEMBER_DESCRIPTION,  IDC_SELECT_ALL,
                                    IDC_SELECT_NONE,         IDC_MEMBER_PROGRESS,
                                    IDC_NEXT_UNNAMED,        IDC_NAME_CHECKS,
-                                   IDC_TYPING_WARNING};
+                                   IDC_TYPING_WARNING,      IDC_ACCEPT_SUGGESTIONS};
 
 template <std::size_t N>
 void ShowAll(DialogWindow& window, const int (&ids)[N], bool show) {

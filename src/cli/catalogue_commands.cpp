@@ -193,7 +193,8 @@ int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output) 
                                     : WhyNotLoaded(platform, target.clsid)));
     return kExitFailed;
   }
-  const Document& document = loaded.document;
+  Document& document = loaded.document;
+  const int suggestions = TakeSuggestions(args, document);
 
   // The name the save dialog proposes, in the current folder.
   std::string path = args.output;
@@ -212,6 +213,7 @@ int RunWrap(const CommandArgs& args, Platform& platform, CommandOutput& output) 
   SaveMemoryAfterWork(memory, output);
   output.Out("已写出组件包装支持库 " + path + "（" + document.component.name + "  " +
              document.component.clsid + "：" + CountsText(document.table) + "）\n");
+  SaySuggestions(output, suggestions, args.acceptSuggestions);
   PrintNamingProgress(output, document);
   return kExitDone;
 }

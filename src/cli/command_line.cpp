@@ -20,6 +20,7 @@ enum OptionBit : unsigned {
   kOptHostDir = 1u << 6,
   kOptUser = 1u << 7,
   kOptGbk = 1u << 8,
+  kOptAcceptSuggestions = 1u << 9,
 };
 
 struct CommandSpec {
@@ -37,9 +38,11 @@ const CommandSpec kCommands[] = {
     {"help", Command::Help, 0, 0, "", 0},
     {"--version", Command::Version, 0, 0, "", 0},
     {"list", Command::List, 0, 0, "", 0},
-    {"wrap", Command::Wrap, 1, 1, "类标识或组件文件", kOptOutput | kOptMemory | kOptOverwrite},
-    {"check", Command::Check, 1, 1, "支持库文件", 0},
-    {"update", Command::Update, 1, 1, "支持库文件", kOptOutput | kOptMemory | kOptOverwrite},
+    {"wrap", Command::Wrap, 1, 1, "类标识或组件文件",
+     kOptOutput | kOptMemory | kOptOverwrite | kOptAcceptSuggestions},
+    {"check", Command::Check, 1, 1, "支持库文件", kOptMemory},
+    {"update", Command::Update, 1, 1, "支持库文件",
+     kOptOutput | kOptMemory | kOptOverwrite | kOptAcceptSuggestions},
     {"learn", Command::Learn, 1, kAny, "支持库文件", kOptMemory},
     {"install", Command::Install, 1, 1, "支持库文件",
      kOptCloseHost | kOptReplaceDuplicate | kOptOverwrite | kOptHostDir},
@@ -66,6 +69,7 @@ const OptionSpec kOptions[] = {
     {"--host-dir", kOptHostDir, &CommandArgs::hostDirectory, nullptr},
     {"--user", kOptUser, nullptr, &CommandArgs::forUser},
     {"--gbk", kOptGbk, nullptr, &CommandArgs::gbk},
+    {"--accept-suggestions", kOptAcceptSuggestions, nullptr, &CommandArgs::acceptSuggestions},
 };
 
 bool AsksForHelp(const std::string& argument) {

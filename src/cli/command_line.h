@@ -41,6 +41,7 @@ struct CommandArgs {
   std::string hostDirectory;          // --host-dir DIR; empty when not given
   bool forUser = false;               // --user: register for the current user alone
   bool gbk = false;                   // --gbk: memory export in GBK, not UTF-8
+  bool acceptSuggestions = false;     // --accept-suggestions: glossary names remembered too
 };
 
 struct ParseResult {

@@ -121,17 +121,25 @@ int StopForExistingFile(CommandOutput& output, const std::string& path) {
 
 void PrintComparison(CommandOutput& output, const Document& document,
                      const PackageComparison& comparison) {
-  output.Out("组件：" + document.component.name + "  " + document.component.clsid + "\n");
-  for (int k = 0; k < kMemberKindCount; ++k) {
-    const KindComparison& kind = comparison.kinds[static_cast<std::size_t>(k)];
-    output.Out(std::string(MemberKindName(static_cast<MemberKind>(k))) + "：文件中 " +
-               std::to_string(kind.inFile) + " 项，匹配 " + std::to_string(kind.matched) +
-               " 项，过期 " + std::to_string(kind.stale.size()) + " 项，缺少 " +
-               std::to_string(kind.missing.size()) + " 项，无中文名 " +
-               std::to_string(kind.unnamed) + " 项\n");
-    for (const std::string& key : kind.stale) output.Out("  过期 " + key + "\n");
-    for (const std::string& key : kind.missing) output.Out("  缺少 " + key + "\n");
-  }
+  output.Out(ComparisonReport(document, comparison));
+}
+
+int TakeSuggestions(const CommandArgs& args, Document& document) {
+  const int suggestions = CountSuggestions(document.table);
+  if (args.acceptSuggestions)
+    for (MemberKind kind : {MemberKind::Constant, MemberKind::Property, MemberKind::Event,
+                            MemberKind::Method})
+      AcceptSuggestions(document.table[kind]);
+  return suggestions;
+}
+
+void SaySuggestions(CommandOutput& output, int suggestions, bool accepted) {
+  if (suggestions == 0) return;
+  const std::string n = std::to_string(suggestions);
+  output.Out(accepted ? "术语表建议的 " + n + " 个中文名称已写入支持库，并记入翻译记忆。\n"
+                      : "其中 " + n +
+                            " 个中文名称是术语表的建议：已写入支持库，未记入翻译记忆"
+                            "（核对无误后可加 --accept-suggestions 记入）。\n");
 }
 
 void PrintNamingProgress(CommandOutput& output, const Document& document) {

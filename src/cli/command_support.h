@@ -71,6 +71,14 @@ int StopForExistingFile(CommandOutput& output, const std::string& path);
 void PrintComparison(CommandOutput& output, const Document& document,
                      const PackageComparison& comparison);
 
+// With --accept-suggestions every proposed name of the document becomes the
+// user's own before the save, so that the memory takes it as well; returns
+// how many names the glossary proposed, accepted or not.
+int TakeSuggestions(const CommandArgs& args, Document& document);
+// After a save: how many names are the glossary's proposals, and whether
+// the memory took them.
+void SaySuggestions(CommandOutput& output, int suggestions, bool accepted);
+
 // The last line of wrap, update and check: how many members that are on and
 // supported have a Chinese name, per kind and in all, as the window shows it.
 void PrintNamingProgress(CommandOutput& output, const Document& document);

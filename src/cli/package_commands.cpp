@@ -21,7 +21,14 @@ int CountOf(const PackageComparison& comparison, bool stale) {
 
 int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output) {
   const std::string& path = args.operands.front();
-  ComparedPackage compared = LoadPackageCompared(PackagePortsOf(platform), path, nullptr);
+  // Read as update reads it, so that both say the same of the names; the
+  // memory is only read.
+  TranslationMemory memory(platform.files, platform.system);
+  OpenMemory(memory, MemoryLocationOf(args, platform), output);
+  Glossary glossary(platform.files, platform.system);
+  OpenGlossary(glossary, platform, output);
+  ComparedPackage compared =
+      LoadPackageCompared(PackagePortsOf(platform), path, &memory, &glossary);
   if (!compared.read.outcome.ok()) {
     ReportFailure(output, compared.read.outcome.message,
                   "检查 " + path + WhyPackageNotLoaded(platform, path));
@@ -57,12 +64,17 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
 
   TranslationMemory memory(platform.files, platform.system);
   OpenMemory(memory, MemoryLocationOf(args, platform), output);
-  ComparedPackage compared = LoadPackageCompared(PackagePortsOf(platform), path, &memory);
+  // New members are named as wrap names them.
+  Glossary glossary(platform.files, platform.system);
+  OpenGlossary(glossary, platform, output);
+  ComparedPackage compared =
+      LoadPackageCompared(PackagePortsOf(platform), path, &memory, &glossary);
   if (!compared.read.outcome.ok()) {
     ReportFailure(output, compared.read.outcome.message,
                   "更新 " + path + WhyPackageNotLoaded(platform, path));
     return kExitFailed;
   }
+  const int suggestions = TakeSuggestions(args, compared.read.document);
   // Not one of the file's items is a member of the control: writing would
   // drop every name the file holds.
   int inFile = 0, matched = 0;
@@ -87,7 +99,8 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
     lossyCopy = KeepOriginal(platform.files, path, "non-gbk");
     if (lossyCopy.empty()) {
       ReportReadLoss(output, path, compared.read.loss);
-      ReportFailure(output, "无法保留原文件，没有写出。", "更新 " + path + WhyNotWritten(platform, path));
+      ReportFailure(output, "无法保留原文件，没有写出。",
+                    "更新 " + path + WhyNotWritten(platform, path));
       return kExitFailed;
     }
   }
@@ -109,6 +122,7 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
              std::to_string(CountOf(compared.comparison, true)) + " 项，加入缺少 " +
              std::to_string(CountOf(compared.comparison, false)) + " 项" +
              (inPlace ? "；原文件保留为 " + backup : std::string()) + "。\n");
+  SaySuggestions(output, suggestions, args.acceptSuggestions);
   PrintNamingProgress(output, compared.read.document);
   return compared.comparison.StaleOrMissing() ? kExitStale : kExitDone;
 }

@@ -28,7 +28,8 @@ bool MemberPage::RunItemInfo(UiServices& ui, MemberKind kind, int row, int start
   for (const ItemRef& ref : items.refs) {
     const TableRow& item = table[ref.kind].Row(ref.row);
     shown.push_back(InfoItem{std::string(item.ShortKey()), item.name, item.description,
-                             LostOf(ref.kind, ref.row, false), LostOf(ref.kind, ref.row, true)});
+                             LostOf(ref.kind, ref.row, false), LostOf(ref.kind, ref.row, true),
+                             item.suggested});
   }
 
   ItemInfoDialog dialog(items.mode, std::move(shown), startAt);
@@ -41,6 +42,7 @@ bool MemberPage::RunItemInfo(UiServices& ui, MemberKind kind, int row, int start
     const InfoItem& edited = dialog.Items()[t];
     target.name = edited.name;
     target.description = edited.description;
+    target.suggested = edited.suggested;
     NoteLost(items.refs[t].kind, items.refs[t].row, false, edited.lostName);
     NoteLost(items.refs[t].kind, items.refs[t].row, true, edited.lostDescription);
   }

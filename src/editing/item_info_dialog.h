@@ -20,6 +20,7 @@ struct InfoItem {
   // What code page 936 could not hold of the name and description typed.
   std::vector<std::uint32_t> lostName;
   std::vector<std::uint32_t> lostDescription;
+  bool suggested = false;  // the name is a proposal the user has not confirmed
 };
 
 class ItemInfoDialog : public Dialog {
@@ -37,7 +38,8 @@ class ItemInfoDialog : public Dialog {
   // confirmed: the caller may go on to the next member.
   bool WentPastLast() const { return wentPastLast_; }
 
-  // The short name of item t, with its Chinese name when it has one.
+  // The short name of item t, with its Chinese name when it has one (told
+  // apart when it is a proposal).
   std::string DialogItemText(int t) const;
 
  protected:
@@ -49,8 +51,13 @@ class ItemInfoDialog : public Dialog {
   void OnListSelChange();
   void OnNameChange();
   void OnDescriptionChange();
-  // Ctrl+Enter: the next unnamed item, or closing when none is left.
+  // Ctrl+Enter: confirms a proposed name of the current item, then the next
+  // item without a name or with a proposed one, or closing when none is left.
   void GoToNextUnnamed();
+  // The accept button: every proposed name of the list confirmed.
+  void AcceptAll();
+  // The name label and the accept button follow the items.
+  void ShowSuggestionState();
   void ShowItem(int index);
   void ShowTypingWarning(int index);
   int SelectedItem() const;

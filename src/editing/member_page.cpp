@@ -11,6 +11,11 @@
 
 namespace ocx {
 
+const char kNamePart[] = "  中文名: ";
+const char kSuggestedNamePart[] = "  建议名: ";
+const char kMemberNameLabel[] = "成员中文名称：";
+const char kSuggestedNameLabel[] = "建议中文名称：";
+
 void MemberPage::ShowText(DialogWindow& window, int id, const std::string& text) {
   // The flag first: a single-line edit raises its change while the text is set.
   shownInPart_.erase(id);
@@ -63,7 +68,7 @@ int MemberPage::MemberItemText(MemberKind kind, int row, std::string* text) cons
       *text += part;
     }
   }
-  if (!item.name.empty()) *text += "  中文名: " + item.name;
+  if (!item.name.empty()) *text += (item.suggested ? kSuggestedNamePart : kNamePart) + item.name;
   *text = BoundedItemText(*text);  // the row itself keeps its texts
   return params;
 }
@@ -113,6 +118,7 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
   std::string name;
   std::string description;
   bool enable = false;
+  bool suggested = false;
   MemberKind kind = MemberKind::Property;
   int row = -1;
   const TranslationTable& table = document_.table;
@@ -120,11 +126,13 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
     const TableRow& item = table[kind].Row(row);
     name = item.name.empty() ? std::string(item.ShortKey()) : item.name;
     description = item.description;
+    suggested = item.suggested;
     const MemberInfo* member = item.member;
     if (item.role == RowRole::Member && member != nullptr)
       enable = kind == MemberKind::Property ? item.enumeration >= 0 : member->ParamCount() > 0;
   }
   if (window.IsControlEnabled(IDC_ITEM_INFO) != enable) window.EnableControl(IDC_ITEM_INFO, enable);
+  ShowNameLabel(window, suggested);
   ShowText(window, IDC_MEMBER_NAME, name);
   ShowText(window, IDC_MEMBER_DESCRIPTION, description);
   ShowTypingWarning(window, kind, row);
@@ -143,16 +151,56 @@ bool MemberPage::OnMemberNameChange(DialogWindow& window) {
   MemberKind kind;
   int index, row;
   if (!SelectedMemberRow(window, document_.table, &kind, &index, &row)) return false;
-  document_.table[kind].Row(row).name = gbk::Trim(window.Text(IDC_MEMBER_NAME));
+  TableRow& edited = document_.table[kind].Row(row);
+  edited.name = gbk::Trim(window.Text(IDC_MEMBER_NAME));
+  // What the user typed is theirs, whatever was proposed.
+  const bool wasSuggested = edited.suggested;
+  edited.suggested = false;
+  if (wasSuggested) ShowNameLabel(window, false);
   // The window already gave "?" for what GBK lacks: say so while typing.
   NoteLost(kind, row, false, window.LostCharacters(IDC_MEMBER_NAME));
   ShowTypingWarning(window, kind, row);
+  RefreshItemText(window, kind, index, row);
+  return true;
+}
+
+void MemberPage::RefreshItemText(DialogWindow& window, MemberKind kind, int index, int row) {
   std::string text;
   if (MemberItemText(kind, row, &text) >= 0) {
     UpdateGuard guard(updating_);
     ReplaceItemText(window, IDC_MEMBER_LIST, index, text, ListKind::CheckList);
   }
+}
+
+void MemberPage::ShowNameLabel(DialogWindow& window, bool suggested) {
+  const char* label = suggested ? kSuggestedNameLabel : kMemberNameLabel;
+  if (window.Text(IDC_LABEL_MEMBER_NAME) != label) window.SetText(IDC_LABEL_MEMBER_NAME, label);
+}
+
+bool MemberPage::AcceptShownSuggestions(DialogWindow& window) {
+  MemberKind kind;
+  if (!SelectedMemberKind(window, &kind)) return false;
+  // A property's constants are named from its own dialog: they go with it.
+  int accepted = AcceptSuggestions(document_.table[kind]);
+  if (kind == MemberKind::Property) accepted += AcceptSuggestions(document_.table[MemberKind::Constant]);
+  if (accepted == 0) return false;
+  const int count = window.ListCount(IDC_MEMBER_LIST);
+  for (int index = 0; index < count; ++index) {
+    int row;
+    if (RowOfListItem(window, index, document_.table[kind], &row))
+      RefreshItemText(window, kind, index, row);
+  }
+  ShowNameLabel(window, false);
   return true;
+}
+
+bool ShownKindHasSuggestions(const TranslationTable& table, MemberKind kind) {
+  auto any = [](const TranslationKind& rows) {
+    for (const TableRow& row : rows)
+      if (row.suggested) return true;
+    return false;
+  };
+  return any(table[kind]) || (kind == MemberKind::Property && any(table[MemberKind::Constant]));
 }
 
 bool MemberPage::OnMemberDescriptionChange(DialogWindow& window) {

@@ -39,15 +39,20 @@ class MemberPage {
   bool SyncChecks(DialogWindow& window);
   // The select-all and select-none buttons: every row of the chosen kind.
   bool SetAllStates(DialogWindow& window, ItemState state);
+  // Confirms every proposed name of the chosen kind: its members and their
+  // parameters, and with the properties the constants they use.
+  bool AcceptShownSuggestions(DialogWindow& window);
   // The information button: the parameters or constants of the selected
   // member in their own dialog, run through `ui`.
   bool EditItemInfo(DialogWindow& window, UiServices& ui);
 
   // The naming figures of step two and step three, after every change.
   void ShowProgress(DialogWindow& window);
-  // The next member, parameter or constant without a Chinese name: the
-  // member selected with the caret in its name edit, or the information
-  // dialog opened at the item. Going on past the dialog's last item goes on
+  // The next member, parameter or constant without a Chinese name or with
+  // a proposed one: the member selected with the caret in its name edit, or
+  // the information dialog opened at the item. A proposed name of the
+  // selected member is confirmed first when the key comes from its edits
+  // or the search stopped there. Going on past the dialog's last item goes on
   // to the next member. Asked again where it last stopped, with nothing
   // named there since (the dialog cancelled, the name left empty), it goes
   // on past that member. When nothing is left the step-three figure says so.
@@ -73,6 +78,10 @@ class MemberPage {
 
  private:
   void ShowMember(DialogWindow& window, int listIndex);
+  // The list text of item `index` (row `row` of `kind`) written anew.
+  void RefreshItemText(DialogWindow& window, MemberKind kind, int index, int row);
+  // The name edit's label says whether the name shown is a proposal.
+  void ShowNameLabel(DialogWindow& window, bool suggested);
   // Shows member row `row` of `kind`, choosing its kind first when needed.
   void SelectMember(DialogWindow& window, MemberKind kind, int row);
   // The information dialog of member row `row`, opened at `startAt` (-1:
@@ -98,6 +107,17 @@ class MemberPage {
   NextUnnamed lastStop_;        // where the next-unnamed search last stopped
   std::vector<LostText> lost_;  // of this document's rows, as typed
 };
+
+// What the lists put before a Chinese name, and the name edit's label: a
+// proposed name is told apart in words, not by colour.
+extern const char kNamePart[];           // "  中文名: "
+extern const char kSuggestedNamePart[];  // "  建议名: "
+extern const char kMemberNameLabel[];
+extern const char kSuggestedNameLabel[];
+
+// Whether the kind shown (with its constants, for properties) holds a
+// proposed name.
+bool ShownKindHasSuggestions(const TranslationTable& table, MemberKind kind);
 
 // The member kind chosen in the kind selector (its entry index plus one);
 // false when nothing is chosen.

@@ -15,7 +15,14 @@ bool Counts(const TableRow& row) {
 }
 
 std::string Figure(const NamedCount& count) {
-  return std::to_string(count.named) + "/" + std::to_string(count.total);
+  std::string figure = std::to_string(count.named) + "/" + std::to_string(count.total);
+  if (count.suggested > 0) figure += "（含建议 " + std::to_string(count.suggested) + "）";
+  return figure;
+}
+
+// Still to be named or confirmed.
+bool Open(const TableRow& row) {
+  return row.name.empty() || row.suggested;
 }
 
 std::string KindFigure(const NamingProgress& progress, MemberKind kind) {
@@ -35,9 +42,11 @@ NamingProgress CountNamed(const TranslationTable& table) {
       if (!Counts(row)) continue;
       ++count.total;
       count.named += !row.name.empty();
+      count.suggested += row.suggested;
     }
     progress.all.named += count.named;
     progress.all.total += count.total;
+    progress.all.suggested += count.suggested;
   }
   return progress;
 }
@@ -66,10 +75,10 @@ NextUnnamed FindNextUnnamed(const TranslationTable& table, MemberKind kind, int 
     for (int r = from; r < to && r < rows.RowCount(); ++r) {
       const TableRow& member = rows.Row(r);
       if (!Counts(member)) continue;
-      if (member.name.empty()) return NextUnnamed{UnnamedPlace::Member, k, r, -1};
+      if (Open(member)) return NextUnnamed{UnnamedPlace::Member, k, r, -1};
       const MemberItems items = ItemsOfMember(table, k, r);
       for (std::size_t t = 0; t < items.refs.size(); ++t) {
-        if (table[items.refs[t].kind].Row(items.refs[t].row).name.empty())
+        if (Open(table[items.refs[t].kind].Row(items.refs[t].row)))
           return NextUnnamed{UnnamedPlace::Item, k, r, static_cast<int>(t)};
       }
     }

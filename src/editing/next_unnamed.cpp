@@ -32,9 +32,11 @@ void MemberPage::ShowProgress(DialogWindow& window) {
   const NamingProgress progress = CountNamed(document_.table);
   window.SetText(IDC_COMPONENT_PROGRESS, ProgressLine(progress));
   MemberKind kind;
-  window.SetText(IDC_MEMBER_PROGRESS, SelectedMemberKind(window, &kind)
-                                          ? KindProgressText(progress, kind)
-                                          : std::string());
+  const bool shown = SelectedMemberKind(window, &kind);
+  window.SetText(IDC_MEMBER_PROGRESS, shown ? KindProgressText(progress, kind) : std::string());
+  const bool accept = shown && ShownKindHasSuggestions(document_.table, kind);
+  if (window.IsControlEnabled(IDC_ACCEPT_SUGGESTIONS) != accept)
+    window.EnableControl(IDC_ACCEPT_SUGGESTIONS, accept);
   ShowCheckCount(window);
 }
 
@@ -53,6 +55,24 @@ void MemberPage::SelectMember(DialogWindow& window, MemberKind kind, int row) {
 
 bool MemberPage::GoToNextUnnamed(DialogWindow& window, UiServices& ui) {
   bool changed = false;
+  {
+    // The key pressed on a proposed name takes it as it is: from its edits,
+    // or where the search stopped last. A member merely selected (the first
+    // one, when the page opens) is only gone to.
+    MemberKind kind;
+    int index, row;
+    const int focus = window.FocusedControl();
+    if (SelectedMemberRow(window, document_.table, &kind, &index, &row) &&
+        document_.table[kind].Row(row).suggested &&
+        (focus == IDC_MEMBER_NAME || focus == IDC_MEMBER_DESCRIPTION ||
+         (lastStop_.place == UnnamedPlace::Member && lastStop_.kind == kind &&
+          lastStop_.row == row))) {
+      document_.table[kind].Row(row).suggested = false;
+      RefreshItemText(window, kind, index, row);
+      ShowNameLabel(window, false);
+      changed = true;
+    }
+  }
   for (;;) {
     MemberKind kind = MemberKind::Property;
     int index = -1, row = -1;
@@ -72,6 +92,7 @@ bool MemberPage::GoToNextUnnamed(DialogWindow& window, UiServices& ui) {
     }
     SelectMember(window, next.kind, next.row);
     if (next.place == UnnamedPlace::Member) {
+      ShowProgress(window);
       window.SetFocus(IDC_MEMBER_NAME);
       window.SelectAllText(IDC_MEMBER_NAME);
       return changed;

@@ -41,8 +41,17 @@ std::vector<std::string> OpenGlossaries(Glossary& glossary, SystemPort& system) 
   const std::string shipped = GlossaryPath(system);
   if (!glossary.Open(shipped)) notices.push_back(UnreadableGlossaryNotice(shipped));
   const std::string users = UserGlossaryPath(system);
-  if (!glossary.OpenUsers(users))
-    notices.push_back(UnreadableGlossaryNotice(users));
+  if (!glossary.OpenUsers(users)) notices.push_back(UnreadableGlossaryNotice(users));
+  for (std::string& notice : glossary.LossNotices()) notices.push_back(std::move(notice));
+  return notices;
+}
+
+std::vector<std::string> Glossary::LossNotices() const {
+  std::vector<std::string> notices;
+  for (const Layer* layer : {&shipped_, &users_})
+    if (layer->loss.replaced > 0)
+      notices.push_back(
+          ReplacedCharactersNotice("术语表文件", layer->path, layer->loss, std::string()));
   return notices;
 }
 
@@ -50,9 +59,10 @@ bool Glossary::OpenLayer(Layer& layer, const std::string& path) {
   layer.path = path;
   layer.entries.Clear();
   layer.folded.clear();
+  layer.loss = TextLoss();
   std::string text;
   if (path.empty() || !FileExists(files_, path)) return true;
-  if (!ReadTextFile(files_, system_, path, &text)) return false;
+  if (!ReadTextFile(files_, system_, path, &text, &layer.loss)) return false;
   ParseMemoryText(std::move(text), layer.entries);
   layer.folded.reserve(static_cast<std::size_t>(layer.entries.Count()));
   for (int i = 0; i < layer.entries.Count(); ++i)

@@ -63,12 +63,16 @@ class Glossary : public NameSuggestions {
   const std::string& UsersPath() const { return users_.path; }
   const MemoryEntries& Entries() const { return shipped_.entries; }
   const MemoryEntries& UsersEntries() const { return users_.entries; }
+  // What the user is told about characters replaced in either file; empty
+  // when none was.
+  std::vector<std::string> LossNotices() const;
   const NameComposer& Composer() const { return composer_; }
 
  private:
   // One glossary file's entries and their index ignoring ASCII case.
   struct Layer {
     std::string path;
+    TextLoss loss;  // what reading the file cost (its encoding, the characters now '?')
     MemoryEntries entries;
     std::unordered_map<std::string, int> folded;  // ASCII-lower-case key -> entry
     bool Find(const std::string& shortKey, std::string* name, std::string* description) const;

@@ -11,7 +11,8 @@ bool PackageComparison::StaleOrMissing() const {
 }
 
 ComparedPackage LoadPackageCompared(const PackagePorts& ports, const std::string& path,
-                                    const NameSuggestions* suggestions) {
+                                    const NameSuggestions* suggestions,
+                                    const NameSuggestions* fallback) {
   ComparedPackage result;
   std::array<std::unordered_set<std::string>, kMemberKindCount> seen;
   auto onItem = [&](MemberKind kind, const std::string& key, const std::string&, const std::string&,
@@ -25,7 +26,7 @@ ComparedPackage LoadPackageCompared(const PackagePorts& ports, const std::string
     else
       compared.stale.push_back(key);
   };
-  result.read = LoadPackageFile(ports, path, suggestions, onItem);
+  result.read = LoadPackageFile(ports, path, suggestions, fallback, onItem);
   if (!result.read.outcome.ok()) return result;
   const TranslationTable& table = result.read.document.table;
   for (int k = 0; k < kMemberKindCount; ++k) {
@@ -34,9 +35,33 @@ ComparedPackage LoadPackageCompared(const PackagePorts& ports, const std::string
       std::string key(row.key);
       if (!seen[static_cast<std::size_t>(k)].count(key)) compared.missing.push_back(std::move(key));
       if (row.name.empty()) ++compared.unnamed;
+      if (row.suggested) ++compared.suggested;
     }
   }
   return result;
+}
+
+std::string ComparisonReport(const Document& document, const PackageComparison& comparison,
+                             std::size_t keyLimit) {
+  std::string text = "组件：" + document.component.name + "  " + document.component.clsid + "\n";
+  auto keys = [&text, keyLimit](const char* what, const std::vector<std::string>& list) {
+    for (std::size_t i = 0; i < list.size() && i < keyLimit; ++i)
+      text += std::string("  ") + what + " " + list[i] + "\n";
+    if (list.size() > keyLimit)
+      text += "  ……另有" + std::string(what) + " " + std::to_string(list.size() - keyLimit) +
+              " 项\n";
+  };
+  for (int k = 0; k < kMemberKindCount; ++k) {
+    const KindComparison& kind = comparison.kinds[static_cast<std::size_t>(k)];
+    text += std::string(MemberKindName(static_cast<MemberKind>(k))) + "：文件中 " +
+            std::to_string(kind.inFile) + " 项，匹配 " + std::to_string(kind.matched) +
+            " 项，过期 " + std::to_string(kind.stale.size()) + " 项，缺少 " +
+            std::to_string(kind.missing.size()) + " 项，无中文名 " +
+            std::to_string(kind.unnamed) + " 项\n";
+    keys("过期", kind.stale);
+    keys("缺少", kind.missing);
+  }
+  return text;
 }
 
 Outcome ReadPackageItems(const PackagePorts& ports, const std::string& path,

@@ -18,6 +18,7 @@ struct KindComparison {
   std::vector<std::string> stale;    // keys the control no longer has, in file order
   std::vector<std::string> missing;  // the control's keys the file lacks, in row order
   int unnamed = 0;                   // rows of the result without a Chinese name
+  int suggested = 0;                 // rows of the result with a proposed name
 };
 
 struct PackageComparison {
@@ -31,9 +32,17 @@ struct ComparedPackage {
 };
 
 // Loads the package as LoadPackageFile does, the control's rows first
-// filled from `suggestions` (may be null), and compares.
+// filled from `suggestions` and `fallback` (either may be null), and compares.
 ComparedPackage LoadPackageCompared(const PackagePorts& ports, const std::string& path,
-                                    const NameSuggestions* suggestions);
+                                    const NameSuggestions* suggestions,
+                                    const NameSuggestions* fallback = nullptr);
+
+// What `check` prints of the comparison: the component, per kind the
+// figures, then the keys of the stale and missing items, one a line ("\n"
+// ends each). With `keyLimit` at most that many keys of each list are
+// named, the rest counted.
+std::string ComparisonReport(const Document& document, const PackageComparison& comparison,
+                             std::size_t keyLimit = static_cast<std::size_t>(-1));
 
 struct PackageItem {
   std::string key;

@@ -9,16 +9,16 @@
 namespace ocx {
 
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path) {
-  return LoadPackageFile(ports, path, nullptr, nullptr);
+  return LoadPackageFile(ports, path, nullptr, nullptr, nullptr);
 }
 
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path,
                                   const NameSuggestions* suggestions,
-                                  const PackageItemHook& onItem) {
+                                  const NameSuggestions* fallback, const PackageItemHook& onItem) {
   return ReadPackageFile(
       ports, path,
-      [&ports, suggestions](const std::string& clsid) {
-        return LoadControl(ControlPorts{ports.controls, ports.files}, clsid, suggestions);
+      [&ports, suggestions, fallback](const std::string& clsid) {
+        return LoadControl(ControlPorts{ports.controls, ports.files}, clsid, suggestions, fallback);
       },
       onItem);
 }
@@ -59,7 +59,7 @@ Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Do
     memory->Reserve(rows);
     for (const TranslationKind& kind : document.table)
       for (const TableRow& row : kind)
-        if (!IsPlaceholderParamKey(row.key))
+        if (!row.name.empty() && !row.suggested && !IsPlaceholderParamKey(row.key))
           memory->Remember(ShortNameView(row.key), row.name, row.description);
   }
   // Written beside the old file and swapped in only when complete, so a

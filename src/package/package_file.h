@@ -22,12 +22,14 @@ struct PackagePorts {
 // Reads the file (in whatever encoding an editor saved it) and the control it names.
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path);
 
-// The same, with the control's rows first filled from `suggestions` (may be
-// null) before the file's items are laid over them, and `onItem` (may be
-// empty) told of every item line, as PackageReadHooks::onItem.
+// The same, with the control's rows first filled as LoadControl fills them
+// from `suggestions` and `fallback` (either may be null) before the file's
+// items are laid over them, and `onItem` (may be empty) told of every item
+// line, as PackageReadHooks::onItem. A file's name that is the one the
+// fallback proposed for its row stays a proposal.
 PackageReadResult LoadPackageFile(const PackagePorts& ports, const std::string& path,
                                   const NameSuggestions* suggestions,
-                                  const PackageItemHook& onItem);
+                                  const NameSuggestions* fallback, const PackageItemHook& onItem);
 
 // What both rest on: reads the file in whatever encoding an editor saved it,
 // checks its language, and loads the control it names through `loadControl`;
@@ -37,8 +39,9 @@ PackageReadResult ReadPackageFile(
     const std::function<LoadedControl(const std::string& clsid)>& loadControl,
     const PackageItemHook& onItem);
 
-// Offers every row's name and description to the memory (may be null) and
-// writes the file, replacing the old one only when the new one is complete.
+// Offers the name and description of every row with a confirmed name to
+// the memory (may be null) and writes the file, replacing the old one only
+// when the new one is complete. Proposed names go into the file alone.
 Outcome SavePackageFile(FileSystemPort& files, const std::string& path, const Document& document,
                         TranslationMemory* memory);
 

@@ -219,6 +219,9 @@ PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hook
                      found >= 0);
       if (found >= 0) {
         TableRow& row = kind.Row(found);
+        // A name the file holds is the user's, unless it is the very one
+        // the load proposed for the row: then it was never confirmed.
+        row.suggested = row.suggested && row.name == line.value;
         row.name = line.value;
         row.description = block.text;
         if (row.state != kUnsupported) row.state = state;
@@ -233,8 +236,9 @@ PackageReadResult ReadPackageText(std::string text, const PackageReadHooks& hook
     }
   }
   if (!formatLineSeen && strangeMarker)
-    return fail("指定包装文件中找不到任何翻译表（“@@ 属性”等标志行或“##1”“##0”项目行），"
-                "也许它的编码无法识别；文件没有被读入。");
+    return fail(
+        "指定包装文件中找不到任何翻译表（“@@ 属性”等标志行或“##1”“##0”项目行），"
+        "也许它的编码无法识别；文件没有被读入。");
   if (!document.Loaded()) return fail("指定包装文件无效!");
   return result;
 }

@@ -17,9 +17,13 @@ namespace {
 // The lines of the package format beyond ASCII: what tells its GBK reading
 // from its UTF-8 one.
 const std::vector<std::string>& FormatLines() {
-  static const std::vector<std::string> lines = {
-      "@@ TolvanOCX组件包装支持库", "@@ 组件名", "@@ 组件说明信息", "@@ 常量",
-      "@@ 属性",                    "@@ 事件", "@@ 方法"};
+  static const std::vector<std::string> lines = {"@@ TolvanOCX组件包装支持库",
+                                                 "@@ 组件名",
+                                                 "@@ 组件说明信息",
+                                                 "@@ 常量",
+                                                 "@@ 属性",
+                                                 "@@ 事件",
+                                                 "@@ 方法"};
   return lines;
 }
 

@@ -215,13 +215,13 @@ bool TranslationMemory::MergedWithFile(MemoryEntries& merged) {
       return true;
     }
     merged.Clear();
-    if (fileUnreadable_) {
-      // Nothing could be read from it at start-up either: leave it as it is.
-      return false;
-    } else if (read == FileRead::Unreadable) {
+    // Nothing could be read from it at start-up either: leave it as it is.
+    if (fileUnreadable_) return false;
+    if (read == FileRead::Unreadable) {
       notices_.push_back(UnreadableFileNotice("翻译记忆文件", path_) + "本次记忆的翻译没有保存。");
       return false;
-    } else if (!SetAside()) {
+    }
+    if (!SetAside()) {
       // Another program wrote something this one cannot read: keep it.
       notices_.push_back("翻译记忆文件 " + path_ +
                          " 已被改成读不出翻译的内容，也无法改名保留；本次记忆的翻译没有保存。");

@@ -1,8 +1,9 @@
 // The Automation type-information calls the wizard makes, with plain structs
 // of our own. The Win32 adapter wraps a real ITypeInfo / ITypeLib; the
-// headless one is built in tests. Every Get*Desc / GetTypeAttr that succeeds
-// must be answered by the matching Release* on the same object (the headless
-// adapter counts them); every reference handed out must be Released.
+// headless one is built in tests. GetTypeAttr, GetFuncDesc and GetVarDesc
+// copy the description into the caller's struct, which the caller owns: the
+// adapter gives the platform's description back before it returns. Every
+// reference handed out must be Released (the headless adapter counts them).
 #pragma once
 
 #include <array>
@@ -153,11 +154,8 @@ class TypeInfo {
   virtual void Release() = 0;
 
   virtual HResult GetTypeAttr(TypeAttr* attr) = 0;
-  virtual void ReleaseTypeAttr() = 0;
   virtual HResult GetFuncDesc(unsigned index, FuncDesc* desc) = 0;
-  virtual void ReleaseFuncDesc() = 0;
   virtual HResult GetVarDesc(unsigned index, VarDesc* desc) = 0;
-  virtual void ReleaseVarDesc() = 0;
 
   // Up to `maxNames` names of the member (0: the member, then its
   // parameters), converted to GBK. `names` is resized to `maxNames`; names

@@ -234,8 +234,8 @@ DecodedText DecodeAsGbk(std::string bytes, const GbkConversion& convert,
   const bool utf16 =
       detected.encoding == TextEncoding::Utf16Le || detected.encoding == TextEncoding::Utf16Be;
   const bool marked = detected.evidence == EncodingEvidence::ByteOrderMark;
-  const bool utf8 = (detected.encoding == TextEncoding::Utf8 || !formatLines.empty()) &&
-                    UnmarkedUtf8(bytes);
+  const bool utf8 =
+      (detected.encoding == TextEncoding::Utf8 || !formatLines.empty()) && UnmarkedUtf8(bytes);
   if (marked || utf16 || utf8) {
     const TextEncoding reading = marked || utf16 ? detected.encoding : TextEncoding::Utf8;
     const std::string source = bytes.substr(detected.bomLength);

@@ -42,7 +42,11 @@ void FillGaps(const Sources& sources, const std::string& shortKey, NameRole role
                                                                       &name, &description)
                                       : sources.fallback->Suggest(shortKey, &name, &description);
   if (!found) return;
-  if (row.name.empty()) row.name = std::move(name);
+  // A name only the glossary gave waits for the user to confirm it.
+  if (row.name.empty() && !name.empty()) {
+    row.name = std::move(name);
+    row.suggested = true;
+  }
   if (row.description.empty()) row.description = std::move(description);
 }
 

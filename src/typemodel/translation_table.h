@@ -30,6 +30,10 @@ struct TableRow {
   std::string description;
   const MemberInfo* member = nullptr;  // not owned; set on member rows
   ItemState state = kOn;
+  // The name is one the glossary proposed and the user has not confirmed:
+  // it goes into the package, never into the memory. Never set on an empty
+  // name; every name the user types clears it.
+  bool suggested = false;
 
   // Where the row stands, as the load found it; the window reads it here
   // and never from the key.
@@ -130,6 +134,24 @@ class TranslationTable {
   std::array<TranslationKind, kMemberKindCount> kinds_;
   std::vector<EnumerationInfo> enumerations_;
 };
+
+// Confirms every proposed name of `rows`; the number confirmed.
+inline int AcceptSuggestions(TranslationKind& rows) {
+  int accepted = 0;
+  for (TableRow& row : rows) {
+    accepted += row.suggested;
+    row.suggested = false;
+  }
+  return accepted;
+}
+
+// The proposed names of every kind.
+inline int CountSuggestions(const TranslationTable& table) {
+  int n = 0;
+  for (const TranslationKind& kind : table)
+    for (const TableRow& row : kind) n += row.suggested;
+  return n;
+}
 
 // A loaded control and its rows: the rows point into the component's
 // models, so the two live and move together (a move keeps the members

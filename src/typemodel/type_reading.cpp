@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "typemodel/type_scopes.h"
@@ -36,45 +35,6 @@ bool IsAccessor(int invokeKind) {
   return invokeKind == INVOKE_PROPERTYGET || invokeKind == INVOKE_PROPERTYPUT ||
          invokeKind == INVOKE_PROPERTYPUTREF;
 }
-
-// The first function of each identifier an interface declares, by the place
-// of the member read for it (or kNotRead for one that was skipped): open
-// addressing in one block, for the few hundred functions of an interface.
-class FirstFunctions {
- public:
-  static constexpr int kNotRead = -1;
-  static constexpr int kNew = -2;
-
-  // Room for `functions` identifiers; none keeps nothing and finds nothing.
-  explicit FirstFunctions(std::size_t functions) {
-    if (functions == 0) return;
-    std::size_t size = 16;
-    while (size < 2 * functions) size *= 2;
-    slots_.assign(size, Slot{});
-  }
-  // The place recorded for `id`, or kNew, recording `place` for it then.
-  int FirstOrAdd(MemberId id, int place) {
-    if (slots_.empty()) return kNew;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = (static_cast<std::uint32_t>(id) * 0x9E3779B1u) & mask;;
-         i = (i + 1) & mask) {
-      Slot& slot = slots_[i];
-      if (!slot.used) {
-        slot = Slot{id, place, true};
-        return kNew;
-      }
-      if (slot.id == id) return slot.place;
-    }
-  }
-
- private:
-  struct Slot {
-    MemberId id = 0;
-    int place = kNotRead;
-    bool used = false;
-  };
-  std::vector<Slot> slots_;
-};
 
 // "参数" followed by `place` in decimal, written into `buffer`.
 std::string_view NumberedParamName(std::size_t place, char (&buffer)[32]) {
@@ -130,25 +90,6 @@ void ReadPlacedParam(ParamInfo& param, TypeInfo& typeInfo, std::string_view name
   ReadParam(param, typeInfo, name.empty() ? NumberedParamName(place, buffer) : name, element);
 }
 
-// A function of an identifier read before: named as GetNames would name it,
-// from the first function of that identifier (its name, and its parameters'
-// names where it has them), and described as that one is.
-HResult ReadFunctionNamedAs(MemberInfo& member, TypeInfo& typeInfo, const FuncDesc& desc,
-                            const MemberInfo& first) {
-  const std::size_t count = ReadFunctionShape(member, typeInfo, desc);
-  member.name = first.name;
-  member.description = first.description;
-  member.described = first.described;
-  // The first function's parameters were named as they are here: by their
-  // names, the unnamed by their places, which are the same.
-  for (std::size_t j = 0; j < count; ++j)
-    ReadPlacedParam(
-        member.params[j], typeInfo,
-        j < first.params.size() ? std::string_view(first.params[j].name) : std::string_view(),
-        j + 1, desc.params[j]);
-  return kOk;
-}
-
 HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* propertyModel) {
   ScopedTypeAttr attr(typeInfo);
   if (!attr.ok()) return attr.hr();
@@ -167,29 +108,20 @@ HResult ReadMembers(InterfaceModel& model, TypeInfo& typeInfo, InterfaceModel* p
     return std::binary_search(functionKeys.begin(), functionKeys.end(), key) ||
            variableKeys.count(key) != 0;
   };
-  // Names are asked by identifier alone and answered from the first
-  // function of that identifier: a later function of the same identifier
-  // (a property's setter after its getter) is named as that one, which was
-  // read already. Only where no variable could share the identifier.
-  FirstFunctions firsts(attr->cVars == 0 ? attr->cFuncs : 0);
   // One description read into over and over: its parameter list stays.
   FuncDesc funcBuffer;
-  // One set of texts for every member: most interfaces have hundreds of
-  // members, and the texts are copied out of it into the members' pool, so
-  // that they keep their room from member to member.
+  // One set of texts for every member, copied out into each: most
+  // interfaces have hundreds of members, and the texts keep their room from
+  // member to member.
   MemberTexts texts;
   for (unsigned i = 0; i < attr->cFuncs; ++i) {
     ScopedFuncDesc desc(typeInfo, i, &funcBuffer);
     if (!desc.ok()) return desc.hr();
     const bool read =
         desc->funckind == FUNC_DISPATCH && (desc->wFuncFlags & 0xFF & kSkippedFuncFlags) == 0;
-    const int place = read ? static_cast<int>(model.members.size()) : FirstFunctions::kNotRead;
-    const int first = firsts.FirstOrAdd(desc->memid, place);
     if (!read) continue;
     MemberInfo* member = &model.members.emplace_back();
-    HResult hr = first >= 0
-                     ? ReadFunctionNamedAs(*member, typeInfo, desc.get(), model.members[first])
-                     : ReadFunction(*member, typeInfo, desc.get(), texts);
+    HResult hr = ReadFunction(*member, typeInfo, desc.get(), texts);
     if (Failed(hr)) return hr;
     if (readsVariables) functionKeys.push_back(AccessorKey(member->memberId, member->invokeKind));
   }

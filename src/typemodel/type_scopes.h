@@ -1,20 +1,12 @@
-// Holders for the descriptions a TypeInfo hands out: each gives its
-// description back to the same TypeInfo when it goes out of scope.
+// A description read from a TypeInfo, with the result of the call that read
+// it: the description is the caller's own copy, so nothing is given back.
 #pragma once
 
 #include "platform/type_info_port.h"
-#include "platform/unique_handle.h"
 
 namespace ocx {
 
-template <void (TypeInfo::*kRelease)()>
-struct DescriptionRelease {
-  void operator()(TypeInfo* info) const { (info->*kRelease)(); }
-};
-
-// A description of type `Desc` obtained from a TypeInfo, with the result of
-// the call that obtained it; released only when that call succeeded.
-template <class Desc, void (TypeInfo::*kRelease)()>
+template <class Desc>
 class HeldDescription {
  public:
   HeldDescription(const HeldDescription&) = delete;
@@ -28,36 +20,31 @@ class HeldDescription {
   // Into `buffer` when given: a loop over many descriptions keeps the
   // lists and strings of the last one for the next instead of allocating.
   explicit HeldDescription(Desc* buffer = nullptr) : desc_(buffer ? buffer : &own_) {}
-  void Take(TypeInfo& info, HResult hr) {
-    hr_ = hr;
-    if (Succeeded(hr)) owner_.reset(&info);
-  }
   Desc* desc_;
+  HResult hr_ = kOk;
 
  private:
   Desc own_;
-  HResult hr_ = kOk;
-  UniqueAny<TypeInfo*, DescriptionRelease<kRelease>, nullptr> owner_;
 };
 
-class ScopedTypeAttr : public HeldDescription<TypeAttr, &TypeInfo::ReleaseTypeAttr> {
+class ScopedTypeAttr : public HeldDescription<TypeAttr> {
  public:
-  explicit ScopedTypeAttr(TypeInfo& info) { Take(info, info.GetTypeAttr(desc_)); }
+  explicit ScopedTypeAttr(TypeInfo& info) { hr_ = info.GetTypeAttr(desc_); }
 };
 
-class ScopedFuncDesc : public HeldDescription<FuncDesc, &TypeInfo::ReleaseFuncDesc> {
+class ScopedFuncDesc : public HeldDescription<FuncDesc> {
  public:
   ScopedFuncDesc(TypeInfo& info, unsigned index, FuncDesc* buffer = nullptr)
       : HeldDescription(buffer) {
-    Take(info, info.GetFuncDesc(index, desc_));
+    hr_ = info.GetFuncDesc(index, desc_);
   }
 };
 
-class ScopedVarDesc : public HeldDescription<VarDesc, &TypeInfo::ReleaseVarDesc> {
+class ScopedVarDesc : public HeldDescription<VarDesc> {
  public:
   ScopedVarDesc(TypeInfo& info, unsigned index, VarDesc* buffer = nullptr)
       : HeldDescription(buffer) {
-    Take(info, info.GetVarDesc(index, desc_));
+    hr_ = info.GetVarDesc(index, desc_);
   }
 };
 

@@ -95,12 +95,6 @@ struct BuilderCore : std::enable_shared_from_this<BuilderCore> {
     }
     if (--*refs == 0) std::shared_ptr<BuilderCore> last = std::move(*keepAlive);
   }
-  void GiveBack(int* counter) {
-    if (*counter <= 0)
-      ++misuses;
-    else
-      --*counter;
-  }
 };
 
 namespace {
@@ -314,12 +308,7 @@ HResult TypeNode::GetTypeAttr(TypeAttr* attr) {
   attr->cFuncs = static_cast<std::uint16_t>(functions_.size());
   attr->cVars = static_cast<std::uint16_t>(vars_.size());
   attr->cImplTypes = static_cast<std::uint16_t>(impls_.size());
-  ++attrsOut;
   return kOk;
-}
-
-void TypeNode::ReleaseTypeAttr() {
-  core_.GiveBack(&attrsOut);
 }
 
 HResult TypeNode::GetFuncDesc(unsigned index, FuncDesc* desc) {
@@ -327,12 +316,7 @@ HResult TypeNode::GetFuncDesc(unsigned index, FuncDesc* desc) {
   if (core_.Fails(TypeCall::kGetFuncDesc, &hr)) return hr;
   if (index >= functions_.size()) return kElementNotFound;
   *desc = functions_[index].desc;
-  ++funcDescsOut;
   return kOk;
-}
-
-void TypeNode::ReleaseFuncDesc() {
-  core_.GiveBack(&funcDescsOut);
 }
 
 HResult TypeNode::GetVarDesc(unsigned index, VarDesc* desc) {
@@ -340,12 +324,7 @@ HResult TypeNode::GetVarDesc(unsigned index, VarDesc* desc) {
   if (core_.Fails(TypeCall::kGetVarDesc, &hr)) return hr;
   if (index >= vars_.size()) return kElementNotFound;
   *desc = vars_[index].desc;
-  ++varDescsOut;
   return kOk;
-}
-
-void TypeNode::ReleaseVarDesc() {
-  core_.GiveBack(&varDescsOut);
 }
 
 HResult TypeNode::GetNames(MemberId memid, unsigned maxNames, std::vector<std::string>* names) {
@@ -573,7 +552,7 @@ void TypeBuilder::ResetCalls() {
 int TypeBuilder::Outstanding() const {
   int n = core_->library.refs;
   for (const auto& node : core_->nodes)
-    n += node->refs + node->attrsOut + node->funcDescsOut + node->varDescsOut;
+    n += node->refs;
   for (const auto& control : core_->controls) n += control->refs;
   return n;
 }
@@ -590,9 +569,8 @@ std::string TypeBuilder::Report() const {
     out += line;
   }
   for (const auto& n : core_->nodes) {
-    if (n->refs || n->attrsOut || n->funcDescsOut || n->varDescsOut) {
-      std::snprintf(line, sizeof line, "%s: %d refs, %d attrs, %d funcdescs, %d vardescs\n",
-                    n->name_.c_str(), n->refs, n->attrsOut, n->funcDescsOut, n->varDescsOut);
+    if (n->refs) {
+      std::snprintf(line, sizeof line, "%s: %d refs\n", n->name_.c_str(), n->refs);
       out += line;
     }
   }

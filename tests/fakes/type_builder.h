@@ -1,7 +1,7 @@
 // Headless type information: a fluent builder of one type library with its
 // dispatch interfaces, enumerations, aliases and coclasses, whose objects
 // answer the TypeInfo / TypeLib / ControlObject ports and count every
-// reference and description they hand out.
+// reference they hand out.
 //
 //   TypeBuilder tb("GaugeLib", "Gauge control library", "C:\\gauge.chm");
 //   TypeNode& style = tb.Enum("GaugeStyle").Constant("gsRound").Constant("gsFlat");
@@ -128,11 +128,8 @@ class TypeNode : public TypeInfo {
   void AddRef() override;
   void Release() override;
   HResult GetTypeAttr(TypeAttr* attr) override;
-  void ReleaseTypeAttr() override;
   HResult GetFuncDesc(unsigned index, FuncDesc* desc) override;
-  void ReleaseFuncDesc() override;
   HResult GetVarDesc(unsigned index, VarDesc* desc) override;
-  void ReleaseVarDesc() override;
   HResult GetNames(MemberId memid, unsigned maxNames, std::vector<std::string>* names) override;
   HResult GetDocumentation(MemberId memid, std::string* name, std::string* docString,
                            std::string* helpFile) override;
@@ -142,9 +139,6 @@ class TypeNode : public TypeInfo {
   HResult GetContainingTypeLib(TypeLibPtr* out) override;
 
   int refs = 0;
-  int attrsOut = 0;
-  int funcDescsOut = 0;
-  int varDescsOut = 0;
 
  private:
   friend class TypeBuilder;
@@ -258,9 +252,9 @@ class TypeBuilder {
   int Calls(TypeCall call) const;
   void ResetCalls();
 
-  // References and descriptions handed out and not yet given back.
+  // References handed out and not yet given back.
   int Outstanding() const;
-  // Releases without a matching reference or description.
+  // Releases without a matching reference.
   int Misuses() const;
   // Which objects hold what, for failure messages.
   std::string Report() const;

@@ -194,10 +194,23 @@ TEST_F(CliCommands, WrapWritesWhatTheWindowsSaveWritesAndFeedsTheMemory) {
     EXPECT_EQ(p.files.Get(kOut), expected);
     EXPECT_EQ(output.out, "已写出组件包装支持库 " + kOut + "（GaugeLib  " + kGaugeClsid +
                               "：常量 1 项，属性 1 项，事件 2 项，方法 1 项）\n"
-                              "已命名：属性 1/1，事件 0/1，方法 1/1，共 2/3\n");
+                              "其中 1 个中文名称是术语表的建议：已写入支持库，未记入翻译记忆"
+                              "（核对无误后可加 --accept-suggestions 记入）。\n"
+                              "已命名：属性 1/1，事件 0/1，方法 1/1（含建议 1），共 2/3（含建议 1）\n");
   }
-  // The memory was written back, with what the save taught it.
+  // The memory was written back with its own name; the glossary's stays out.
   EXPECT_NE(p.files.Get(kMemory).find("##Style = 外观"), std::string::npos);
+  EXPECT_EQ(p.files.Get(kMemory).find("复位"), std::string::npos);
+
+  // Accepted, the proposal is remembered too, and the package is the same.
+  EXPECT_EQ(Run({"wrap", kGaugeClsid, "-o", kOut, "--overwrite", "--accept-suggestions"}),
+            kExitDone);
+  EXPECT_EQ(p.files.Get(kOut), expected);
+  EXPECT_NE(output.out.find("术语表建议的 1 个中文名称已写入支持库，并记入翻译记忆。\n"
+                            "已命名：属性 1/1，事件 0/1，方法 1/1，共 2/3\n"),
+            std::string::npos)
+      << output.out;
+  EXPECT_NE(p.files.Get(kMemory).find("##Reset = 复位"), std::string::npos);
 
   // Without -o: the server's name with .opk, in the current folder.
   EXPECT_EQ(Run({"wrap", kGaugeClsid}), kExitDone);
@@ -269,6 +282,35 @@ TEST_F(CliCommands, CheckAndUpdateReportExactlyTheMembersAddedAndRemoved) {
   EXPECT_NE(output.out.find("支持库与已注册的组件一致。\n"), std::string::npos);
   EXPECT_EQ(Run({"update", updated}), kExitDone);
   EXPECT_EQ(p.files.Get(updated), text);
+}
+
+// Names the glossary proposed go into the package and never into the
+// memory, a fresh wrap's or an update's, unless they are accepted; loaded
+// again, such a name is still a proposal.
+TEST_F(CliCommands, ProposedNamesStayOutOfTheMemoryUntilAccepted) {
+  GaugeControl gauge(p);
+  p.files.Put(kGlossary, "##style = 样式\r\n\r\n\r\n##reset = 复位\r\n\r\n\r\n");
+  const std::string proposals = "其中 2 个中文名称是术语表的建议";
+  EXPECT_EQ(Run({"wrap", kGaugeClsid, "-o", kOut}), kExitDone) << output.err;
+  EXPECT_NE(output.out.find(proposals), std::string::npos) << output.out;
+  EXPECT_NE(p.files.Get(kOut).find("_DGauge.Style = 样式"), std::string::npos);
+  EXPECT_EQ(p.files.Get(kMemory), "");  // the gauge has no stock member: nothing at all
+
+  EXPECT_EQ(Run({"check", kOut}), kExitDone);
+  EXPECT_NE(output.out.find("已命名：属性 1/1（含建议 1），"), std::string::npos) << output.out;
+  EXPECT_EQ(Run({"update", kOut}), kExitDone);
+  EXPECT_NE(output.out.find(proposals), std::string::npos) << output.out;
+  EXPECT_EQ(p.files.Get(kMemory), "");
+
+  EXPECT_EQ(Run({"update", kOut, "--accept-suggestions"}), kExitDone);
+  EXPECT_NE(output.out.find("术语表建议的 2 个中文名称已写入支持库，并记入翻译记忆。"),
+            std::string::npos)
+      << output.out;
+  EXPECT_NE(p.files.Get(kMemory).find("##Style = 样式"), std::string::npos);
+  EXPECT_NE(p.files.Get(kMemory).find("##Reset = 复位"), std::string::npos);
+  // Now the memory's own: no proposal is left to report.
+  EXPECT_EQ(Run({"check", kOut}), kExitDone);
+  EXPECT_EQ(output.out.find("含建议"), std::string::npos) << output.out;
 }
 
 // check lists what the names would trip on after the comparison, and the

@@ -47,7 +47,11 @@ TEST(CliMemoryTest, AMemoryThatCannotBeWrittenBackIsSaidAfterTheWork) {
   p.files.Put(kMemory, "##Caption = 标题\r\n\r\n\r\n");
   p.files.MakeReadOnly(kMemory);
   HeadlessOutput output;
-  EXPECT_EQ(Wrap(p, output), cli::kExitDone);
+  // The glossary's name, accepted, is what this run teaches.
+  EXPECT_EQ(cli::RunCommandLine(
+                {"wrap", kGaugeClsid, "-o", "C:\\gauge.opk", "--accept-suggestions"}, p.platform,
+                output),
+            cli::kExitDone);
   EXPECT_EQ(output.err,
             "写出翻译记忆文件失败!（写出 " + std::string(kMemory) + "，本次的翻译没有记住）\n");
   EXPECT_TRUE(p.files.Has("C:\\gauge.opk"));

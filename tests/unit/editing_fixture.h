@@ -37,6 +37,8 @@ class PageHost : public Dialog {
     On(IDC_ITEM_INFO, UiEvent::Clicked, [this] { Edited(page.EditItemInfo(Window(), ui_)); });
     On(IDC_SELECT_ALL, UiEvent::Clicked, [this] { Edited(page.SetAllStates(Window(), kOn)); });
     On(IDC_SELECT_NONE, UiEvent::Clicked, [this] { Edited(page.SetAllStates(Window(), kOff)); });
+    On(IDC_ACCEPT_SUGGESTIONS, UiEvent::Clicked,
+       [this] { Edited(page.AcceptShownSuggestions(Window())); });
     // As in the wizard: the page shows its own figures after this one.
     auto next = [this] { modified = page.GoToNextUnnamed(Window(), ui_) || modified; };
     On(IDC_NEXT_UNNAMED, UiEvent::Clicked, next);

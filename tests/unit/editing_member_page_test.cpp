@@ -165,8 +165,8 @@ TEST_F(EditingTest, UnsupportedMemberCannotBeSwitchedOn) {
     PageHost pageHost(platform.ui);
     auto w = platform.ui.Open(pageHost);
     TranslationKind& rows = pageHost.doc.table[K::Property];
-    rows.Append(TableRow{"I.Value", "", "", nullptr, kOn, RowRole::Member, -1, 2});
-    rows.Append(TableRow{"I.Picture", "", "", nullptr, kUnsupported, RowRole::Member, -1, 2});
+    rows.Append(TableRow{"I.Value", "", "", nullptr, kOn, false, RowRole::Member, -1, 2});
+    rows.Append(TableRow{"I.Picture", "", "", nullptr, kUnsupported, false, RowRole::Member, -1, 2});
     pageHost.page.Fill(*w);
     ASSERT_EQ(w->ListText(IDC_MEMBER_LIST, 1), "★Picture");
     ASSERT_FALSE(w->ListChecked(IDC_MEMBER_LIST, 1));

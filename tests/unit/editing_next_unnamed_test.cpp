@@ -195,6 +195,117 @@ TEST_F(NextUnnamedTest, DialogCtrlEnterSkipsNamedItemsAndCancelStopsTheFlow) {
   EXPECT_EQ(SelectedRow(), 0);
 }
 
+// A name the glossary proposed counts as a name but is told apart, in
+// words, and the key and Ctrl+Enter stop at it; pressed on it, they take it.
+TEST_F(NextUnnamedTest, ProposedNamesAreToldApartAndTheKeyStopsAtThem) {
+  const int style = AddEnumeration("Style", 1);
+  AddRow(K::Property, "I.Color", kOn, "颜色");
+  Rows(K::Property).Row(0).suggested = true;
+  AddRow(K::Property, "I.Size", kOn, "大小");
+  AddProperty("I.Look", style);
+  MemberInfo& go = NewMember(K::Method, "Go", 2);
+  AddRow(K::Method, "I.Go", kOn, "前进", "", &go);
+  AddRow(K::Method, "I.Go.speed", kOn, "速度");
+  AddRow(K::Method, "I.Go.far", kOn, "远");
+  Rows(K::Method).Row(0).suggested = Rows(K::Method).Row(1).suggested = true;
+  AddRow(K::Constant, "Style.flat", kOn, "平");
+  Rows(K::Constant).Row(0).suggested = true;
+  ShowPage();
+  EXPECT_EQ(ListTexts(), (std::vector<std::string>{"Color  建议名: 颜色", "Size  中文名: 大小",
+                                                   "Look  使用常量数: 1"}));
+  EXPECT_EQ(Progress(), "已命名：属性 2/3（含建议 1），共 3/4（含建议 2）");
+  EXPECT_EQ(window->Text(IDC_LABEL_MEMBER_NAME), "建议中文名称：");
+  EXPECT_EQ(window->Text(IDC_MEMBER_NAME), "颜色");  // the name itself, without a mark
+  EXPECT_TRUE(window->IsControlEnabled(IDC_ACCEPT_SUGGESTIONS));
+  EXPECT_EQ(FindNextUnnamed(host.doc.table, K::Property, -1).row, 0);
+
+  // Color merely selected, the key goes to it; pressed there again, it takes
+  // the name and goes on to Look, which has none.
+  window->SetFocus(IDC_MEMBER_LIST);
+  window->Click(IDC_NEXT_UNNAMED);
+  EXPECT_TRUE(Rows(K::Property).Row(0).suggested);
+  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_FALSE(host.modified);
+  window->SetFocus(IDC_MEMBER_LIST);
+  window->Click(IDC_NEXT_UNNAMED);
+  EXPECT_FALSE(Rows(K::Property).Row(0).suggested);
+  EXPECT_EQ(ListTexts()[0], "Color  中文名: 颜色");
+  EXPECT_TRUE(host.modified);
+  EXPECT_EQ(SelectedRow(), 2);
+  EXPECT_EQ(window->Text(IDC_LABEL_MEMBER_NAME), "成员中文名称：");
+  window->Type(IDC_MEMBER_NAME, "外观");
+  // Look's proposed constant, in its dialog.
+  p.ui.QueueModal([](HeadlessWindow& w) {
+    EXPECT_EQ(w.ListTexts(IDC_INFO_LIST), std::vector<std::string>{"flat  建议名: 平"});
+    EXPECT_EQ(w.Text(IDC_INFO_NAME_LABEL), "建议中文名称:");
+    w.PressCtrlEnter();  // taken as it is; nothing else is left: closed as confirmed
+    EXPECT_TRUE(w.HasEnded());
+  });
+  window->PressCtrlEnter();
+  EXPECT_FALSE(Rows(K::Constant).Row(0).suggested);
+  EXPECT_EQ(Rows(K::Constant).Row(0).name, "平");
+  // On to Go, a proposal itself: it stops there first, then at its parameter.
+  EXPECT_EQ(window->ComboSelection(IDC_MEMBER_KIND), 2);
+  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_EQ(Progress(), "已命名：方法 1/1（含建议 1），共 4/4（含建议 1）");
+  p.ui.QueueModal([](HeadlessWindow& w) {
+    EXPECT_EQ(w.ListSelection(IDC_INFO_LIST), 0);
+    EXPECT_EQ(w.ListTexts(IDC_INFO_LIST),
+              (std::vector<std::string>{"speed  建议名: 速度", "far  中文名: 远"}));
+    w.PressCtrlEnter();
+  });
+  window->PressCtrlEnter();
+  EXPECT_EQ(p.ui.modalRuns, 2);
+  EXPECT_FALSE(Rows(K::Method).Row(0).suggested);
+  EXPECT_FALSE(Rows(K::Method).Row(1).suggested);
+  EXPECT_EQ(NamesOf(Rows(K::Method)), (std::vector<std::string>{"前进", "速度", "远"}));
+  EXPECT_EQ(Progress(), "已命名：方法 1/1，共 4/4" + std::string(kNothingLeftNote));
+}
+
+// One command takes every proposal of the kind shown, the properties'
+// constants with them; the page's dialog has its own.
+TEST_F(NextUnnamedTest, AcceptingTakesTheProposalsOfTheKindShown) {
+  const int style = AddEnumeration("Style", 2);
+  AddRow(K::Property, "I.Color", kOn, "颜色");
+  AddProperty("I.Look", style, {}, "外观");
+  MemberInfo& go = NewMember(K::Method, "Go", 1);
+  AddRow(K::Method, "I.Go", kOn, "前进", "", &go);
+  AddRow(K::Method, "I.Go.far", kOn, "远");
+  AddRow(K::Constant, "Style.flat", kOn, "平");
+  AddRow(K::Constant, "Style.round", kOn, "圆");
+  for (K kind : {K::Property, K::Method, K::Constant})
+    for (TableRow& row : Rows(kind)) row.suggested = true;
+  Rows(K::Property).Row(1).suggested = false;
+  ShowPage();
+  window->SelectListItem(IDC_MEMBER_LIST, 1);  // Look, whose dialog is checked below
+  window->Click(IDC_ACCEPT_SUGGESTIONS);
+  EXPECT_TRUE(host.modified);
+  EXPECT_EQ(CountSuggestions(host.doc.table), 2);  // Go and its parameter are left
+  EXPECT_EQ(ListTexts()[0], "Color  中文名: 颜色");
+  EXPECT_EQ(window->ListSelection(IDC_MEMBER_LIST), 1);
+  EXPECT_FALSE(window->IsControlEnabled(IDC_ACCEPT_SUGGESTIONS));
+  EXPECT_EQ(Progress(), "已命名：属性 2/2，共 3/3（含建议 1）");
+
+  // In the dialog: Cancel keeps the proposals, the button and OK take them.
+  window->SelectCombo(IDC_MEMBER_KIND, 2);
+  p.ui.QueueModal([](HeadlessWindow& w) {
+    w.Click(IDC_INFO_ACCEPT);
+    EXPECT_EQ(w.ListTexts(IDC_INFO_LIST), std::vector<std::string>{"far  中文名: 远"});
+    w.PressEscape();
+  });
+  window->Click(IDC_ITEM_INFO);
+  EXPECT_TRUE(Rows(K::Method).Row(1).suggested);
+  p.ui.QueueModal([](HeadlessWindow& w) {
+    EXPECT_TRUE(w.IsControlEnabled(IDC_INFO_ACCEPT));
+    w.Click(IDC_INFO_ACCEPT);
+    EXPECT_FALSE(w.IsControlEnabled(IDC_INFO_ACCEPT));
+    w.Click(IDC_INFO_OK);
+  });
+  window->Click(IDC_ITEM_INFO);
+  EXPECT_FALSE(Rows(K::Method).Row(1).suggested);
+  EXPECT_TRUE(Rows(K::Method).Row(0).suggested);  // the member is the page's
+}
+
 TEST_F(NextUnnamedTest, TypingInTheListFindsMembersByTheirOwnName) {
   AddRow(K::Method, "I.AboutBox", kOn, "关于");
   AddRow(K::Method, "I.Add", kUnsupported);

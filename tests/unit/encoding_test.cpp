@@ -42,10 +42,10 @@ TEST(DetectEncodingTest, ByteOrderMarksThenPlainUnicodeThenGbk) {
       {"\xB0\xFC\xD7\xB0", TextEncoding::Gbk, 0},  // 包装: never valid UTF-8
       {"plain ASCII", TextEncoding::Gbk, 0},       // the same bytes either way
       {"", TextEncoding::Gbk, 0},
-      {"\xE4\xB8", TextEncoding::Gbk, 0},          // UTF-8 cut short
-      {"\xC0\xAF", TextEncoding::Gbk, 0},          // overlong '/'
-      {"\xED\xA0\x80", TextEncoding::Gbk, 0},      // a surrogate
-      {"\xF4\x90\x80\x80", TextEncoding::Gbk, 0},  // past U+10FFFF
+      {"\xE4\xB8", TextEncoding::Gbk, 0},           // UTF-8 cut short
+      {"\xC0\xAF", TextEncoding::Gbk, 0},           // overlong '/'
+      {"\xED\xA0\x80", TextEncoding::Gbk, 0},       // a surrogate
+      {"\xF4\x90\x80\x80", TextEncoding::Gbk, 0},   // past U+10FFFF
       {"\xF0\x9F\x98\x80", TextEncoding::Utf8, 0},  // an emoji: GBK reads it as extension rows
   };
   for (const Case& c : cases) {
@@ -226,8 +226,7 @@ TEST_F(EncodingTest, AReadingWithoutAMarkIsTheMorePlausibleText) {
   const Case cases[] = {
       {"ASCII", "##Caption = Title\r\n", TextEncoding::Gbk, 0},
       {"empty", "", TextEncoding::Gbk, 0},
-      {"GBK read as UTF-8 is Hebrew and combining marks", "\xD7\xB4\xCC\xAC", TextEncoding::Gbk,
-       0},
+      {"GBK read as UTF-8 is Hebrew and combining marks", "\xD7\xB4\xCC\xAC", TextEncoding::Gbk, 0},
       {"GBK read as UTF-8 is Latin-1 (忙碌)", "\xC3\xA6\xC2\xB5", TextEncoding::Gbk, 0},
       {"UTF-8 of 中文", "\xE4\xB8\xAD\xE6\x96\x87 text", TextEncoding::Utf8, 0},
       {"UTF-8 with an accented letter among much Chinese", manyChinese + "caf\xC3\xA9",

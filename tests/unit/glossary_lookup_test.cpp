@@ -213,32 +213,44 @@ TEST_F(GlossaryWizardTest, FillsMembersParametersAndConstantsNothingElseNamed) {
     const char* key;
     const char* name;
     const char* description;
+    bool suggested;  // the glossary's proposal
   } cases[] = {
-      {MemberKind::Property, "_DGauge.Caption", "标题", "释Caption"},  // stock name
-      {MemberKind::Property, "_DGauge.Left", "词Left", "from the library"},
-      {MemberKind::Property, "_DGauge.Top", "顶端", ""},  // memory, though empty there
-      {MemberKind::Property, "_DGauge.Style", "", ""},
-      {MemberKind::Method, "_DGauge.Move", "词Move", "释Move"},
-      {MemberKind::Method, "_DGauge.Move.x", "词x", ""},
-      {MemberKind::Method, "_DGauge.Move.y", "", ""},
-      {MemberKind::Event, "_DGaugeEvents.Changed.NewValue", "词NewValue", ""},
-      {MemberKind::Constant, "GaugeStyle.gsRound", "词gsRound", ""},
-      {MemberKind::Constant, "GaugeStyle.gsFlat", "", ""},
+      {MemberKind::Property, "_DGauge.Caption", "标题", "释Caption", false},  // stock name
+      {MemberKind::Property, "_DGauge.Left", "词Left", "from the library", true},
+      {MemberKind::Property, "_DGauge.Top", "顶端", "", false},  // memory, though empty there
+      {MemberKind::Property, "_DGauge.Style", "", "", false},
+      {MemberKind::Method, "_DGauge.Move", "词Move", "释Move", true},
+      {MemberKind::Method, "_DGauge.Move.x", "词x", "", true},
+      {MemberKind::Method, "_DGauge.Move.y", "", "", false},
+      {MemberKind::Event, "_DGaugeEvents.Changed.NewValue", "词NewValue", "", true},
+      {MemberKind::Constant, "GaugeStyle.gsRound", "词gsRound", "", true},
+      {MemberKind::Constant, "GaugeStyle.gsFlat", "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(Row(c.kind, c.key).name, c.name);
     EXPECT_EQ(Row(c.kind, c.key).description, c.description);
+    EXPECT_EQ(Row(c.kind, c.key).suggested, c.suggested);
   }
   EXPECT_FALSE(dlg->Modified());
 
-  // Saving teaches the memory the glossary's names like any other; the
-  // user's own choice then wins over the glossary at the next load.
+  // Saving writes the glossary's names into the package but teaches the
+  // memory only names that are not proposals; a name the user types is
+  // theirs, and then wins over the glossary at the next load.
+  window->Click(IDC_NEXT);                   // step 3
+  window->SelectCombo(IDC_MEMBER_KIND, 2);  // methods
+  window->Type(IDC_MEMBER_NAME, "挪动");
+  EXPECT_FALSE(Row(MemberKind::Method, "_DGauge.Move").suggested);
   p.ui.QueueFile("C:\\work\\gauge.opk");
   ASSERT_TRUE(dlg->SavePackage());
-  EXPECT_EQ(dlg->Memory().Entries().Find("Left") >= 0, true);
+  EXPECT_NE(p.files.Get("C:\\work\\gauge.opk").find("_DGauge.Left = 词Left"), std::string::npos);
+  EXPECT_LT(dlg->Memory().Entries().Find("Left"), 0);
+  EXPECT_LT(dlg->Memory().Entries().Find("x"), 0);
+  EXPECT_LT(dlg->Memory().Entries().Find("gsRound"), 0);
+  EXPECT_GE(dlg->Memory().Entries().Find("Caption"), 0);  // the stock name is the program's own
   window->CloseBox();
-  ASSERT_NE(p.files.Get(kMemory).find("##Left = 词Left"), std::string::npos);
+  EXPECT_NE(p.files.Get(kMemory).find("##Move = 挪动"), std::string::npos);
+  EXPECT_EQ(p.files.Get(kMemory).find("##Left"), std::string::npos);
   EXPECT_EQ(p.files.Get(kGlossary), kGlossaryText);  // never written
   p.files.Put(kMemory, "##Left = 左边\r\n\r\n\r\n");
   OpenAndLoad();
@@ -301,14 +313,21 @@ TEST_F(GlossaryWizardTest, ComposesWhatNothingElseNamed) {
     EXPECT_EQ(Row(c.kind, c.key).name, c.name);
   }
   EXPECT_FALSE(dlg->Modified());
-  // Composed names reach the memory only when the user saves.
+  // Composed names reach the memory only once the user accepts them.
+  p.ui.QueueFile("C:\\work\\gauge.opk");
+  ASSERT_TRUE(dlg->SavePackage());
   window->CloseBox();
   EXPECT_EQ(p.files.Get(kMemory).find("##Style"), std::string::npos);
   OpenAndLoad();
+  window->Click(IDC_NEXT);  // step 3
+  window->Click(IDC_ACCEPT_SUGGESTIONS);  // the properties shown, with their constants
+  EXPECT_TRUE(dlg->Modified());
   p.ui.QueueFile("C:\\work\\gauge.opk");
   ASSERT_TRUE(dlg->SavePackage());
   window->CloseBox();
   EXPECT_NE(p.files.Get(kMemory).find("##Style = 样式"), std::string::npos);
+  EXPECT_NE(p.files.Get(kMemory).find("##gsFlat = 平面"), std::string::npos);
+  EXPECT_EQ(p.files.Get(kMemory).find("##Move"), std::string::npos);  // methods were not shown
   EXPECT_EQ(p.files.Get(kWords), kWordsText);  // never written
 }
 
@@ -332,23 +351,44 @@ TEST_F(GlossaryWizardTest, WithoutTheFileTheRowsAreAsWithoutAGlossary) {
   EXPECT_FALSE(p.files.Has(kGlossary));
 }
 
-// A package brings its own texts: rows it does not mention stay empty.
-TEST_F(GlossaryWizardTest, ReadingAPackageNeverConsultsIt) {
+// A package's names replace the rows it names: the user's, unless one is
+// the very name the glossary proposes for its row and the memory does not
+// hold it. The rows it does not name are filled as a fresh load fills them.
+TEST_F(GlossaryWizardTest, APackageLoadedAgainKeepsProposalsApart) {
   p.files.Put(kGlossary, kGlossaryText);
-  p.files.Put(kWords, kWordsText);
-  p.files.Put("C:\\work\\bare.opk",
-              std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kClsid + "\r\n");
+  p.files.Put(kMemory, "##Move = 词Move\r\n\r\n\r\n");
+  p.files.Put("C:\\work\\again.opk",
+              std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kClsid +
+                  "\r\n@@ 属性\r\n"
+                  "##1 _DGauge.Left = 词Left\r\n\r\n"  // the glossary's proposal
+                  "##1 _DGauge.Top = 顶边\r\n\r\n"     // not what it proposes
+                  "##1 _DGauge.Caption = 标题\r\n\r\n"
+                  "@@ 方法\r\n"
+                  "##1 _DGauge.Move = 词Move\r\n\r\n"  // proposed, and the memory's too
+                  "##1 _DGauge.Move.x = \r\n\r\n");
   OpenAndLoad();
-  p.ui.QueueFile("C:\\work\\bare.opk");
+  p.ui.QueueFile("C:\\work\\again.opk");
+  p.ui.QueueAnswer(Answer::Yes);  // it lacks most members: open it all the same
   dlg->LoadPackage();
   ASSERT_TRUE(dlg->CurrentDocument().Loaded()) << ::testing::PrintToString(p.ui.MessageTexts());
-  for (MemberKind kind :
-       {MemberKind::Property, MemberKind::Event, MemberKind::Method, MemberKind::Constant}) {
-    for (const TableRow& row : Rows(kind)) {
-      if (row.key == "_DGauge.Caption") continue;  // the stock name is the loader's own
-      EXPECT_EQ(row.name, "") << row.key;
-      EXPECT_EQ(row.description.find("释"), std::string::npos) << row.key;
-    }
+  struct Case {
+    MemberKind kind;
+    const char* key;
+    const char* name;
+    bool suggested;
+  } cases[] = {
+      {MemberKind::Property, "_DGauge.Left", "词Left", true},
+      {MemberKind::Property, "_DGauge.Top", "顶边", false},
+      {MemberKind::Property, "_DGauge.Caption", "标题", false},
+      {MemberKind::Method, "_DGauge.Move", "词Move", false},
+      {MemberKind::Method, "_DGauge.Move.x", "", false},
+      {MemberKind::Event, "_DGaugeEvents.Changed.NewValue", "词NewValue", true},  // not in the file
+      {MemberKind::Constant, "GaugeStyle.gsRound", "词gsRound", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(Row(c.kind, c.key).name, c.name);
+    EXPECT_EQ(Row(c.kind, c.key).suggested, c.suggested);
   }
 }
 

@@ -3,8 +3,12 @@
 // before anything writes over it, and everything written back in GBK alone.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "cli/commands.h"
 #include "fakes/headless_output.h"
+#include "package/glossary.h"
 #include "package/installer.h"
 #include "package/package_file.h"
 #include "package/translation_memory.h"
@@ -26,9 +30,8 @@ const char kSymbolsLine[] = "Copyright ? 2024 Acme?, 25 °C, 5 ?s, ? scale ?";
 TEST(LossyFiles, EveryFormAnEditorSavesReadsAsItsText) {
   HeadlessSystem system;
   const std::string package = ReadTestData("dgauge.opk");
-  const std::string symbols = std::string(package).replace(package.find("第二行说明。"),
-                                                           std::string("第二行说明。").size(),
-                                                           kSymbolsLine);
+  const std::string symbols = std::string(package).replace(
+      package.find("第二行说明。"), std::string("第二行说明。").size(), kSymbolsLine);
   struct Case {
     const char* file;
     TextEncoding encoding;
@@ -61,6 +64,33 @@ TEST(LossyFiles, EveryFormAnEditorSavesReadsAsItsText) {
     if (!c.gbk.empty()) EXPECT_EQ(gbk, c.gbk);
     if (!c.part.empty()) EXPECT_NE(gbk.find(c.part), std::string::npos) << gbk;
   }
+}
+
+// The tree's own GBK files read as themselves, nothing replaced; a
+// glossary an editor saved with a symbol GBK lacks says so.
+TEST(LossyFiles, TheShippedFilesReadAsGbkAndAGlossaryThatLostCharactersSaysSo) {
+  HeadlessSystem system;
+  for (const std::string& path :
+       {std::string(OCXWRAP_GLOSSARY_DIR) + "/glossary.txt",
+        std::string(OCXWRAP_GLOSSARY_DIR) + "/glossary-words.txt", TestDataPath("dgauge.opk"),
+        TestDataPath("encodings/memory.gbk.log")}) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty()) << path;
+    TextLoss loss;
+    EXPECT_EQ(TextAsGbk(system, bytes.str(), &loss), bytes.str()) << path;
+    EXPECT_EQ(loss.encoding, TextEncoding::Gbk) << path;
+    EXPECT_EQ(loss.replaced, 0u) << path;
+  }
+  HeadlessFiles files;
+  files.Put("C:\\ocxwrap\\glossary.txt", ReadTestData("encodings/trademark.utf8.log"));
+  Glossary glossary(files, system);
+  ASSERT_TRUE(glossary.Open("C:\\ocxwrap\\glossary.txt"));
+  const std::vector<std::string> notices = glossary.LossNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("C:\\ocxwrap\\glossary.txt"), std::string::npos);
+  EXPECT_EQ(files.files.size(), 1u);  // never written, nothing kept
 }
 
 class LossyMemory : public ::testing::Test {

@@ -290,8 +290,10 @@ TEST(MemoryFlowTest, UnnamedParametersNeitherTakeNorGiveMemoryNames) {
   EXPECT_EQ(methods.Row(RowOf(loaded.document.table, MemberKind::Method, "_DMeter.参数1")).name,
             "编的参数1");
 
-  // Named by hand: into the package, not into the memory.
+  // Named by hand: into the package, not into the memory; the member's
+  // composed name, once accepted, is remembered like any other.
   methods.Row(unnamed).name = "距离";
+  AcceptSuggestions(methods);
   ASSERT_TRUE(SavePackageFile(p.files, "C:\\work\\meter.opk", loaded.document, &memory).ok());
   EXPECT_NE(p.files.Get("C:\\work\\meter.opk").find("_DMeter.Move.参数2 = 距离"),
             std::string::npos);

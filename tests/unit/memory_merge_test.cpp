@@ -111,6 +111,17 @@ TEST_F(MemoryMergeTest, AFileChangedIntoSomethingUnreadableMeanwhileIsKept) {
             "\x01\x02 nothing of a memory");
   EXPECT_EQ(files.Get(kMemory),
             Entry("Caption", "标题", "显示的文本") + Entry("Index", "索引") + Entry("Value", "值"));
+
+  // One that cannot be opened at all then is left alone, and said.
+  second.Remember("Color", "颜色", "");
+  files.MakeUnreadable(kMemory);
+  EXPECT_FALSE(second.Save());
+  files.unreadable.clear();
+  EXPECT_EQ(files.Get(kMemory).find("Color"), std::string::npos);
+  const std::vector<std::string> notices = second.TakeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find(kMemory), std::string::npos) << notices[0];
+  EXPECT_TRUE(second.Taught());
 }
 
 std::string Listed(const MemoryEntries& entries) {

@@ -3,6 +3,8 @@
 // files hold is tested through their own interface (package_file_test).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "unit/package_test_support.h"
 
 namespace ocx {
@@ -205,6 +207,43 @@ TEST_F(PackageWizardTest, ALoadFailureLeavesNoComponentOnTheFirstStep) {
   ExpectNoComponentOnFirstStep();
 }
 
+// A file made for another version of the control says what `check` would
+// before the second step; the user may leave it unopened.
+TEST_F(PackageWizardTest, AFileForAnotherVersionSaysWhatChangedBeforeStepTwo) {
+  std::string older = ReadTestData("dgauge.opk");
+  const std::string reset = "##0 _DGauge.Reset = 复位";
+  older.replace(older.find(reset), reset.size(), "##1 _DGauge.Blink = 闪烁");
+  for (Answer answer : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "go on" : "leave it");
+    p.ui.QueueAnswer(answer);
+    const std::vector<std::string> messages = LoadBytes(older);
+    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(p.ui.messages[0].request.title, "询问");
+    const std::string& text = messages[0];
+    EXPECT_EQ(text.rfind("组件包装支持库文件 C:\\in\\hand.opk 与本机已注册的组件不一致", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("方法：文件中 1 项，匹配 0 项，过期 1 项，缺少 3 项，无中文名 3 项\r\n"
+                        "  过期 _DGauge.Blink\r\n  缺少 _DGauge.Reset\r\n"),
+              std::string::npos)
+        << text;
+    if (answer == Answer::No) {
+      ExpectNoComponentOnFirstStep();
+    } else {
+      EXPECT_EQ(Component().name, "仪表盘");
+      EXPECT_EQ(dlg->Step(), WizardStep::DescribeComponent);
+    }
+  }
+  // One that names no member was made for no version in particular, and
+  // one saved again matches: both open without a word.
+  EXPECT_TRUE(LoadBytes(std::string("@@ TolvanOCX组件包装支持库\r\n@@ CLSID = ") + kGaugeClsid +
+                        "\r\n")
+                  .empty());
+  p.ui.QueueFile(kSaved);
+  ASSERT_TRUE(dlg->SavePackage());
+  EXPECT_TRUE(LoadBytes(p.files.Get(kSaved)).empty());
+  EXPECT_EQ(dlg->Step(), WizardStep::DescribeComponent);
+}
+
 TEST_F(PackageWizardTest, UnreadableFileAndUnknownControl) {
   p.files.Put("C:\\in\\locked.opk", "@@ x");
   p.files.MakeUnreadable("C:\\in\\locked.opk");
@@ -225,7 +264,14 @@ TEST_F(PackageWizardTest, UnreadableFileAndUnknownControl) {
 // its names, the loss said once with the copy kept before any save.
 TEST_F(PackageWizardTest, ALossyPackageLoadsAndSaysOnceWhatItLost) {
   const std::string utf8 = ReadTestData("encodings/symbols.utf8.opk");
-  const std::vector<std::string> shown = LoadBytes(utf8);
+  p.ui.QueueAnswer(Answer::Yes);  // the file lacks members this gauge has: open it all the same
+  std::vector<std::string> shown = LoadBytes(utf8);
+  const std::string otherVersion = "组件包装支持库文件 C:\\in\\hand.opk 与本机已注册的组件不一致";
+  shown.erase(std::remove_if(shown.begin(), shown.end(),
+                             [&](const std::string& text) {
+                               return text.rfind(otherVersion, 0) == 0;
+                             }),
+              shown.end());
   ASSERT_TRUE(dlg->CurrentDocument().Loaded());
   EXPECT_EQ(Table()[MemberKind::Property].Row(0).name, "外观");
   ASSERT_EQ(shown.size(), 1u);

@@ -224,7 +224,7 @@ TEST_F(ReadInterfaceTest, AMemberWithoutParametersIsNamedAndDescribedInOneCall) 
   EXPECT_EQ(Read(d), code);
 }
 
-TEST_F(ReadInterfaceTest, AFunctionOfAnIdentifierReadBeforeIsNamedAsTheFirstWithoutAsking) {
+TEST_F(ReadInterfaceTest, EveryFunctionIsNamedByAskingForItsIdentifier) {
   TypeNode& d = tb.Dispatch("_DGauge");
   d.PropGet("Value", 1, VtType(VT_I4))
       .Doc("the value")
@@ -242,9 +242,9 @@ TEST_F(ReadInterfaceTest, AFunctionOfAnIdentifierReadBeforeIsNamedAsTheFirstWith
       .FuncFlags(FUNCFLAG_FHIDDEN)
       .PropPut("Shown", 4, VtType(VT_I4));  // first read, not first declared
   ASSERT_EQ(Read(d), kOk);
-  // Asked: Scale's setter, Move, and Shown, whose identifier a skipped
-  // function holds first; every other name is the first function's.
-  EXPECT_EQ(tb.Calls(TypeCall::kGetNames), 3);
+  // Every function with parameters asks for its names (the two setters,
+  // both Moves, Shown); one without asks for its documentation.
+  EXPECT_EQ(tb.Calls(TypeCall::kGetNames), 5);
   std::vector<std::string> seen;
   for (const InterfaceModel* model : {&methods, &properties})
     for (const MemberInfo& m : model->members) {
@@ -252,10 +252,10 @@ TEST_F(ReadInterfaceTest, AFunctionOfAnIdentifierReadBeforeIsNamedAsTheFirstWith
       for (const ParamInfo& param : m.params) text += std::string(param.name) + " ";
       seen.push_back(text + ")" + (m.described ? std::string(m.description) : "?"));
     }
-  // What asking gives: the first function's names (the hidden one's for
-  // Shown), an unnamed place by its number; properties in reverse order.
+  // What asking gives here: the first function's names (the hidden one's
+  // for Shown), an unnamed place by its number; properties in reverse order.
   EXPECT_EQ(seen, (std::vector<std::string>{"Move(by 参数2 )?", "put_Move(by 参数2 参数3 )?",
-                                            "put_Hidden(参数1 )?", "Scale()?", "Scale(参数1 )?",
+                                            "put_Hidden(参数1 )?", "Scale()", "Scale(参数1 )",
                                             "Value(参数1 )the value", "Value()the value"}));
 }
 

@@ -74,13 +74,12 @@ TEST(WizardMemoryTest, AMemoryThatCannotBeWrittenBackIsSaidAtExitWhenTheRunTaugh
   }
   EXPECT_TRUE(p.ui.MessageTexts().empty());
 
-  // A package with a name the glossary gave, which the memory learns when the
-  // window saves it.
-  Glossary glossary(p.files, p.system);
-  ASSERT_TRUE(glossary.Open(kGlossary));
-  LoadedControl loaded =
-      LoadControl(ControlPorts{p.controls, p.files}, kGaugeClsid, nullptr, &glossary);
+  // A package with a name of the user's own, which the memory learns when
+  // the window saves it.
+  LoadedControl loaded = LoadControl(ControlPorts{p.controls, p.files}, kGaugeClsid, nullptr);
   ASSERT_TRUE(loaded.outcome.ok());
+  TranslationKind& properties = loaded.document.table[MemberKind::Property];
+  properties.Row(properties.FindRow("_DGauge.Style")).name = "外观";
   ASSERT_TRUE(SavePackageFile(p.files, "C:\\gauge.opk", loaded.document, nullptr).ok());
   {
     WizardDialog dlg(p.platform);

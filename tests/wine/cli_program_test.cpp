@@ -16,6 +16,7 @@
 #include "package/package_file.h"
 #include "package_support.h"
 #include "wine/locked_folder.h"
+#include "wine/tlb_standin.h"
 #include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/system_win.h"
@@ -732,6 +733,45 @@ TEST_F(CliCommandsOnControls, CheckAndUpdateAPackageMadeForAnOlderVersion) {
   EXPECT_EQ(ReadFileBytes(work_.Wide() + L"updated.opk"),
             ReadFileBytes(work_.Wide() + L"current.opk"));
   EXPECT_EQ(Run("check " + Q(L"updated.opk")).code, "0\r\n");
+}
+
+// Gives the item of `key` the name `name` in a package's text.
+std::string Named(std::string text, const std::string& key, const std::string& name) {
+  const std::string head = " " + key + " = ";
+  const std::size_t at = text.find(head);
+  if (at == std::string::npos) return text;
+  const std::size_t start = at + head.size();
+  text.replace(start, text.find("\r\n", start) - start, name);
+  return text;
+}
+
+// A dual interface whose derived function Go2(distance, seconds) takes the
+// identifier of its base's Go(): each function is named as asking the type
+// information for its identifier names it, and the names a user gave those
+// parameters in a package stay through an update.
+TEST_F(CliCommandsOnControls, ParametersAreNamedAsTheTypeInformationNamesThem) {
+  fixture::ScopedStandIn standIn(fixture::FixturePath(fixture::kDualNamesLibrary));
+  ASSERT_EQ(standIn.result(), S_OK);
+  const std::vector<fixture::StandInClass> classes = standIn.classes();
+  ASSERT_EQ(classes.size(), 1u);
+  const std::string clsid = Narrow(classes[0].clsid);
+
+  RunResult result =
+      Run("wrap " + clsid + " -o " + Q(L"dual.opk") + " --memory " + Q(L"memory.log"));
+  ASSERT_EQ(result.code, "0\r\n") << result.err;
+  const std::string wrapped = ReadFileBytes(work_.Wide() + L"dual.opk");
+  for (const char* key : {"IDerived.Go2.distance", "IDerived.Go2.seconds"})
+    EXPECT_NE(wrapped.find(std::string(" ") + key + " = "), std::string::npos) << key << wrapped;
+  EXPECT_EQ(wrapped.find("IDerived.Go2.参数"), std::string::npos) << wrapped;
+
+  const std::string named =
+      Named(Named(wrapped, "IDerived.Go2.distance", "距离"), "IDerived.Go2.seconds", "秒数");
+  ASSERT_TRUE(WriteFileBytes(work_.Wide() + L"named.opk", named));
+  result = Run("update " + Q(L"named.opk") + " -o " + Q(L"updated.opk") + " --memory " +
+               Q(L"memory.log"));
+  EXPECT_EQ(result.code, "0\r\n") << result.out << result.err;
+  EXPECT_EQ(ChangedItems(result.out), std::vector<std::string>());
+  EXPECT_EQ(ReadFileBytes(work_.Wide() + L"updated.opk"), named);
 }
 
 }  // namespace

@@ -66,7 +66,6 @@ class ControlFallbackAdapters : public ::testing::Test {
   static void ExpectClassInfo(const fixture::FallbackFixture& control, TypeInfo* info) {
     TypeAttr attr;
     ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
-    info->ReleaseTypeAttr();
     EXPECT_EQ(GuidToString(attr.guid), control.clsid);
     EXPECT_EQ(attr.typekind, TKIND_COCLASS);
     ASSERT_EQ(attr.cImplTypes, 2);
@@ -90,7 +89,6 @@ class ControlFallbackAdapters : public ::testing::Test {
       ASSERT_EQ(info->GetRefTypeInfo(ref, &iface), S_OK);
       TypeAttr ifaceAttr;
       ASSERT_EQ(iface->GetTypeAttr(&ifaceAttr), S_OK);
-      iface->ReleaseTypeAttr();
       EXPECT_EQ(GuidToString(ifaceAttr.guid), expected[i].iid);
       EXPECT_EQ(ifaceAttr.typekind, TKIND_DISPATCH);
       EXPECT_EQ(ifaceAttr.cVars, expected[i].cVars);
@@ -265,7 +263,6 @@ TEST_F(ControlFallbackAdapters, ControlsSayTheyAreControlsAndTheXmlDocumentDoesN
     ASSERT_EQ(controls.RegisteredClassInfo(ClassId(control->clsid), &info), S_OK);
     TypeAttr attr;
     ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
-    info->ReleaseTypeAttr();
     EXPECT_NE(attr.wTypeFlags & kTypeFlagControl, 0);
   }
   EXPECT_FALSE(controls.RegisteredAsControl(ClassId("{0E1D2C3B-4A59-4687-9A0B-C1D2E3F40516}")));
@@ -276,7 +273,6 @@ TEST_F(ControlFallbackAdapters, ControlsSayTheyAreControlsAndTheXmlDocumentDoesN
   ASSERT_EQ(controls.RegisteredClassInfo(document, &info), S_OK);
   TypeAttr attr;
   ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
-  info->ReleaseTypeAttr();
   EXPECT_EQ(attr.typekind, TKIND_COCLASS);
   EXPECT_EQ(attr.wTypeFlags & kTypeFlagControl, 0);
 }

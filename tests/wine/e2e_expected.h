@@ -69,13 +69,14 @@ inline std::string PackageBody(const std::string& name, const std::string& descr
 }
 
 // The memory file after saving the table into an empty memory: every item
-// with a name or a description under its short key, a later item replacing
-// the entry of an earlier one in place.
+// with a name (none of them a proposal here) and its description under its
+// short key, a later item replacing the entry of an earlier one in place; an
+// item with a description alone teaches nothing.
 inline std::string MemoryFile(const ExpectedTable& table) {
   std::vector<ExpectedRow> entries;
   for (const std::vector<ExpectedRow>& kind : table) {
     for (const ExpectedRow& row : kind) {
-      if (row.name.empty() && row.description.empty()) continue;
+      if (row.name.empty()) continue;
       ExpectedRow entry{ShortKey(row.key), 0, row.name, row.description};
       bool replaced = false;
       for (ExpectedRow& known : entries) {

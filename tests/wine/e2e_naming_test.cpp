@@ -141,7 +141,7 @@ TEST_F(NamingByKeyboard, EveryUnnamedItemTakesOneKeyAndTheFileIsTheOneMadeByHand
     ASSERT_NO_FATAL_FAILURE(OpenStep3(s, keysFolder));
     const std::wstring before = s.TextOf(IDC_MEMBER_PROGRESS);
     EXPECT_EQ(before.compare(0, 4, L"已命名："), 0) << U8(before);
-    EXPECT_EQ(s.TextOf(IDC_NEXT_UNNAMED), L"下一个未命名(&X)");
+    EXPECT_EQ(s.TextOf(IDC_NEXT_UNNAMED), L"下一个待确认(&X)");
     s.Shot(L"step3-before");
 
     HWND wizard = s.Wizard();
@@ -250,6 +250,80 @@ TEST_F(NamingByKeyboard, EveryUnnamedItemTakesOneKeyAndTheFileIsTheOneMadeByHand
   ASSERT_FALSE(byKeys.empty());
   EXPECT_EQ(byKeys.size(), byHand.size());
   EXPECT_TRUE(byKeys == byHand) << "the two ways of naming gave different packages";
+}
+
+// With the glossary beside the program most names are proposals: the list
+// and the name label tell them apart, the figures count them, the key stops
+// at them and takes the one it is pressed on, one command takes the rest of
+// a kind, and the memory gets only what was taken.
+TEST_F(NamingByKeyboard, ProposalsAreToldApartAndOnlyTheTakenOnesAreRemembered) {
+  const std::wstring folder = e2e::FreshProgramFolder(L"naming-proposals");
+  for (const wchar_t* file : {L"glossary.txt", L"glossary-words.txt"})
+    ASSERT_TRUE(CopyFileW((drive::OwnDirectory() + file).c_str(), (folder + file).c_str(), FALSE));
+  Session s(shots_, L"proposals-");
+  ASSERT_NO_FATAL_FAILURE(OpenStep3(s, folder));
+  HWND wizard = s.Wizard();
+  auto proposed = [](const std::wstring& text) {
+    return text.find(L"  建议名: ") != std::wstring::npos;
+  };
+  auto countProposed = [&] {
+    int n = 0;
+    for (const std::wstring& text : s.MemberTexts()) n += proposed(text);
+    return n;
+  };
+  const int properties = countProposed();
+  ASSERT_GT(properties, 5) << "the glossary proposed hardly any property name";
+  // The figure counts the members the host can use, as for the names.
+  int counted = 0;
+  for (const std::wstring& text : s.MemberTexts())
+    counted += proposed(text) && text.compare(0, 1, L"★") != 0;
+  EXPECT_NE(s.TextOf(IDC_MEMBER_PROGRESS).find(L"（含建议 " + std::to_wstring(counted) + L"）"),
+            std::wstring::npos)
+      << U8(s.TextOf(IDC_MEMBER_PROGRESS));
+  EXPECT_TRUE(IsWindowEnabled(s.Control(IDC_ACCEPT_SUGGESTIONS)));
+  s.Shot(L"step3-proposals");
+
+  // The key stops at the first member still to be named or confirmed.
+  drive::PressAltKey(drive::FocusOf(wizard), L'x');
+  int member = -1;
+  ASSERT_TRUE(drive::WaitFor([&] {
+    member = drive::ListSelection(wizard, IDC_MEMBER_LIST);
+    return drive::FocusOf(wizard) == s.Control(IDC_MEMBER_NAME) && member >= 0;
+  }));
+  std::vector<std::wstring> texts = s.MemberTexts();
+  for (int i = 0; i < member; ++i) EXPECT_TRUE(Named(texts[i])) << U8(texts[i]);
+  ASSERT_TRUE(proposed(texts[member])) << U8(texts[member]);
+  EXPECT_EQ(s.TextOf(IDC_LABEL_MEMBER_NAME), L"建议中文名称：");
+  const std::wstring taken = OwnName(texts[member]);
+  // Ctrl+Enter takes it as it is and goes on.
+  drive::PressCtrlEnter(s.Control(IDC_MEMBER_NAME));
+  ASSERT_TRUE(drive::WaitFor([&] { return Named(s.MemberTexts()[member]); }))
+      << U8(s.MemberTexts()[member]);
+  EXPECT_EQ(countProposed(), properties - 1);
+
+  // The rest of the properties in one go; the methods keep theirs.
+  drive::Click(wizard, IDC_ACCEPT_SUGGESTIONS);
+  ASSERT_TRUE(drive::WaitFor([&] { return countProposed() == 0; }));
+  EXPECT_FALSE(IsWindowEnabled(s.Control(IDC_ACCEPT_SUGGESTIONS)));
+  // "已命名：属性 27/27，共 85/88（含建议 40）": none left before the total.
+  const std::wstring figure = s.TextOf(IDC_MEMBER_PROGRESS);
+  EXPECT_GT(figure.find(L"（含建议"), figure.find(L"，共")) << U8(figure);
+  drive::SelectComboItem(wizard, IDC_MEMBER_KIND, 2);
+  ASSERT_TRUE(drive::WaitFor([&] { return countProposed() > 0; }));
+  std::wstring method;
+  for (const std::wstring& text : s.MemberTexts())
+    if (method.empty() && proposed(text)) method = OwnName(text);
+  s.Shot(L"step3-methods-proposed");
+  ASSERT_NO_FATAL_FAILURE(SaveAndClose(s, folder + L"browser.opk"));
+
+  // The package has every name; the memory only the properties' and the
+  // program's own stock names.
+  const std::string package = wine_support::ReadFileBytes(folder + L"browser.opk");
+  const std::string memory = wine_support::ReadFileBytes(folder + L"vextrin.log");
+  EXPECT_NE(package.find("." + e2e::ToGbk(method) + " = "), std::string::npos);
+  EXPECT_EQ(package.find("." + e2e::ToGbk(method) + " = \r\n"), std::string::npos);
+  EXPECT_NE(memory.find("##" + e2e::ToGbk(taken) + " = "), std::string::npos) << U8(taken);
+  EXPECT_EQ(memory.find("##" + e2e::ToGbk(method) + " = "), std::string::npos) << U8(method);
 }
 
 }  // namespace

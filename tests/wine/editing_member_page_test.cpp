@@ -43,7 +43,7 @@ std::wstring Shown(const std::wstring& listed, const char* shortName) {
   std::string name, description;
   if (!glossary.SuggestName(shortName, NameRole::Member, 0, &name, &description) || name.empty())
     return listed;
-  return listed + L"  中文名: " + FromGbk(name.c_str());
+  return listed + L"  建议名: " + FromGbk(name.c_str());  // a proposal until confirmed
 }
 
 int IndexOf(const std::vector<std::wstring>& items, const std::wstring& text) {
@@ -208,7 +208,7 @@ TEST_F(EditingWindow, ParameterDialogEditsComeBackIntoTheTable) {
   EXPECT_EQ(drive::ListItems(info, IDC_INFO_LIST), std::vector<std::wstring>{shown});
   EXPECT_EQ(drive::Text(GetDlgItem(info, IDC_INFO_LIST_LABEL)), L"参数列表:");
   // The name edit starts with the row's name, or the parameter's own without one.
-  const std::size_t named = shown.find(L"中文名: ");
+  const std::size_t named = shown.find(L"建议名: ");
   EXPECT_EQ(drive::Text(GetDlgItem(info, IDC_INFO_NAME)),
             named == std::wstring::npos ? L"NewValue" : shown.substr(named + 5));
   drive::SetEditText(info, IDC_INFO_NAME, L" 新数值 ");

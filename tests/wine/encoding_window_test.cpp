@@ -87,8 +87,8 @@ TEST(EncodingWindow, AUtf8MemoryWithASymbolGbkLacksIsSaidKeptAndWrittenInGbk) {
   s.ShowKind(Kind::kProperty);
   const int index = s.MemberIndex(L"Visible");
   ASSERT_GE(index, 0);
-  EXPECT_EQ(U8(s.MemberTexts()[static_cast<std::size_t>(index)]).find(U8(L"Visible  中文名: 可见?")),
-            0u);
+  EXPECT_EQ(
+      U8(s.MemberTexts()[static_cast<std::size_t>(index)]).find(U8(L"Visible  中文名: 可见?")), 0u);
   drive::Close(s.Wizard());
   ASSERT_TRUE(s.App().WaitForExit(20000));
   EXPECT_EQ(wine_support::ReadFileBytes(folder + L"vextrin.non-gbk.log"), utf8);

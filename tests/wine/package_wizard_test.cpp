@@ -121,8 +121,10 @@ TEST_F(PackageWizardUnderWine, TraditionalTextGoesThroughTheHostsConversionLibra
                         (host.Wide() + L"hzswap.qlb").c_str(), FALSE));
   p.ui.ClearLog();
   p.ui.QueueFile(path);
+  p.ui.QueueAnswer(Answer::Yes);  // it lacks the other members: open it all the same
   dlg->LoadPackage();
-  EXPECT_TRUE(p.ui.messages.empty());
+  ASSERT_EQ(p.ui.messages.size(), 1u);
+  EXPECT_EQ(p.ui.messages[0].request.title, "询问");
   ASSERT_EQ(dlg->Step(), WizardStep::DescribeComponent);
   const TranslationKind& properties = dlg->CurrentDocument().table[MemberKind::Property];
   int row = properties.FindRow("_DGauge.Style");

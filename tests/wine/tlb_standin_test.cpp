@@ -58,7 +58,6 @@ TEST_F(StandInServer, ServesEveryFreeClassOfTheHtmlLibrary) {
       ASSERT_EQ(control->ProvideClassInfo(&info), S_OK);
       TypeAttr attr;
       ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
-      info->ReleaseTypeAttr();
       EXPECT_EQ(attr.guid, clsid);
       EXPECT_EQ(attr.typekind, TKIND_COCLASS);
       info.Reset();
@@ -66,7 +65,6 @@ TEST_F(StandInServer, ServesEveryFreeClassOfTheHtmlLibrary) {
       // The registry path finds the same class without creating it.
       ASSERT_EQ(controls.RegisteredClassInfo(clsid, &info), S_OK);
       ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
-      info->ReleaseTypeAttr();
       EXPECT_EQ(attr.guid, clsid);
       ++served;
     }

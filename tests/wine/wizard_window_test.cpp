@@ -281,7 +281,8 @@ TEST_F(ProgramResources, WizardTemplate) {
                           WS_BORDER | WS_VSCROLL},
                      // The naming figure and the next-unnamed button under the list.
                      {7033, 7, 128, 221, 8, SS_NOPREFIX},
-                     {7012, 70, 142, 144, 12, ES_AUTOHSCROLL | WS_BORDER},
+                     {7012, 70, 142, 78, 12, ES_AUTOHSCROLL | WS_BORDER},
+                     {7050, 152, 140, 62, 15, 0},  // accepting the kind's proposed names
                      {7018, 218, 140, 84, 15, 0},
                      // What typing lost, beside the description's label.
                      {7072, 118, 157, 184, 8, SS_NOPREFIX},
@@ -298,7 +299,7 @@ TEST_F(ProgramResources, WizardTemplate) {
                      {2, 261, 210, 41, 17, 0},
                      {7025, 7, 88, 295, 16, SS_CENTER | SS_CENTERIMAGE},
                      {7019, 82, 167, 197, 8, 0},
-                     {7032, 82, 179, 220, 8, SS_NOPREFIX},
+                     {7032, 82, 179, 220, 17, SS_NOPREFIX},  // two lines with proposals
                      // The path line, and the memory button beside it.
                      {7031, 7, 192, 220, 8, 0},
                      {7035, 232, 189, 70, 15, 0},
@@ -331,6 +332,7 @@ TEST_F(ProgramResources, ItemInfoTemplate) {
           {7021, 83, 92, 147, 12, ES_AUTOHSCROLL | WS_BORDER},
           {7022, 7, 120, 223, 46,
            ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_BORDER | WS_VSCROLL},
+          {7051, 7, 171, 70, 17, 0},  // accepting the proposed names
           {7024, 99, 171, 58, 17, 0},
           {2, 172, 171, 58, 17, 0},
       },

@@ -137,9 +137,6 @@ class Win32TypeInfo final : public TypeInfo {
     *attr = attr_;
     return hr;
   }
-  // The platform's attribute block went back when it was copied.
-  void ReleaseTypeAttr() override {}
-
   HResult ReadTypeAttr(TypeAttr* attr) {
     TYPEATTR* raw = nullptr;
     HRESULT hr = info_->GetTypeAttr(&raw);
@@ -182,7 +179,6 @@ class Win32TypeInfo final : public TypeInfo {
     info_->ReleaseFuncDesc(raw);
     return hr;
   }
-  void ReleaseFuncDesc() override {}
 
   HResult GetVarDesc(unsigned index, VarDesc* desc) override {
     VARDESC* raw = nullptr;
@@ -196,7 +192,6 @@ class Win32TypeInfo final : public TypeInfo {
     info_->ReleaseVarDesc(raw);
     return hr;
   }
-  void ReleaseVarDesc() override {}
 
   HResult GetNames(MemberId memid, unsigned maxNames, std::vector<std::string>* names) override {
     // The caller's strings keep their room: a reader that asks member after
