@@ -45,10 +45,7 @@ WizardDialog::WizardDialog(Platform& platform)
   });
   On(IDC_ITEM_INFO, UiEvent::Clicked,
      [this] { Edited(page_.EditItemInfo(Window(), platform_.ui)); });
-  On(IDC_NAME_CHECKS, UiEvent::Clicked, [this] {
-    bool save = false;  // only offered before a save
-    Edited(page_.ReviewNames(Window(), platform_.ui, ChecksMoment::OnDemand, &save));
-  });
+  On(IDC_NAME_CHECKS, UiEvent::Clicked, [this] { ReviewNames(ChecksMoment::OnDemand); });
   On(IDC_LOAD, UiEvent::Clicked, [this] { LoadPackage(); });
   On(IDC_INSTALL, UiEvent::Clicked, [this] { InstallPackage(); });
   On(IDC_MEMORY, UiEvent::Clicked, [this] { EditMemory(); });

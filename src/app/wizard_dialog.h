@@ -81,6 +81,9 @@ class WizardDialog : public Dialog {
 
  private:
   void ShowStep();
+  // The list of name checks; an entry of the component goes to step two.
+  // True when the user chose to save (or, before a save, nothing was found).
+  bool ReviewNames(ChecksMoment moment);
   void ShowCataloguePath();
   void ReplaceCatalogue(Catalogue fresh);  // the tree filled anew
   // The catalogue entry of the tree's selection, or null.

@@ -13,8 +13,9 @@ namespace {
 
 const int kChooseControlIds[] = {IDC_CATALOGUE, IDC_SERVER_PATH, IDC_MEMORY};
 const int kDescribeComponentIds[] = {
-    IDC_COMPONENT_NAME,        IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION,
-    IDC_COMPONENT_DESCRIPTION, IDC_UNSUPPORTED_NOTICE,   IDC_COMPONENT_PROGRESS};
+    IDC_COMPONENT_NAME,          IDC_LABEL_COMPONENT_NAME, IDC_LABEL_COMPONENT_DESCRIPTION,
+    IDC_COMPONENT_DESCRIPTION,   IDC_UNSUPPORTED_NOTICE,   IDC_COMPONENT_PROGRESS,
+    IDC_COMPONENT_TYPING_WARNING};
 const int kDescribeMembersIds[] = {IDC_MEMBER_KIND,         IDC_LABEL_MEMBER_KIND,
                                    IDC_MEMBER_LIST_HEADING, IDC_MEMBER_LIST,
                                    IDC_ITEM_INFO,           IDC_LABEL_MEMBER_NAME,
@@ -81,12 +82,22 @@ void WizardDialog::ShowStep() {
     window.EnableControl(IDC_HELP_OR_REGISTER, !document_.component.helpFile.empty());
 }
 
+bool WizardDialog::ReviewNames(ChecksMoment moment) {
+  const MemberPage::Review review = page_.ReviewNames(Window(), platform_.ui, moment);
+  Edited(review.changed);
+  if (review.componentEdit != 0) {
+    step_ = WizardStep::DescribeComponent;
+    ShowStep();
+    Window().SetFocus(review.componentEdit);
+    Window().SelectAllText(review.componentEdit);
+  }
+  return review.save;
+}
+
 void WizardDialog::GoNext() {
   if (step_ == WizardStep::DescribeMembers) {
     // What the names would trip on is shown first; the user may save anyway.
-    bool save = false;
-    Edited(page_.ReviewNames(Window(), platform_.ui, ChecksMoment::BeforeSave, &save));
-    if (save) SavePackage();
+    if (ReviewNames(ChecksMoment::BeforeSave)) SavePackage();
     return;
   }
   if (step_ == WizardStep::ChooseControl) {

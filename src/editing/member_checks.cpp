@@ -44,34 +44,41 @@ void MemberPage::ShowTypingWarning(DialogWindow& window, MemberKind kind, int ro
       row < 0 ? std::string() : TypingWarning(LostOf(kind, row, false), LostOf(kind, row, true)));
 }
 
+void MemberPage::ShowComponentWarning(DialogWindow& window) {
+  window.SetText(IDC_COMPONENT_TYPING_WARNING,
+                 TypingWarning(LostOf(MemberKind::Constant, kComponentRow, false),
+                               LostOf(MemberKind::Constant, kComponentRow, true)));
+}
+
 void MemberPage::ShowCheckCount(DialogWindow& window) {
   const std::size_t count = Checks().size();
   window.SetText(IDC_NAME_CHECKS,
                  count == 0 ? "名称检查(&K)" : "名称检查：" + std::to_string(count) + "(&K)");
 }
 
-bool MemberPage::ReviewNames(DialogWindow& window, UiServices& ui, ChecksMoment moment,
-                             bool* save) {
+MemberPage::Review MemberPage::ReviewNames(DialogWindow& window, UiServices& ui,
+                                           ChecksMoment moment) {
+  Review review;
   std::vector<NameCheck> checks = Checks();
-  *save = false;
   if (moment == ChecksMoment::BeforeSave && checks.empty()) {
-    *save = true;
-    return false;
+    review.save = true;
+    return review;
   }
   NameChecksDialog dialog(checks, moment);
   dialog.DoModal(ui);
-  switch (dialog.Choice()) {
-    case ChecksChoice::Save:
-      *save = true;
-      return false;
-    case ChecksChoice::GoTo:
-      return GoToCheck(window, ui, checks[static_cast<std::size_t>(dialog.Chosen())]);
-    default:
-      return false;
-  }
+  if (dialog.Choice() == ChecksChoice::Save) review.save = true;
+  if (dialog.Choice() == ChecksChoice::GoTo)
+    review.changed = GoToCheck(window, ui, checks[static_cast<std::size_t>(dialog.Chosen())],
+                               &review.componentEdit);
+  return review;
 }
 
-bool MemberPage::GoToCheck(DialogWindow& window, UiServices& ui, const NameCheck& check) {
+bool MemberPage::GoToCheck(DialogWindow& window, UiServices& ui, const NameCheck& check,
+                           int* componentEdit) {
+  if (check.row == kComponentRow) {
+    *componentEdit = check.inDescription ? IDC_COMPONENT_DESCRIPTION : IDC_COMPONENT_NAME;
+    return false;
+  }
   const TranslationTable& table = document_.table;
   const TranslationKind& rows = table[check.kind];
   if (check.row < 0 || check.row >= rows.RowCount()) return false;

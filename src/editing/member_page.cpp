@@ -80,6 +80,7 @@ void MemberPage::Fill(DialogWindow& window) {
     ShowText(window, IDC_COMPONENT_NAME, document_.component.name);
     ShowText(window, IDC_COMPONENT_DESCRIPTION, document_.component.description);
   }
+  ShowComponentWarning(window);
   window.ComboSelect(IDC_MEMBER_KIND, 0);
   FillList(window);
 }
@@ -217,12 +218,17 @@ bool MemberPage::OnMemberDescriptionChange(DialogWindow& window) {
 bool MemberPage::OnComponentNameChange(DialogWindow& window) {
   if (updating_ || ShownInPart(IDC_COMPONENT_NAME)) return false;
   document_.component.name = gbk::Trim(window.Text(IDC_COMPONENT_NAME));
+  NoteLost(MemberKind::Constant, kComponentRow, false, window.LostCharacters(IDC_COMPONENT_NAME));
+  ShowComponentWarning(window);
   return true;
 }
 
 bool MemberPage::OnComponentDescriptionChange(DialogWindow& window) {
   if (updating_ || ShownInPart(IDC_COMPONENT_DESCRIPTION)) return false;
   document_.component.description = gbk::Trim(window.Text(IDC_COMPONENT_DESCRIPTION));
+  NoteLost(MemberKind::Constant, kComponentRow, true,
+           window.LostCharacters(IDC_COMPONENT_DESCRIPTION));
+  ShowComponentWarning(window);
   return true;
 }
 

@@ -64,11 +64,18 @@ class MemberPage {
   // What the names about to be saved would trip on, in table order.
   std::vector<NameCheck> Checks() const { return CheckNames(document_, lost_); }
   // The list of checks in its dialog; going to an entry shows its item (its
-  // member selected, or the information dialog opened at it). `save` is
-  // set when the user chose to save, or, before a save, when the list is
-  // empty and no dialog was shown. True when the table changed.
-  bool ReviewNames(DialogWindow& window, UiServices& ui, ChecksMoment moment, bool* save);
-  bool GoToCheck(DialogWindow& window, UiServices& ui, const NameCheck& check);
+  // member selected, or the information dialog opened at it); an entry of
+  // the component is left to the wizard, which shows step two.
+  struct Review {
+    bool changed = false;  // the table changed
+    // The user chose to save, or, before a save, the list was empty and no
+    // dialog was shown.
+    bool save = false;
+    int componentEdit = 0;  // the step-two edit to go to, 0 for none
+  };
+  Review ReviewNames(DialogWindow& window, UiServices& ui, ChecksMoment moment);
+  // True when the table changed; an entry of the component sets `componentEdit`.
+  bool GoToCheck(DialogWindow& window, UiServices& ui, const NameCheck& check, int* componentEdit);
   // The names and descriptions typed with characters GBK lacks.
   const std::vector<LostText>& LostTexts() const { return lost_; }
 
@@ -92,6 +99,8 @@ class MemberPage {
   const std::vector<std::uint32_t>& LostOf(MemberKind kind, int row, bool description) const;
   // The warning beside the member's edits, for row `row` (-1: none).
   void ShowTypingWarning(DialogWindow& window, MemberKind kind, int row);
+  // The same under the component's edits on step two.
+  void ShowComponentWarning(DialogWindow& window);
   // The number of checks on the step-three button.
   void ShowCheckCount(DialogWindow& window);
   // Shows `text` in edit `id`, in part and read-only when it is too long.

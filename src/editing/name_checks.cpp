@@ -10,36 +10,43 @@ namespace ocx {
 
 namespace {
 
-// The key without its interface or enumeration name where that says
-// nothing to the user: "Add.Index" for a parameter, "Style" for a member.
-std::string ShownKey(const TranslationKind& rows, int r) {
-  const TableRow& row = rows.Row(r);
+enum class CheckedRole { Member, Parameter, Constant };
+
+CheckedRole RoleOf(const TableRow& row) {
   switch (row.role) {
     case RowRole::Parameter:
-      return row.parent < 0
-                 ? std::string(row.ShortKey())
-                 : std::string(rows.Row(row.parent).ShortKey()) + "." + std::string(row.ShortKey());
-    case RowRole::Member:
-      return std::string(row.ShortKey());
+      return CheckedRole::Parameter;
+    case RowRole::Constant:
+      return CheckedRole::Constant;
     default:
-      return row.key;
+      return CheckedRole::Member;
   }
 }
 
-const char* RoleName(RowRole role, MemberKind kind) {
+// The key without its interface or enumeration name where that says
+// nothing to the user: "Add.Index" for a parameter, "Style" for a member.
+std::string ShownKey(CheckedRole role, const TranslationKind& rows, int r) {
+  const TableRow& row = rows.Row(r);
+  if (role == CheckedRole::Parameter && row.parent >= 0)
+    return std::string(rows.Row(row.parent).ShortKey()) + "." + std::string(row.ShortKey());
+  if (role != CheckedRole::Constant) return std::string(row.ShortKey());
+  return row.key;
+}
+
+const char* RoleName(CheckedRole role, MemberKind kind) {
   switch (role) {
-    case RowRole::Parameter:
+    case CheckedRole::Parameter:
       return "参数";
-    case RowRole::Constant:
+    case CheckedRole::Constant:
       return "常量";
     default:
       return MemberKindName(kind);
   }
 }
 
-std::string Label(MemberKind kind, const TranslationKind& rows, int r) {
+std::string Label(CheckedRole role, MemberKind kind, const TranslationKind& rows, int r) {
   const TableRow& row = rows.Row(r);
-  std::string label = std::string(RoleName(row.role, kind)) + " " + ShownKey(rows, r);
+  std::string label = std::string(RoleName(role, kind)) + " " + ShownKey(role, rows, r);
   if (!row.name.empty()) label += "“" + row.name + "”";
   return label;
 }
@@ -94,20 +101,20 @@ bool HasMarkerLine(const std::string& description) {
   return false;
 }
 
-bool Shipped(const TranslationKind& rows, int row) {
+bool Shipped(const TranslationKind& rows, CheckedRole role, int row) {
   if (rows.Row(row).state != kOn) return false;
-  if (rows.Row(row).role != RowRole::Parameter) return true;
+  if (role != CheckedRole::Parameter) return true;
   const int member = rows.Row(row).parent;
   return member < 0 || rows.Row(member).state == kOn;
 }
 
 // The group within which two equal names clash: the kind for members, the
 // enumeration for constants, the member for parameters.
-std::string GroupOf(const TranslationTable& table, const TableRow& row) {
-  switch (row.role) {
-    case RowRole::Member:
+std::string GroupOf(CheckedRole role, const TranslationTable& table, const TableRow& row) {
+  switch (role) {
+    case CheckedRole::Member:
       return "";
-    case RowRole::Constant:
+    case CheckedRole::Constant:
       return row.parent < 0 ? std::string() : table.Enumeration(row.parent).name;
     default:
       return std::to_string(row.parent);
@@ -135,8 +142,27 @@ std::string TypingWarning(const std::vector<std::uint32_t>& name,
 std::vector<NameCheck> CheckNames(const Document& document, const std::vector<LostText>& lost) {
   std::vector<NameCheck> checks;
   std::map<std::pair<MemberKind, int>, std::vector<const LostText*>> lostByRow;
-  for (const LostText& text : lost)
-    if (!text.lost.empty()) lostByRow[{text.kind, text.row}].push_back(&text);
+  const ComponentInfo& component = document.component;
+  auto addComponent = [&](NameIssue issue, const std::string& what, bool inDescription) {
+    std::string label = "组件";
+    if (!component.name.empty()) label += "“" + component.name + "”";
+    checks.push_back(NameCheck{issue, MemberKind::Constant, kComponentRow, -1, inDescription,
+                               label + "：" + what});
+  };
+  for (const LostText& text : lost) {
+    if (text.lost.empty()) continue;
+    if (text.row == kComponentRow)
+      addComponent(NameIssue::LostCharacters,
+                   std::string(text.description ? "说明" : "名称") + "中的 " +
+                       LostCharactersText(text.lost) + " 不能存为 GBK，已成“?”",
+                   text.description);
+    else
+      lostByRow[{text.kind, text.row}].push_back(&text);
+  }
+  if (IsEnglishOnly(component.description))
+    addComponent(NameIssue::EnglishDescription, "说明仍是英文", true);
+  if (HasMarkerLine(component.description))
+    addComponent(NameIssue::MarkerLine, "说明中有一行以“@@”或“##”开头，载入时会在那里截断", true);
 
   for (int k = 0; k < kMemberKindCount; ++k) {
     const MemberKind kind = static_cast<MemberKind>(k);
@@ -145,12 +171,12 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
     std::map<std::pair<std::string, std::string>, int> firstOfName;
     for (int r = 0; r < rows.RowCount(); ++r) {
       const TableRow& row = rows.Row(r);
-      const RowRole role = row.role;
-      if (!Shipped(rows, r)) continue;
-      const std::string label = Label(kind, rows, r);
+      const CheckedRole role = RoleOf(row);
+      if (!Shipped(rows, role, r)) continue;
       auto add = [&](NameIssue issue, const std::string& what, int sameAs = -1,
                      bool inDescription = false) {
-        checks.push_back(NameCheck{issue, kind, r, sameAs, inDescription, label + "：" + what});
+        checks.push_back(NameCheck{issue, kind, r, sameAs, inDescription,
+                                   Label(role, kind, rows, r) + "：" + what});
       };
       const std::string& name = row.name;
       auto found = lostByRow.find({kind, r});
@@ -159,19 +185,23 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
         for (const LostText* text : found->second) lostInName = lostInName || !text->description;
       if (!name.empty()) {
         auto [at, first] =
-            firstOfName.emplace(std::make_pair(GroupOf(document.table, row), name), r);
+            firstOfName.emplace(std::make_pair(GroupOf(role, document.table, row), name), r);
         if (!first) {
           const int other = at->second;
-          const char* same = role == RowRole::Member     ? "与"
-                             : role == RowRole::Constant ? "与同一枚举的"
-                                                         : "与同一成员的";
+          const char* same = role == CheckedRole::Member     ? "与"
+                             : role == CheckedRole::Constant ? "与同一枚举的"
+                                                             : "与同一成员的";
           add(NameIssue::SameName,
-              std::string(same) + RoleName(role, kind) + " " + ShownKey(rows, other) + " 同名",
+              std::string(same) + RoleName(role, kind) + " " + ShownKey(role, rows, other) +
+                  " 同名",
               other);
         }
         if (HasInnerSpace(name)) add(NameIssue::Space, "名称中有空格");
-        if (char c = FirstPunctuation(name, lostInName))
-          add(NameIssue::Punctuation, std::string("名称中有 ASCII 标点“") + c + "”");
+        if (char c = FirstPunctuation(name, lostInName)) {
+          // Read back from a file, a "?" is most often a character GBK lacked.
+          add(NameIssue::Punctuation, c == '?' ? "名称中有“?”，可能是存不进GBK的字符变成的"
+                                               : std::string("名称中有 ASCII 标点“") + c + "”");
+        }
         if (static_cast<unsigned char>(name[0]) >= '0' &&
             static_cast<unsigned char>(name[0]) <= '9')
           add(NameIssue::LeadingDigit, "名称以数字开头");
@@ -184,7 +214,7 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
               -1, text->description);
       }
       // A constant's description cannot be edited in the window.
-      if (role != RowRole::Constant && IsEnglishOnly(row.description))
+      if (role != CheckedRole::Constant && IsEnglishOnly(row.description))
         add(NameIssue::EnglishDescription, "说明仍是英文", -1, true);
       if (HasMarkerLine(row.description))
         add(NameIssue::MarkerLine, "说明中有一行以“@@”或“##”开头，载入时会在那里截断", -1, true);

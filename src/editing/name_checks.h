@@ -22,6 +22,10 @@ enum class NameIssue {
   MarkerLine,          // a description line begins with "@@" or "##"
 };
 
+// A LostText or NameCheck with this row is about the component itself (its
+// name and description on step two), not a row of the table.
+constexpr int kComponentRow = -1;
+
 // A text typed into a row's name or description that held characters code
 // page 936 lacks; the window reports them, the document only holds the "?".
 struct LostText {
@@ -40,9 +44,9 @@ struct NameCheck {
   std::string text;            // the line the user reads
 };
 
-// The findings in table order (constants, properties, events, methods),
-// for rows the package hands to the host: switched on, and for a parameter
-// its member switched on too.
+// The findings of the component first, then of the rows in table order
+// (constants, properties, events, methods), for rows the package hands to
+// the host: switched on, and for a parameter its member switched on too.
 std::vector<NameCheck> CheckNames(const Document& document, const std::vector<LostText>& lost = {});
 
 // "U+20BB7" for one code point, "U+20BB7 等 3 个字符" for more.

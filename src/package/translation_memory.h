@@ -17,7 +17,7 @@
 namespace ocx {
 
 struct MemoryEntry {
-  std::string key;  // never changes once the entry is in a list: the index holds it
+  std::string key;  // never changes once the entry is in a list: the index finds entries by it
   std::string name;
   std::string description;
 };
@@ -31,9 +31,7 @@ class MemoryEntries {
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
   // Index of the entry with exactly this key (byte for byte), or -1.
-  int Find(const std::string& key) const { return entries_.Find(key); }
   int Find(std::string_view key) const { return entries_.Find(key); }
-  int Find(const char* key) const { return entries_.Find(key); }
   // Appends an entry unless its key is there already (the first one wins).
   bool AddIfNew(std::string_view key, std::string_view name, std::string_view description);
   // Replaces the entry of that key, or appends one; nothing when the name

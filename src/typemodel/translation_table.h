@@ -24,7 +24,7 @@ enum ItemState : std::int8_t { kUnsupported = -1, kOff = 0, kOn = 1 };
 enum class RowRole : std::int8_t { Member, Parameter, Constant };
 
 struct TableRow {
-  // Never changes once the row is in a table: the index holds it.
+  // Never changes once the row is in a table: the index finds rows by it.
   std::string key;
   std::string name;
   std::string description;
@@ -78,9 +78,7 @@ class TranslationKind {
   auto end() { return rows_.end(); }
 
   // The first row of exactly this key (byte for byte), or -1.
-  int FindRow(const std::string& key) const { return rows_.Find(key); }
   int FindRow(std::string_view key) const { return rows_.Find(key); }
-  int FindRow(const char* key) const { return rows_.Find(key); }
   // Room for `more` rows, so that adding them does not rehash the index.
   void Reserve(std::size_t more) { rows_.Reserve(more); }
   // Appends a row for a key that is not there yet; null when it is. The

@@ -257,8 +257,10 @@ TEST_F(CliCommands, CheckAndUpdateReportExactlyTheMembersAddedAndRemoved) {
                              "  过期 _DGauge.Blink\n"
                              "  缺少 _DGauge.Reset\n";
   EXPECT_EQ(Run({"check", kOut}), kExitStale);
+  // The control's own English description is still the component's.
   EXPECT_EQ(output.out, report + "有 2 项过期、1 项缺少：可用 ocxwrap update 更新。\n" +
-                            "已命名：属性 1/1，事件 1/1，方法 0/1，共 2/3\n");
+                            "已命名：属性 1/1，事件 1/1，方法 0/1，共 2/3\n" +
+                            "名称检查：1 项（只是提醒）\n  组件“GaugeLib”：说明仍是英文\n");
   EXPECT_EQ(output.err, "");
 
   // update: the new member takes what the memory knows, the stale ones go,
@@ -331,7 +333,8 @@ TEST_F(CliCommands, CheckListsTheNamesTheHostWouldTripOnWithoutChangingTheExitCo
   EXPECT_EQ(Run({"check", kOut}), kExitDone);
   const std::string tail = output.out.substr(output.out.find("名称检查"));
   EXPECT_EQ(tail,
-            "名称检查：2 项（只是提醒）\n"
+            "名称检查：3 项（只是提醒）\n"
+            "  组件“GaugeLib”：说明仍是英文\n"
             "  参数 Changed.NewValue“3值”：名称以数字开头\n"
             "  方法 Reset“复 位”：名称中有空格\n");
   // Members of two kinds may share a name.

@@ -114,9 +114,24 @@ TEST_F(NameChecksTest, CharactersLostWhileTypingAreListedWithTheirCodePoints) {
   EXPECT_FALSE(checks[0].inDescription);
   EXPECT_EQ(checks[1].text, "方法 Go“走”：说明中的 U+1F600 等 2 个字符 不能存为 GBK，已成“?”");
   EXPECT_TRUE(checks[1].inDescription);
-  // A "?" the user typed is a "?", which is punctuation.
-  EXPECT_EQ(FoundIn(CheckNames(host.doc)),
-            (std::vector<Found>{{NameIssue::Punctuation, K::Property, 0}}));
+  // Read back from a file, the "?" is all that is left of it.
+  const std::vector<NameCheck> read = CheckNames(host.doc);
+  EXPECT_EQ(FoundIn(read), (std::vector<Found>{{NameIssue::Punctuation, K::Property, 0}}));
+  EXPECT_EQ(read[0].text, "属性 Caption“吉?”：名称中有“?”，可能是存不进GBK的字符变成的");
+}
+
+TEST_F(NameChecksTest, TheComponentComesFirstWithItsDescriptionAndWhatTypingLost) {
+  host.doc.component.name = "浏览框";
+  host.doc.component.description = "Microsoft Web Browser";
+  AddRow(K::Property, "I.Caption", kOn, "标题", "Returns the caption.");
+  const std::vector<NameCheck> checks =
+      CheckNames(host.doc, {{K::Constant, kComponentRow, false, {0x20BB7}}});
+  EXPECT_EQ(FoundIn(checks), (std::vector<Found>{{NameIssue::LostCharacters, K::Constant, -1},
+                                                 {NameIssue::EnglishDescription, K::Constant, -1},
+                                                 {NameIssue::EnglishDescription, K::Property, 0}}));
+  EXPECT_EQ(checks[0].text, "组件“浏览框”：名称中的 U+20BB7 不能存为 GBK，已成“?”");
+  EXPECT_EQ(checks[1].text, "组件“浏览框”：说明仍是英文");
+  EXPECT_TRUE(checks[1].inDescription);
 }
 
 // --- The member page ---
@@ -135,7 +150,10 @@ class MemberChecksTest : public EditingTest {
     ShowPage();
   }
   bool Review(ChecksMoment moment, bool* save) {
-    return host.page.ReviewNames(*window, p.ui, moment, save);
+    const MemberPage::Review review = host.page.ReviewNames(*window, p.ui, moment);
+    *save = review.save;
+    EXPECT_EQ(review.componentEdit, 0);
+    return review.changed;
   }
 };
 
@@ -168,6 +186,21 @@ TEST_F(MemberChecksTest, TypingCharactersGbkLacksIsSaidAtOnceAndCounted) {
   host.page.Fill(*window);
   EXPECT_TRUE(host.page.LostTexts().empty());
   EXPECT_EQ(window->Text(IDC_TYPING_WARNING), "");
+}
+
+TEST_F(MemberChecksTest, TheComponentsWarningIsOnStepTwoAndItsEntryGoesThere) {
+  AddRow(K::Property, "I.Caption", kOn, "标题");
+  ShowPage();
+  window->TypeLosing(IDC_COMPONENT_NAME, "?组件", {0x20BB7});
+  EXPECT_EQ(window->Text(IDC_COMPONENT_TYPING_WARNING), "名称中 U+20BB7 存不进GBK，将成“?”");
+  EXPECT_EQ(window->Text(IDC_TYPING_WARNING), "");  // step three's is about the member
+  p.ui.QueueModal([](HeadlessWindow& w) { w.Click(IDC_CHECKS_GO); });
+  const MemberPage::Review review = host.page.ReviewNames(*window, p.ui, ChecksMoment::BeforeSave);
+  EXPECT_EQ(review.componentEdit, IDC_COMPONENT_NAME);
+  EXPECT_FALSE(review.save);
+  window->Type(IDC_COMPONENT_NAME, "组件");
+  EXPECT_EQ(window->Text(IDC_COMPONENT_TYPING_WARNING), "");
+  EXPECT_TRUE(host.page.Checks().empty());
 }
 
 TEST_F(MemberChecksTest, BeforeSaveAnEmptyListShowsNothingAndTheUserMaySaveAnyway) {
@@ -265,7 +298,7 @@ TEST_F(MemberChecksTest, AConstantEntryOpensThePropertyThatUsesIt) {
     w.Click(IDC_INFO_OK);
   });
   bool save = false;
-  EXPECT_TRUE(host.page.ReviewNames(*window, p.ui, ChecksMoment::OnDemand, &save));
+  EXPECT_TRUE(Review(ChecksMoment::OnDemand, &save));
   EXPECT_EQ(window->ListSelection(IDC_MEMBER_LIST), 1);
   EXPECT_EQ(FoundIn(host.page.Checks()),
             (std::vector<Found>{{NameIssue::LostCharacters, K::Constant, 1}}));

@@ -193,6 +193,33 @@ TEST_F(PackageWizardTest, LoadDialogAndCancelChangeNothing) {
   EXPECT_TRUE(dlg->Modified());
 }
 
+// Save on step three shows the name checks first: an entry of the component
+// goes back to step two without saving, "仍然保存" saves.
+TEST_F(PackageWizardTest, SaveShowsTheNameChecksFirstAndAComponentEntryGoesToStepTwo) {
+  LoadAndTranslate();
+  window->Type(IDC_COMPONENT_DESCRIPTION, "A gauge.");
+  window->Click(IDC_NEXT);
+  ASSERT_EQ(dlg->Step(), WizardStep::DescribeMembers);
+  EXPECT_EQ(window->Text(IDC_NAME_CHECKS), "名称检查：1(&K)");
+  p.ui.QueueModal([](HeadlessWindow& w) {
+    EXPECT_EQ(w.ListTexts(IDC_CHECKS_LIST),
+              std::vector<std::string>{"组件“仪表盘”：说明仍是英文"});
+    w.Click(IDC_CHECKS_GO);
+  });
+  window->Click(IDC_NEXT);
+  EXPECT_EQ(dlg->Step(), WizardStep::DescribeComponent);
+  EXPECT_EQ(window->FocusedControl(), IDC_COMPONENT_DESCRIPTION);
+  EXPECT_TRUE(p.ui.fileDialogs.empty());
+
+  window->Click(IDC_NEXT);
+  p.ui.QueueModal([](HeadlessWindow& w) { w.Click(IDC_CHECKS_SAVE); });
+  p.ui.QueueFile(kSaved);
+  window->Click(IDC_NEXT);
+  EXPECT_EQ(p.ui.fileDialogs.size(), 1u);
+  EXPECT_NE(p.files.Get(kSaved).find("A gauge."), std::string::npos);
+  EXPECT_FALSE(dlg->Modified());
+}
+
 // Each failure's own message is package_file_test's; here, what the wizard
 // does with one from the member page.
 TEST_F(PackageWizardTest, ALoadFailureLeavesNoComponentOnTheFirstStep) {

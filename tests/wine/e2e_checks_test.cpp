@@ -50,6 +50,14 @@ TEST(NameChecksWindow, TypingWarnsAtOnceTheListGoesToTheMemberAndSaveAsksFirst) 
   ASSERT_NO_FATAL_FAILURE(s.ChooseControl(kBrowser));
   drive::Click(s.Wizard(), IDC_NEXT);
   ASSERT_NO_FATAL_FAILURE(s.WaitForStep(e2e::kStep2));
+  // The component's name on step two says it as well.
+  drive::TypeText(s.Wizard(), IDC_COMPONENT_NAME, std::wstring(L"浏览") + kLost);
+  EXPECT_TRUE(drive::WaitFor([&] {
+    return s.TextOf(IDC_COMPONENT_TYPING_WARNING) == L"名称中 U+20BB7 存不进GBK，将成“?”";
+  })) << U8(s.TextOf(IDC_COMPONENT_TYPING_WARNING));
+  s.Shot(L"component");
+  drive::TypeText(s.Wizard(), IDC_COMPONENT_NAME, L"浏览框");
+  EXPECT_TRUE(drive::WaitFor([&] { return s.TextOf(IDC_COMPONENT_TYPING_WARNING).empty(); }));
   drive::Click(s.Wizard(), IDC_NEXT);
   ASSERT_NO_FATAL_FAILURE(s.WaitForStep(e2e::kStep3));
   ASSERT_TRUE(drive::WaitFor([&] { return !s.MemberTexts().empty(); }));
@@ -68,6 +76,20 @@ TEST(NameChecksWindow, TypingWarnsAtOnceTheListGoesToTheMemberAndSaveAsksFirst) 
   // Another member has nothing lost.
   drive::SelectListItem(s.Wizard(), IDC_MEMBER_LIST, s.MemberIndex(L"Width"));
   EXPECT_EQ(s.TextOf(IDC_TYPING_WARNING), L"");
+
+  // In the parameter dialog too, while typing; cancelled, nothing stays.
+  s.ShowKind(e2e::Kind::kMethod);
+  drive::SelectListItem(s.Wizard(), IDC_MEMBER_LIST, s.MemberIndex(L"Navigate"));
+  HWND info = s.OpenItemInfo(L"请提供参数中文信息");
+  ASSERT_NE(info, nullptr);
+  drive::TypeText(info, IDC_INFO_NAME, std::wstring(L"网") + kLost);
+  EXPECT_TRUE(drive::WaitFor([&] {
+    return drive::Text(GetDlgItem(info, IDC_INFO_TYPING_WARNING)) ==
+           L"名称中 U+20BB7 存不进GBK，将成“?”";
+  }));
+  s.Shot(L"info-typing", info);
+  ASSERT_NO_FATAL_FAILURE(s.CloseItemInfo(info, IDC_CLOSE));
+  s.ShowKind(e2e::Kind::kProperty);
 
   // On demand: the list, and the entry of the clash taken to its member.
   drive::Click(s.Wizard(), IDC_NAME_CHECKS);

@@ -299,6 +299,7 @@ TEST_F(ProgramResources, WizardTemplate) {
                      {2, 261, 210, 41, 17, 0},
                      {7025, 7, 88, 295, 16, SS_CENTER | SS_CENTERIMAGE},
                      {7019, 82, 167, 197, 8, 0},
+                     {7078, 82, 158, 220, 8, SS_NOPREFIX},
                      {7032, 82, 179, 220, 17, SS_NOPREFIX},  // two lines with proposals
                      // The path line, and the memory button beside it.
                      {7031, 7, 192, 220, 8, 0},
