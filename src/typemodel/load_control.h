@@ -52,7 +52,8 @@ struct LoadedControl {
 // A new row's name comes from `suggestions` (the memory), else the stock
 // name of its dispatch identifier, else `fallback` (the glossary); its
 // description from `suggestions`, else the documentation, else `fallback`.
-// Either may be null.
+// Either may be null. The document holds no type description: its rows
+// carry the parameters, enumerations and constants the editing needs.
 LoadedControl LoadControl(const ControlPorts& ports, const std::string& clsidText,
                           const NameSuggestions* suggestions,
                           const NameSuggestions* fallback = nullptr);
