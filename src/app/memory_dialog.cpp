@@ -173,8 +173,7 @@ void MemoryDialog::Export() {
     Tell(written.message, MessageIcon::Exclamation);
     return;
   }
-  Tell("已导出 " + std::to_string(draft_.LiveCount()) + " 条到 " + path + "。",
-       MessageIcon::Information);
+  Tell(written.message, MessageIcon::Information);
 }
 
 void MemoryDialog::OnCancel() {

@@ -13,7 +13,8 @@ void WizardDialog::EditMemory() {
   // Written at once, with the usual backup: what the user mended must not
   // wait for the window to close, nor be lost if it never does.
   if (!memory_.Save())
-    ShowWarning("写出翻译记忆文件失败!（" + memory_.Path() + "）\r\n所作的修改在关闭向导时再写一次。");
+    ShowWarning("写出翻译记忆文件失败!（" + memory_.Path() +
+                "）\r\n所作的修改在关闭向导时再写一次。");
   for (const std::string& notice : memory_.TakeNotices()) ShowNotice(notice);
 }
 

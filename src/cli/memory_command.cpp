@@ -101,8 +101,7 @@ int RunAction(const Action& action, const std::vector<std::string>& operands,
   if (word == "rename") {
     const int i = draft.Find(operands[0]);
     if (i < 0) return ReportMissingKey(output, draft, operands[0]);
-    const std::string description =
-        operands.size() > 2 ? operands[2] : draft.Entry(i).description;
+    const std::string description = operands.size() > 2 ? operands[2] : draft.Entry(i).description;
     if (gbk::Trim(operands[1]).empty())
       return ReportUsageError(output, "中文名称为空；要删除条目请用 ocxwrap memory remove。");
     draft.Set(i, operands[1], description);
@@ -134,8 +133,7 @@ int RunAction(const Action& action, const std::vector<std::string>& operands,
       ReportFailure(output, written.message, "导出到 " + file + WhyNotWritten(platform, file));
       return kExitFailed;
     }
-    output.Out(WhereLine(platform, memory) + "已导出 " + std::to_string(draft.LiveCount()) +
-               " 条到 " + file + "（" + (args.gbk ? "GBK" : "带BOM的UTF-8") + "）。\n");
+    output.Out(WhereLine(platform, memory) + written.message + "\n");
     return kExitDone;
   }
   MemoryCsv read = ImportMemoryCsv(platform.files, platform.system, file);

@@ -27,7 +27,7 @@ bool MemberPage::RunItemInfo(UiServices& ui, MemberKind kind, int row, int start
   shown.reserve(items.refs.size());
   for (const ItemRef& ref : items.refs) {
     const TableRow& item = table[ref.kind].Row(ref.row);
-    shown.push_back(InfoItem{std::string(item.key), item.name, item.description,
+    shown.push_back(InfoItem{std::string(item.ShortKey()), item.name, item.description,
                              LostOf(ref.kind, ref.row, false), LostOf(ref.kind, ref.row, true),
                              item.suggested});
   }

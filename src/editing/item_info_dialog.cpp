@@ -25,7 +25,7 @@ ItemInfoDialog::ItemInfoDialog(ItemInfoMode mode, std::vector<InfoItem> items, i
 
 std::string ItemInfoDialog::DialogItemText(int t) const {
   const InfoItem& item = items_[static_cast<std::size_t>(t)];
-  std::string text = ShortName(item.key);
+  std::string text = item.shortKey;
   if (!item.name.empty()) text += (item.suggested ? kSuggestedNamePart : kNamePart) + item.name;
   return BoundedItemText(text);
 }
@@ -80,7 +80,7 @@ void ItemInfoDialog::OnListSelChange() {
   UpdateGuard guard(updateGuard_);
   const InfoItem& item = items_[static_cast<std::size_t>(i)];
   ShowSuggestionState();
-  const std::string name = item.name.empty() ? ShortName(item.key) : item.name;
+  const std::string name = item.name.empty() ? item.shortKey : item.name;
   // Long texts are shown in part, read-only, and kept whole in the items.
   nameInPart_ = ShowEditText(window, IDC_INFO_NAME, name, EditLines::Single);
   if (mode_ == ItemInfoMode::Parameters)

@@ -14,7 +14,7 @@ namespace ocx {
 
 // One item of the dialog's list as the user edits it.
 struct InfoItem {
-  std::string key;
+  std::string shortKey;  // the parameter's or constant's own name
   std::string name;
   std::string description;
   // What code page 936 could not hold of the name and description typed.

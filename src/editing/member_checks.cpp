@@ -4,18 +4,10 @@
 #include "editing/member_items.h"
 #include "editing/member_page.h"
 #include "resources/resource_ids.h"
-#include "text/gbk.h"
 
 namespace ocx {
 
 namespace {
-
-// The member row a parameter row belongs to: the nearest member row before it.
-int MemberRowBefore(const TranslationKind& rows, int row) {
-  for (int r = row - 1; r >= 0; --r)
-    if (gbk::Count(rows.Row(r).key, '.') == 1) return r;
-  return -1;
-}
 
 int ItemIndexOf(const MemberItems& items, MemberKind kind, int row) {
   for (std::size_t t = 0; t < items.refs.size(); ++t)
@@ -97,15 +89,15 @@ bool MemberPage::GoToCheck(DialogWindow& window, UiServices& ui, const NameCheck
     kind = MemberKind::Property;
     const TranslationKind& properties = table[kind];
     for (int r = 0; r < properties.RowCount() && item < 0; ++r) {
-      if (gbk::Count(properties.Row(r).key, '.') != 1 || properties.Row(r).member == nullptr)
+      if (properties.Row(r).role != RowRole::Member || properties.Row(r).member == nullptr)
         continue;
       item = ItemIndexOf(ItemsOfMember(table, kind, r), check.kind, check.row);
       if (item >= 0) member = r;
     }
-  } else if (gbk::Count(rows.Row(check.row).key, '.') == 1) {
+  } else if (rows.Row(check.row).role == RowRole::Member) {
     member = check.row;
   } else {
-    member = MemberRowBefore(rows, check.row);
+    member = rows.Row(check.row).parent;
     if (member >= 0) item = ItemIndexOf(ItemsOfMember(table, kind, member), kind, check.row);
   }
   if (member < 0) return false;

@@ -22,9 +22,10 @@ struct MemberItems {
   std::vector<ItemRef> refs;
 };
 
-// The items of member row `row` of `kind`, in dialog order. A property's own
-// type comes first, then each parameter's: an enumeration reached twice is
-// listed twice. A type-information call that fails skips its constant.
+// The items of member row `row` of `kind`, in dialog order: an event's or
+// method's parameter rows, or the constant rows of the enumerations of a
+// property's own type and then of each parameter's type (an enumeration
+// reached twice is listed twice).
 MemberItems ItemsOfMember(const TranslationTable& table, MemberKind kind, int row);
 
 }  // namespace ocx

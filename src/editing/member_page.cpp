@@ -6,10 +6,8 @@
 #include <cstdio>
 
 #include "editing/list_text.h"
-#include "editing/property_enum.h"
 #include "resources/resource_ids.h"
 #include "text/gbk.h"
-#include "typemodel/type_scopes.h"
 
 namespace ocx {
 
@@ -49,40 +47,28 @@ bool SelectedMemberRow(const DialogWindow& window, const TranslationTable& table
 }
 
 int MemberPage::MemberItemText(MemberKind kind, int row, std::string* text) const {
-  const TranslationKind& rows = document_.table[kind];
-  const std::string key(rows.Row(row).key);
-  if (gbk::Count(key, '.') != 1) {
-    *text = key;
+  const TranslationTable& table = document_.table;
+  const TableRow& item = table[kind].Row(row);
+  if (item.role != RowRole::Member) {
+    *text = std::string(item.key);
     return -1;
   }
-
-  // The parameter rows follow directly; "I.Add." keeps "I.AddItem" out.
-  const std::string prefix = key + ".";
-  int params = 0;
-  for (int next = row + 1; next < rows.RowCount(); ++next) {
-    if (rows.Row(next).key.compare(0, prefix.size(), prefix) != 0) break;
-    ++params;
-  }
-
-  *text = ShortName(key);
-  if (rows.Row(row).state == kUnsupported) *text = "★" + *text;
+  const int params = static_cast<int>(item.params.size());
+  *text = std::string(item.ShortKey());
+  if (item.state == kUnsupported) *text = "★" + *text;
   char part[64];
   if (params > 0) {
     std::snprintf(part, sizeof part, "  参数数目: %d", params);
     *text += part;
   }
-  const MemberInfo* member = rows.Row(row).member;
-  if (kind == MemberKind::Property && member != nullptr) {
-    if (TypeInfoPtr enumeration = PropertyEnumOf(*member)) {
-      ScopedTypeAttr attr(*enumeration);
-      if (attr.ok() && attr->cVars > 0) {
-        std::snprintf(part, sizeof part, "  使用常量数: %d", static_cast<int>(attr->cVars));
-        *text += part;
-      }
+  if (kind == MemberKind::Property && item.enumeration >= 0) {
+    const int declared = table.Enumeration(item.enumeration).declared;
+    if (declared > 0) {
+      std::snprintf(part, sizeof part, "  使用常量数: %d", declared);
+      *text += part;
     }
   }
-  const std::string& name = rows.Row(row).name;
-  if (!name.empty()) *text += (rows.Row(row).suggested ? kSuggestedNamePart : kNamePart) + name;
+  if (!item.name.empty()) *text += (item.suggested ? kSuggestedNamePart : kNamePart) + item.name;
   *text = BoundedItemText(*text);  // the row itself keeps its texts
   return params;
 }
@@ -115,12 +101,10 @@ void MemberPage::FillList(DialogWindow& window) {
     const TranslationKind& rows = document_.table[kind];
     std::string text;
     for (int row = 0; row < rows.RowCount(); ++row) {
-      int params = MemberItemText(kind, row, &text);
-      if (params < 0) continue;
+      if (MemberItemText(kind, row, &text) < 0) continue;
       int item = window.ListInsert(IDC_MEMBER_LIST, -1, text);
       window.SetListChecked(IDC_MEMBER_LIST, item, rows.Row(row).state == kOn);
       window.SetListItemData(IDC_MEMBER_LIST, item, row);
-      row += params;
     }
     if (window.ListCount(IDC_MEMBER_LIST) > 0) {
       window.ListSelect(IDC_MEMBER_LIST, 0);
@@ -141,15 +125,12 @@ void MemberPage::ShowMember(DialogWindow& window, int listIndex) {
   const TranslationTable& table = document_.table;
   if (SelectedMemberKind(window, &kind) && RowOfListItem(window, listIndex, table[kind], &row)) {
     const TableRow& item = table[kind].Row(row);
-    const std::string key(item.key);
-    name = item.name.empty() ? ShortName(key) : item.name;
+    name = item.name.empty() ? std::string(item.ShortKey()) : item.name;
     description = item.description;
     suggested = item.suggested;
     const MemberInfo* member = item.member;
-    if (gbk::Count(key, '.') == 1 && member != nullptr) {
-      enable = kind == MemberKind::Property ? static_cast<bool>(PropertyEnumOf(*member))
-                                            : member->ParamCount() > 0;
-    }
+    if (item.role == RowRole::Member && member != nullptr)
+      enable = kind == MemberKind::Property ? item.enumeration >= 0 : member->ParamCount() > 0;
   }
   if (window.IsControlEnabled(IDC_ITEM_INFO) != enable) window.EnableControl(IDC_ITEM_INFO, enable);
   ShowNameLabel(window, suggested);

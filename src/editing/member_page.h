@@ -79,8 +79,8 @@ class MemberPage {
   // The names and descriptions typed with characters GBK lacks.
   const std::vector<LostText>& LostTexts() const { return lost_; }
 
-  // The list text of row `row`; returns -1 when the row is no list item,
-  // else the number of parameter rows after it.
+  // The list text of row `row`; returns -1 when the row is no list item
+  // (no member row), else the number of its parameter rows.
   int MemberItemText(MemberKind kind, int row, std::string* text) const;
 
  private:

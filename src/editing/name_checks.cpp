@@ -10,29 +10,27 @@ namespace ocx {
 
 namespace {
 
-enum class CheckedRole { Member, Parameter, Constant, Other };
+enum class CheckedRole { Member, Parameter, Constant };
 
-CheckedRole RoleOf(MemberKind kind, std::string_view key) {
-  const int dots = gbk::Count(key, '.');
-  if (kind == MemberKind::Constant) return dots == 1 ? CheckedRole::Constant : CheckedRole::Other;
-  if (dots == 1) return CheckedRole::Member;
-  if (dots == 2 && kind != MemberKind::Property) return CheckedRole::Parameter;
-  return CheckedRole::Other;
-}
-
-// The member row a parameter row belongs to: the nearest member row before it.
-int MemberOf(const TranslationKind& rows, int row) {
-  for (int r = row - 1; r >= 0; --r)
-    if (gbk::Count(rows.Row(r).key, '.') == 1) return r;
-  return -1;
+CheckedRole RoleOf(const TableRow& row) {
+  switch (row.role) {
+    case RowRole::Parameter:
+      return CheckedRole::Parameter;
+    case RowRole::Constant:
+      return CheckedRole::Constant;
+    default:
+      return CheckedRole::Member;
+  }
 }
 
 // The key without its interface or enumeration name where that says
 // nothing to the user: "Add.Index" for a parameter, "Style" for a member.
-std::string ShownKey(CheckedRole role, std::string_view key) {
-  if (role == CheckedRole::Parameter) return std::string(key.substr(gbk::FindFirst(key, '.') + 1));
-  if (role == CheckedRole::Member) return ShortName(key);
-  return std::string(key);
+std::string ShownKey(CheckedRole role, const TranslationKind& rows, int r) {
+  const TableRow& row = rows.Row(r);
+  if (role == CheckedRole::Parameter && row.parent >= 0)
+    return std::string(rows.Row(row.parent).ShortKey()) + "." + std::string(row.ShortKey());
+  if (role != CheckedRole::Constant) return std::string(row.ShortKey());
+  return row.key;
 }
 
 const char* RoleName(CheckedRole role, MemberKind kind) {
@@ -46,8 +44,9 @@ const char* RoleName(CheckedRole role, MemberKind kind) {
   }
 }
 
-std::string Label(CheckedRole role, MemberKind kind, const TableRow& row) {
-  std::string label = std::string(RoleName(role, kind)) + " " + ShownKey(role, row.key);
+std::string Label(CheckedRole role, MemberKind kind, const TranslationKind& rows, int r) {
+  const TableRow& row = rows.Row(r);
+  std::string label = std::string(RoleName(role, kind)) + " " + ShownKey(role, rows, r);
   if (!row.name.empty()) label += "“" + row.name + "”";
   return label;
 }
@@ -105,21 +104,20 @@ bool HasMarkerLine(const std::string& description) {
 bool Shipped(const TranslationKind& rows, CheckedRole role, int row) {
   if (rows.Row(row).state != kOn) return false;
   if (role != CheckedRole::Parameter) return true;
-  const int member = MemberOf(rows, row);
+  const int member = rows.Row(row).parent;
   return member < 0 || rows.Row(member).state == kOn;
 }
 
 // The group within which two equal names clash: the kind for members, the
 // enumeration for constants, the member for parameters.
-std::string GroupOf(CheckedRole role, const TranslationKind& rows, int row) {
-  const std::string_view key = rows.Row(row).key;
+std::string GroupOf(CheckedRole role, const TranslationTable& table, const TableRow& row) {
   switch (role) {
     case CheckedRole::Member:
       return "";
     case CheckedRole::Constant:
-      return std::string(key.substr(0, gbk::FindFirst(key, '.')));
+      return row.parent < 0 ? std::string() : table.Enumeration(row.parent).name;
     default:
-      return std::to_string(MemberOf(rows, row));
+      return std::to_string(row.parent);
   }
 }
 
@@ -173,12 +171,12 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
     std::map<std::pair<std::string, std::string>, int> firstOfName;
     for (int r = 0; r < rows.RowCount(); ++r) {
       const TableRow& row = rows.Row(r);
-      const CheckedRole role = RoleOf(kind, row.key);
-      if (role == CheckedRole::Other || !Shipped(rows, role, r)) continue;
+      const CheckedRole role = RoleOf(row);
+      if (!Shipped(rows, role, r)) continue;
       auto add = [&](NameIssue issue, const std::string& what, int sameAs = -1,
                      bool inDescription = false) {
-        checks.push_back(
-            NameCheck{issue, kind, r, sameAs, inDescription, Label(role, kind, row) + "：" + what});
+        checks.push_back(NameCheck{issue, kind, r, sameAs, inDescription,
+                                   Label(role, kind, rows, r) + "：" + what});
       };
       const std::string& name = row.name;
       auto found = lostByRow.find({kind, r});
@@ -186,14 +184,15 @@ std::vector<NameCheck> CheckNames(const Document& document, const std::vector<Lo
       if (found != lostByRow.end())
         for (const LostText* text : found->second) lostInName = lostInName || !text->description;
       if (!name.empty()) {
-        auto [at, first] = firstOfName.emplace(std::make_pair(GroupOf(role, rows, r), name), r);
+        auto [at, first] =
+            firstOfName.emplace(std::make_pair(GroupOf(role, document.table, row), name), r);
         if (!first) {
           const int other = at->second;
           const char* same = role == CheckedRole::Member     ? "与"
                              : role == CheckedRole::Constant ? "与同一枚举的"
-                                                         : "与同一成员的";
+                                                             : "与同一成员的";
           add(NameIssue::SameName,
-              std::string(same) + RoleName(role, kind) + " " + ShownKey(role, rows.Row(other).key) +
+              std::string(same) + RoleName(role, kind) + " " + ShownKey(role, rows, other) +
                   " 同名",
               other);
         }

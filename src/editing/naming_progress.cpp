@@ -1,7 +1,6 @@
 #include "editing/naming_progress.h"
 
 #include "editing/member_items.h"
-#include "text/gbk.h"
 
 namespace ocx {
 
@@ -12,7 +11,7 @@ const MemberKind kListedKinds[] = {MemberKind::Property, MemberKind::Event, Memb
 // A member row the user is asked to name: on the list, switched on, and
 // usable by the host.
 bool Counts(const TableRow& row) {
-  return row.state == kOn && gbk::Count(row.key, '.') == 1;
+  return row.state == kOn && row.role == RowRole::Member;
 }
 
 std::string Figure(const NamedCount& count) {

@@ -120,7 +120,7 @@ void MemberPage::OnListTyped(DialogWindow& window, const UiInput& input) {
     for (int index = 0; index < count; ++index) {
       int row;
       if (!RowOfListItem(window, index, rows, &row)) continue;
-      const std::string name = ShortName(rows.Row(row).key);
+      const std::string name(rows.Row(row).ShortKey());
       if (name.size() >= prefix.size() && gbk::EqualsNoCase(name.substr(0, prefix.size()), prefix))
         return index;
     }

@@ -70,11 +70,13 @@ bool IsHeader(const std::vector<std::string>& fields) {
 
 }  // namespace
 
-std::string WriteMemoryCsv(const MemoryDraft& draft) {
+std::string WriteMemoryCsv(const MemoryDraft& draft, int* records) {
   std::string out = std::string(kMemoryCsvHeader) + "\r\n";
+  int written = 0;
   for (int i = 0; i < draft.Count(); ++i) {
     const DraftEntry& entry = draft.Entry(i);
-    if (entry.removed) continue;
+    if (entry.removed || entry.key.empty()) continue;
+    ++written;
     AppendField(out, entry.key);
     out += ',';
     AppendField(out, entry.name);
@@ -82,6 +84,7 @@ std::string WriteMemoryCsv(const MemoryDraft& draft) {
     AppendField(out, entry.description);
     out += "\r\n";
   }
+  if (records != nullptr) *records = written;
   return out;
 }
 
@@ -161,7 +164,8 @@ MemoryCsv ParseMemoryCsv(const std::string& text) {
 
 Outcome ExportMemoryCsv(FileSystemPort& files, SystemPort& system, const std::string& path,
                         const MemoryDraft& draft, CsvEncoding encoding) {
-  const std::string text = WriteMemoryCsv(draft);
+  int records = 0;
+  const std::string text = WriteMemoryCsv(draft, &records);
   std::string bytes = text;
   if (encoding == CsvEncoding::Utf8WithBom) {
     std::string utf8;
@@ -170,7 +174,8 @@ Outcome ExportMemoryCsv(FileSystemPort& files, SystemPort& system, const std::st
     bytes = "\xEF\xBB\xBF" + utf8;
   }
   if (!files.ReplaceWith(path, bytes)) return Outcome::Failed("写出文件 " + path + " 失败!");
-  return Outcome::Done();
+  return Outcome::Done("已导出 " + std::to_string(records) + " 条到 " + path + "（" +
+                       (encoding == CsvEncoding::Gbk ? "GBK" : "带BOM的UTF-8") + "）。");
 }
 
 MemoryCsv ImportMemoryCsv(FileSystemPort& files, SystemPort& system, const std::string& path) {

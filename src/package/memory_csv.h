@@ -22,8 +22,10 @@ enum class CsvEncoding { Utf8WithBom, Gbk };
 inline constexpr const char kMemoryCsvHeader[] = "key,name,description";
 
 // The file's text (GBK) for the draft's entries in list order (those not
-// removed), the header first.
-std::string WriteMemoryCsv(const MemoryDraft& draft);
+// removed), the header first. An entry without a key (a hand-edited line
+// without "=") is left out: no lookup ever finds it, and no import could
+// take it back. `records` (may be null) gets how many were written.
+std::string WriteMemoryCsv(const MemoryDraft& draft, int* records = nullptr);
 
 // A file read whole, or the first reason it cannot be: with the record's
 // line in the file. Records that are empty lines are skipped; texts are
@@ -36,7 +38,8 @@ struct MemoryCsv {
 };
 MemoryCsv ParseMemoryCsv(const std::string& text);
 
-// Writes the draft's entries to `path` in `encoding`; the failure's message says why.
+// Writes the draft's entries to `path` in `encoding`; the message says how
+// many went where, or why none did.
 // A GBK text always converts to UTF-8 without loss.
 Outcome ExportMemoryCsv(FileSystemPort& files, SystemPort& system, const std::string& path,
                         const MemoryDraft& draft, CsvEncoding encoding);

@@ -166,6 +166,15 @@ const char* ReadControl(const ControlPorts& ports, const std::string& clsidText,
                              fallback, document);
 }
 
+// The rows carry what the editing needs; the members give their type
+// descriptions back, so that nothing of the control's library is held for
+// as long as the document lives.
+void ReleaseTypeInfo(ComponentInfo& component) {
+  for (InterfaceModel* model :
+       {&component.propertyModel, &component.methodModel, &component.eventModel})
+    for (MemberInfo& member : model->members) member.typeInfo.Reset();
+}
+
 }  // namespace
 
 LoadedControl LoadControl(const ControlPorts& ports, const std::string& clsidText,
@@ -177,6 +186,7 @@ LoadedControl LoadControl(const ControlPorts& ports, const std::string& clsidTex
     result.document.Clear();
     result.outcome = Outcome::Failed(message);
   }
+  ReleaseTypeInfo(result.document.component);
   return result;
 }
 

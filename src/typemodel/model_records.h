@@ -53,6 +53,8 @@ struct MemberInfo {
   std::vector<ParamInfo> params;
   std::int16_t optionalCount = 0;
   TypeSpec returnType;
+  // The type description the member was read from, held while the load
+  // builds the rows; a loaded document's members hold none.
   TypeInfoPtr typeInfo;
   // The member's documentation string, where it came with the name: a
   // member without parameters has that one name, which the call for its

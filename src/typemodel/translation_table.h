@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/keyed_list.h"
 #include "typemodel/model_records.h"
@@ -17,6 +18,10 @@
 namespace ocx {
 
 enum ItemState : std::int8_t { kUnsupported = -1, kOff = 0, kOn = 1 };
+
+// What a row names: a member of its kind, a parameter of an event or method,
+// or an enumeration constant.
+enum class RowRole : std::int8_t { Member, Parameter, Constant };
 
 struct TableRow {
   // Never changes once the row is in a table: the index finds rows by it.
@@ -29,6 +34,37 @@ struct TableRow {
   // it goes into the package, never into the memory. Never set on an empty
   // name; every name the user types clears it.
   bool suggested = false;
+
+  // Where the row stands, as the load found it; the window reads it here
+  // and never from the key.
+  RowRole role = RowRole::Member;
+  // A parameter row: its member's row, in the same kind. A constant row: the
+  // enumeration it was first read from (TranslationTable::Enumeration). -1
+  // on a member row.
+  int parent = -1;
+  // Where the row's own name (member, parameter or constant) starts in key.
+  std::uint32_t shortAt = 0;
+  // A member row of an event or method: its parameter rows, in order.
+  std::vector<int> params{};
+  // A property row: the enumerations of its own type and then of each
+  // parameter's type, in that order; one reached twice is there twice.
+  std::vector<int> enumerations{};
+  // A property row: the enumeration its member list item counts the
+  // constants of (its own type's, else its first parameter's), or -1.
+  int enumeration = -1;
+
+  // The row's own name: the last part of its key.
+  std::string_view ShortKey() const {
+    const std::string_view whole(key);
+    return whole.substr(shortAt < whole.size() ? shortAt : whole.size());
+  }
+};
+
+// An enumeration some property uses, as the load read it.
+struct EnumerationInfo {
+  std::string name;
+  int declared = 0;            // the constants the type declares
+  std::vector<int> constants;  // the Constant rows of those read, in declaration order
 };
 
 class TranslationKind {
@@ -72,6 +108,18 @@ class TranslationTable {
   auto end() const { return kinds_.end(); }
   void Clear() {
     for (TranslationKind& kind : kinds_) kind.Clear();
+    enumerations_.clear();
+  }
+  // The enumerations the properties use (TableRow::enumerations and
+  // TableRow::parent of a constant row index them).
+  int EnumerationCount() const { return static_cast<int>(enumerations_.size()); }
+  const EnumerationInfo& Enumeration(int index) const {
+    return enumerations_[static_cast<std::size_t>(index)];
+  }
+  EnumerationInfo& Enumeration(int index) { return enumerations_[static_cast<std::size_t>(index)]; }
+  int AddEnumeration(EnumerationInfo enumeration) {
+    enumerations_.push_back(std::move(enumeration));
+    return EnumerationCount() - 1;
   }
   int CountState(ItemState state) const {
     int n = 0;
@@ -82,6 +130,7 @@ class TranslationTable {
 
  private:
   std::array<TranslationKind, kMemberKindCount> kinds_;
+  std::vector<EnumerationInfo> enumerations_;
 };
 
 // Confirms every proposed name of `rows`; the number confirmed.

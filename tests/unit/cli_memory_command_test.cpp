@@ -41,8 +41,9 @@ TEST_F(CliMemoryCommand, ListsAndFindsSayingWhereTheMemoryIs) {
                             "onmouseout = 鼠标输出\n    鼠标离开时\n    第二行\n"
                             "Index = 索引\n");
   EXPECT_EQ(Run({"memory", "find", "OUT"}), kExitDone);
-  EXPECT_EQ(output.out, Where(3) + "含有“OUT”的有 2 条：\nZoomOut = 缩放输出\n"
-                                   "onmouseout = 鼠标输出\n    鼠标离开时\n    第二行\n");
+  EXPECT_EQ(output.out, Where(3) +
+                            "含有“OUT”的有 2 条：\nZoomOut = 缩放输出\n"
+                            "onmouseout = 鼠标输出\n    鼠标离开时\n    第二行\n");
   EXPECT_EQ(Run({"memory", "find", "索引"}), kExitDone);
   EXPECT_EQ(output.out, Where(3) + "含有“索引”的有 1 条：\nIndex = 索引\n");
 
@@ -118,8 +119,7 @@ TEST_F(CliMemoryCommand, ExportsAndImportsASpreadsheetFile) {
                                              "key,name,description\r\nZoomOut,缩小,\r\n"
                                              "Index,索引,\r\nTop,顶端,\"上边, 即 y\"\r\n"));
   EXPECT_EQ(Run({"memory", "import", kCsv}), kExitDone) << output.err;
-  EXPECT_EQ(output.out,
-            Where(4) + "已从 " + kCsv + " 导入：新增 1 条，替换 1 条，不变 1 条。\n");
+  EXPECT_EQ(output.out, Where(4) + "已从 " + kCsv + " 导入：新增 1 条，替换 1 条，不变 1 条。\n");
   const std::string merged =
       "##ZoomOut = 缩小\r\n\r\n\r\n"
       "##onmouseout = 鼠标输出\r\n鼠标离开时\r\n第二行\r\n\r\n"
@@ -129,8 +129,8 @@ TEST_F(CliMemoryCommand, ExportsAndImportsASpreadsheetFile) {
 
   p.files.Put(kCsv, "Left,左边\r\nRight,\"右边\r\n");
   EXPECT_EQ(Run({"memory", "import", kCsv}), kExitFailed);
-  EXPECT_EQ(output.err, "文件 " + kCsv + " 第 2 行的引号没有结束。没有导入任何一行。（导入 " +
-                            kCsv + "）\n");
+  EXPECT_EQ(output.err,
+            "文件 " + kCsv + " 第 2 行的引号没有结束。没有导入任何一行。（导入 " + kCsv + "）\n");
   EXPECT_EQ(p.files.Get(kMemory), merged);
 }
 

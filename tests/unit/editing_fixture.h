@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editing/member_page.h"
 #include "platform/dialog.h"
@@ -98,35 +101,66 @@ class EditingTest : public ::testing::Test {
     return member;
   }
 
-  // A property whose own type and parameters' types refer to the given
-  // enumerations (null: a plain VT_I4), read through the dispatch node `I`.
-  MemberInfo& NewProperty(const std::string& name, TypeNode* ownEnum,
-                          std::initializer_list<TypeNode*> paramEnums = {}) {
-    MemberInfo& member = NewMember(MemberKind::Property, name, static_cast<int>(paramEnums.size()));
-    member.typeInfo = TypeInfoPtr::Share(&iface);
-    member.returnType.vt = VT_I4;
-    if (ownEnum) {
-      member.returnType.enumRef = ownEnum->Href();
-      member.returnType.flags |= kTypeEnum;
-    }
-    int i = 0;
-    for (TypeNode* e : paramEnums) {
-      ParamInfo& param = member.params[static_cast<std::size_t>(i++)];
-      param.type.vt = VT_I4;
-      if (e) {
-        param.type.enumRef = e->Href();
-        param.type.flags |= kTypeEnum;
-      }
-    }
-    return member;
-  }
-
+  // A row as a load leaves it: its own name is its key's last part; in an
+  // event or method a key of three parts is a parameter of the last member
+  // row before it; a constant belongs to the enumeration its key names.
   int AddRow(MemberKind kind, const std::string& key, ItemState state = kOn,
              const std::string& name = "", const std::string& description = "",
              const MemberInfo* member = nullptr) {
     TranslationKind& rows = host.doc.table[kind];
-    rows.Append(TableRow{key, name, description, member, state});
-    return rows.RowCount() - 1;
+    TableRow row{key, name, description, member, state};
+    const std::size_t dot = key.rfind('.');
+    row.shortAt = dot == std::string::npos ? 0 : static_cast<std::uint32_t>(dot + 1);
+    int& lastMember = lastMember_[static_cast<std::size_t>(kind)];
+    if (kind == MemberKind::Constant) {
+      row.role = RowRole::Constant;
+      row.parent = EnumerationNamed(key.substr(0, dot == std::string::npos ? 0 : dot));
+    } else if (kind != MemberKind::Property && std::count(key.begin(), key.end(), '.') == 2 &&
+               lastMember >= 0) {
+      row.role = RowRole::Parameter;
+      row.parent = lastMember;
+    }
+    rows.Append(std::move(row));
+    const int at = rows.RowCount() - 1;
+    TableRow& added = rows.Row(at);
+    if (added.role == RowRole::Parameter)
+      rows.Row(added.parent).params.push_back(at);
+    else if (added.role == RowRole::Constant)
+      host.doc.table.Enumeration(added.parent).constants.push_back(at);
+    else
+      lastMember = at;
+    return at;
+  }
+
+  // The enumeration of this name, declaring `declared` constants; its
+  // constants are the rows of `constantKeys`, and those added after this.
+  int AddEnumeration(const std::string& name, int declared,
+                     std::initializer_list<const char*> constantKeys = {}) {
+    const int index = EnumerationNamed(name);
+    EnumerationInfo& info = host.doc.table.Enumeration(index);
+    info.declared = declared;
+    info.constants.clear();
+    for (const char* key : constantKeys) {
+      const int row = Rows(MemberKind::Constant).FindRow(key);
+      EXPECT_GE(row, 0) << key;
+      if (row >= 0) info.constants.push_back(row);
+    }
+    return index;
+  }
+
+  // A property row with its member record, whose own type and parameters'
+  // types use the given enumerations (-1: none).
+  int AddProperty(const std::string& key, int own, const std::vector<int>& paramEnums = {},
+                  const std::string& name = "") {
+    const MemberInfo& member = NewMember(MemberKind::Property, key.substr(key.rfind('.') + 1),
+                                         static_cast<int>(paramEnums.size()));
+    const int row = AddRow(MemberKind::Property, key, kOn, name, "", &member);
+    TableRow& added = Rows(MemberKind::Property).Row(row);
+    if (own >= 0) added.enumerations.push_back(own);
+    for (int e : paramEnums)
+      if (e >= 0) added.enumerations.push_back(e);
+    added.enumeration = own >= 0 ? own : paramEnums.empty() ? -1 : paramEnums.front();
+    return row;
   }
 
   // Fills the page as after a load, with `kind` chosen.
@@ -142,11 +176,21 @@ class EditingTest : public ::testing::Test {
   std::vector<std::string> ListTexts() const { return window->ListTexts(IDC_MEMBER_LIST); }
   bool Checked(int index) const { return window->ListChecked(IDC_MEMBER_LIST, index); }
 
-  TypeBuilder types;
-  TypeNode& iface = types.Dispatch("I");
   HeadlessPlatform p;
   PageHost host{p.ui};
   std::unique_ptr<HeadlessWindow> window;
+
+ private:
+  int EnumerationNamed(const std::string& name) {
+    TranslationTable& table = host.doc.table;
+    for (int e = 0; e < table.EnumerationCount(); ++e)
+      if (table.Enumeration(e).name == name) return e;
+    EnumerationInfo info;
+    info.name = name;
+    return table.AddEnumeration(std::move(info));
+  }
+
+  std::array<int, kMemberKindCount> lastMember_{-1, -1, -1, -1};
 };
 
 }  // namespace ocx

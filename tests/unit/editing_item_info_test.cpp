@@ -138,17 +138,15 @@ TEST_F(ItemInfoTest, BlankNameIsStoredEmptyAndShowsTheShortName) {
 }
 
 TEST_F(ItemInfoTest, ConstantModeListsEachEnumerationUseAndTheLaterItemWins) {
-  TypeNode& style = types.Enum("Style").Constant("a").Constant("b").Constant("c");
-  TypeNode& dotted = types.Enum("Bad.Enum").Constant("z");
-  MemberInfo& look = NewProperty("Look", &style, {&dotted, &style});
-  AddRow(K::Property, "I.Look", kOn, "", "", &look);
   AddRow(K::Constant, "Other.a", kOn, "别的", "");
   AddRow(K::Constant, "Style.a", kOn, "", " 甲说明 ");
   AddRow(K::Constant, "Style.c", kOn, "丙", "");  // Style.b has no row
   AddRow(K::Constant, "Bad.Enum.z");
+  const int style = AddEnumeration("Style", 3, {"Style.a", "Style.c"});
+  const int dotted = AddEnumeration("Bad.Enum", 1);
+  AddProperty("I.Look", style, {dotted, style});
   ShowPage();
   ASSERT_TRUE(window->IsControlEnabled(IDC_ITEM_INFO));
-  const int before = types.Outstanding();
 
   OpenInfo([](HeadlessWindow& w) {
     EXPECT_EQ(w.Caption(), "请提供常量中文信息");
@@ -170,26 +168,6 @@ TEST_F(ItemInfoTest, ConstantModeListsEachEnumerationUseAndTheLaterItemWins) {
   EXPECT_EQ(NamesOf(constants), (std::vector<std::string>{"别的", "甲二", "丙", ""}));
   EXPECT_EQ(DescriptionsOf(constants), (std::vector<std::string>{"", " 甲说明 ", "", ""}));
   EXPECT_TRUE(host.modified);
-  EXPECT_EQ(types.Outstanding(), before) << types.Report();
-  EXPECT_EQ(types.Misuses(), 0);
-}
-
-TEST_F(ItemInfoTest, ConstantModeSkipsConstantsWhoseCallsFail) {
-  TypeNode& style = types.Enum("Style").Constant("a").Constant("b").Constant("c");
-  MemberInfo& look = NewProperty("Look", &style);
-  AddRow(K::Property, "I.Look", kOn, "", "", &look);
-  AddRow(K::Constant, "Style.a");
-  AddRow(K::Constant, "Style.b");
-  AddRow(K::Constant, "Style.c");
-  ShowPage();
-  const int before = types.Outstanding();
-  types.ResetCalls();
-  types.FailOn(TypeCall::kGetVarDesc, 1);  // a
-  types.FailOn(TypeCall::kGetNames, 2);    // c
-  OpenInfo([](HeadlessWindow& w) {
-    EXPECT_EQ(w.ListTexts(IDC_INFO_LIST), std::vector<std::string>{"b"});
-  });
-  EXPECT_EQ(types.Outstanding(), before) << types.Report();
 }
 
 TEST_F(ItemInfoTest, PropertyWithoutMemberRecordOpensNoDialog) {

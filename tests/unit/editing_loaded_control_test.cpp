@@ -30,6 +30,10 @@ TEST(EditingALoadedControl, ItsDocumentIsEditedOnTheMemberPage) {
   tb.RegisterControl(p.controls, kClsid, "Gauge", cls);
   LoadedControl loaded = LoadControl(ControlPorts{p.controls, p.files}, kClsid, nullptr);
   ASSERT_TRUE(loaded.outcome.ok()) << loaded.outcome.message;
+  // The document holds nothing of the type information, and the editing
+  // below asks it nothing.
+  EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
+  tb.ResetCalls();
   PageHost host{p.ui};
   host.doc = std::move(loaded.document);
   auto w = p.ui.Open(host);
@@ -80,6 +84,18 @@ TEST(EditingALoadedControl, ItsDocumentIsEditedOnTheMemberPage) {
   EXPECT_EQ(w->ComboSelection(IDC_MEMBER_KIND), 0);
   EXPECT_EQ(w->ListText(IDC_MEMBER_LIST, w->ListSelection(IDC_MEMBER_LIST)),
             "Style  使用常量数: 2");
+  // Style's constants, named in their own dialog.
+  p.ui.QueueModal([](HeadlessWindow& d) {
+    EXPECT_EQ(d.ListTexts(IDC_INFO_LIST), (std::vector<std::string>{"gsFlat", "gsRound"}));
+    d.Type(IDC_INFO_NAME, "平");
+    d.Click(IDC_INFO_OK);
+  });
+  w->Click(IDC_ITEM_INFO);
+  const TranslationKind& constants = host.doc.table[MemberKind::Constant];
+  EXPECT_EQ(constants.Row(constants.FindRow("GaugeStyle.gsFlat")).name, "平");
+  for (int call = 0; call < kTypeCallCount; ++call)
+    EXPECT_EQ(tb.Calls(static_cast<TypeCall>(call)), 0)
+        << TypeCallName(static_cast<TypeCall>(call));
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ TEST_F(EditingTest, ListShowsMemberRowsOnlyWithCountsStarsAndNames) {
   // "I.Add" must not count "I.AddItem" as one of its parameters.
   AddRow(K::Method, "I.AddItem", kUnsupported, "加项目");
   AddRow(K::Method, "I.AddItem.x");
-  AddRow(K::Method, "NoDot");
-  AddRow(K::Method, "I.Stray.Param");
   AddRow(K::Method, "I.Clear", kOff, "清除");
   ShowPage(K::Method);
 
@@ -25,7 +23,7 @@ TEST_F(EditingTest, ListShowsMemberRowsOnlyWithCountsStarsAndNames) {
                                       "Clear  中文名: 清除"}));
   EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 0), 0);
   EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 1), 3);
-  EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 2), 7);
+  EXPECT_EQ(window->ListItemData(IDC_MEMBER_LIST, 2), 5);
   EXPECT_TRUE(Checked(0));
   EXPECT_FALSE(Checked(1));  // Unsupported
   EXPECT_FALSE(Checked(2));  // Off
@@ -167,8 +165,8 @@ TEST_F(EditingTest, UnsupportedMemberCannotBeSwitchedOn) {
     PageHost pageHost(platform.ui);
     auto w = platform.ui.Open(pageHost);
     TranslationKind& rows = pageHost.doc.table[K::Property];
-    rows.Append(TableRow{"I.Value", "", "", nullptr, kOn});
-    rows.Append(TableRow{"I.Picture", "", "", nullptr, kUnsupported});
+    rows.Append(TableRow{"I.Value", "", "", nullptr, kOn, false, RowRole::Member, -1, 2});
+    rows.Append(TableRow{"I.Picture", "", "", nullptr, kUnsupported, false, RowRole::Member, -1, 2});
     pageHost.page.Fill(*w);
     ASSERT_EQ(w->ListText(IDC_MEMBER_LIST, 1), "★Picture");
     ASSERT_FALSE(w->ListChecked(IDC_MEMBER_LIST, 1));
@@ -230,26 +228,25 @@ TEST_F(EditingTest, InformationButtonOfEventsAndMethodsFollowsTheMemberRecord) {
 }
 
 TEST_F(EditingTest, PropertyEnumerationGivesConstantCountAndInformationButton) {
-  TypeNode& style = types.Enum("Style").Constant("a").Constant("b").Constant("c");
-  TypeNode& empty = types.Enum("Empty");
+  const int style = AddEnumeration("Style", 3);
+  const int empty = AddEnumeration("Empty", 0);
   struct Case {
     const char* key;
-    MemberInfo* member;
+    int own;
+    std::vector<int> params;
     const char* text;
     bool enabled;
   };
   const Case cases[] = {
-      {"I.Own", &NewProperty("Own", &style), "Own  使用常量数: 3", true},
-      {"I.ByParam", &NewProperty("ByParam", nullptr, {&style}), "ByParam  使用常量数: 3", true},
-      {"I.SecondParam", &NewProperty("SecondParam", nullptr, {nullptr, &style}), "SecondParam",
-       false},
-      {"I.NoConstants", &NewProperty("NoConstants", &empty), "NoConstants", true},
-      {"I.Plain", &NewProperty("Plain", nullptr), "Plain", false},
-      {"I.Named", &NewProperty("Named", &style), "Named  使用常量数: 3  中文名: 样式", true},
+      {"I.Own", style, {}, "Own  使用常量数: 3", true},
+      {"I.ByParam", -1, {style}, "ByParam  使用常量数: 3", true},
+      {"I.SecondParam", -1, {-1, style}, "SecondParam", false},
+      {"I.NoConstants", empty, {}, "NoConstants", true},
+      {"I.Plain", -1, {}, "Plain", false},
+      {"I.Named", style, {}, "Named  使用常量数: 3  中文名: 样式", true},
   };
   for (const Case& c : cases)
-    AddRow(K::Property, c.key, kOn, std::string(c.key) == "I.Named" ? "样式" : "", "", c.member);
-  const int before = types.Outstanding();
+    AddProperty(c.key, c.own, c.params, std::string(c.key) == "I.Named" ? "样式" : "");
   ShowPage();
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     SCOPED_TRACE(cases[i].key);
@@ -257,18 +254,6 @@ TEST_F(EditingTest, PropertyEnumerationGivesConstantCountAndInformationButton) {
     EXPECT_EQ(window->ListText(IDC_MEMBER_LIST, i), cases[i].text);
     EXPECT_EQ(window->IsControlEnabled(IDC_ITEM_INFO), cases[i].enabled);
   }
-  EXPECT_EQ(types.Outstanding(), before) << types.Report();
-  EXPECT_EQ(types.Misuses(), 0);
-}
-
-TEST_F(EditingTest, UnreadableEnumerationCountsAsNone) {
-  TypeNode& style = types.Enum("Style").Constant("a");
-  AddRow(K::Property, "I.Own", kOn, "", "", &NewProperty("Own", &style));
-  types.FailOn(TypeCall::kGetRefTypeInfo, 1);
-  types.FailOn(TypeCall::kGetRefTypeInfo, 2);
-  ShowPage();
-  EXPECT_EQ(ListTexts(), std::vector<std::string>{"Own"});
-  EXPECT_FALSE(window->IsControlEnabled(IDC_ITEM_INFO));
 }
 
 // A description of some pages, as a user types it in the wizard, can be

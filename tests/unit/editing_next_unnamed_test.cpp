@@ -16,10 +16,10 @@ class NextUnnamedTest : public EditingTest {
   // ★Font, Hidden (off), Size. Events: Click. Methods: Go (named, one of
   // its two parameters unnamed), ★Raw, Stop (named, no parameters).
   void BuildComponent() {
-    TypeNode& style = types.Enum("Style").Constant("flat").Constant("round");
+    AddRow(K::Constant, "Style.flat", kOn, "平");
+    AddRow(K::Constant, "Style.round");
     AddRow(K::Property, "I.Color", kOn, "颜色");
-    MemberInfo& look = NewProperty("Look", &style);
-    AddRow(K::Property, "I.Look", kOn, "外观", "", &look);
+    AddProperty("I.Look", AddEnumeration("Style", 2, {"Style.flat", "Style.round"}), {}, "外观");
     AddRow(K::Property, "I.Font", kUnsupported);
     AddRow(K::Property, "I.Hidden", kOff);
     AddRow(K::Property, "I.Size");
@@ -30,8 +30,6 @@ class NextUnnamedTest : public EditingTest {
     AddRow(K::Method, "I.Go.far");
     AddRow(K::Method, "I.Raw", kUnsupported);
     AddRow(K::Method, "I.Stop", kOn, "停止");
-    AddRow(K::Constant, "Style.flat", kOn, "平");
-    AddRow(K::Constant, "Style.round");
   }
   void NameRow(K kind, int row, const std::string& name) { Rows(kind).Row(row).name = name; }
   std::string Progress() const { return window->Text(IDC_MEMBER_PROGRESS); }
@@ -200,11 +198,11 @@ TEST_F(NextUnnamedTest, DialogCtrlEnterSkipsNamedItemsAndCancelStopsTheFlow) {
 // A name the glossary proposed counts as a name but is told apart, in
 // words, and the key and Ctrl+Enter stop at it; pressed on it, they take it.
 TEST_F(NextUnnamedTest, ProposedNamesAreToldApartAndTheKeyStopsAtThem) {
-  TypeNode& style = types.Enum("Style").Constant("flat");
+  const int style = AddEnumeration("Style", 1);
   AddRow(K::Property, "I.Color", kOn, "颜色");
   Rows(K::Property).Row(0).suggested = true;
   AddRow(K::Property, "I.Size", kOn, "大小");
-  AddRow(K::Property, "I.Look", kOn, "", "", &NewProperty("Look", &style));
+  AddProperty("I.Look", style);
   MemberInfo& go = NewMember(K::Method, "Go", 2);
   AddRow(K::Method, "I.Go", kOn, "前进", "", &go);
   AddRow(K::Method, "I.Go.speed", kOn, "速度");
@@ -267,9 +265,9 @@ TEST_F(NextUnnamedTest, ProposedNamesAreToldApartAndTheKeyStopsAtThem) {
 // One command takes every proposal of the kind shown, the properties'
 // constants with them; the page's dialog has its own.
 TEST_F(NextUnnamedTest, AcceptingTakesTheProposalsOfTheKindShown) {
-  TypeNode& style = types.Enum("Style").Constant("flat").Constant("round");
+  const int style = AddEnumeration("Style", 2);
   AddRow(K::Property, "I.Color", kOn, "颜色");
-  AddRow(K::Property, "I.Look", kOn, "外观", "", &NewProperty("Look", &style));
+  AddProperty("I.Look", style, {}, "外观");
   MemberInfo& go = NewMember(K::Method, "Go", 1);
   AddRow(K::Method, "I.Go", kOn, "前进", "", &go);
   AddRow(K::Method, "I.Go.far", kOn, "远");

@@ -102,8 +102,7 @@ TEST_F(MemoryDialogTest, CancellingGivesUpTheChangesOnlyWhenTheUserSaysSo) {
     p.ui.QueueAnswer(Answer::Yes);
     d.Click(IDC_CLOSE);
   });
-  EXPECT_EQ(p.ui.MessageTexts(),
-            (Texts(2, "对翻译记忆的修改还没有写入，请问是否放弃这些修改？")));
+  EXPECT_EQ(p.ui.MessageTexts(), (Texts(2, "对翻译记忆的修改还没有写入，请问是否放弃这些修改？")));
   EXPECT_EQ(p.files.Get(kMemory), kStart);
   EXPECT_FALSE(p.files.Has(kMemory + ".bak"));
   EXPECT_EQ(wizard->Memory().Entries().Count(), 3);
@@ -137,18 +136,18 @@ TEST_F(MemoryDialogTest, ExportsAndImportsTheSpreadsheetFile) {
     p.files.Put(kCsv, FromGbk("UTF-8", "key,name,description\r\nIndex,序号,下标\r\nTop,顶端,\r\n"));
     p.ui.QueueFile(kCsv);
     d.Click(IDC_MEMORY_IMPORT);
-    EXPECT_EQ(d.ListTexts(IDC_MEMORY_LIST), (Texts{"ZoomOut = 缩小", "onmouseout = 鼠标输出",
-                                                   "Index = 序号", "Top = 顶端"}));
+    EXPECT_EQ(d.ListTexts(IDC_MEMORY_LIST),
+              (Texts{"ZoomOut = 缩小", "onmouseout = 鼠标输出", "Index = 序号", "Top = 顶端"}));
     EXPECT_EQ(p.files.Get(kMemory), kStart) << "not before OK";
     d.Click(IDC_MEMORY_OK);
   });
   const Texts messages = p.ui.MessageTexts();
   ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[0], "已导出 3 条到 " + kCsv + "。");
-  EXPECT_EQ(messages[1],
-            "文件 C:\\work\\bad.csv 第 2 行的引号没有结束。没有导入任何一行。");
-  EXPECT_EQ(messages[2], "已从 " + kCsv +
-                             " 导入：新增 1 条，替换 1 条，不变 0 条。\r\n按“确定”后写入翻译记忆文件。");
+  EXPECT_EQ(messages[0], "已导出 3 条到 " + kCsv + "（带BOM的UTF-8）。");
+  EXPECT_EQ(messages[1], "文件 C:\\work\\bad.csv 第 2 行的引号没有结束。没有导入任何一行。");
+  EXPECT_EQ(
+      messages[2],
+      "已从 " + kCsv + " 导入：新增 1 条，替换 1 条，不变 0 条。\r\n按“确定”后写入翻译记忆文件。");
   EXPECT_EQ(p.files.Get(kMemory),
             "##ZoomOut = 缩小\r\n\r\n\r\n##onmouseout = 鼠标输出\r\n鼠标离开时\r\n\r\n"
             "##Index = 序号\r\n下标\r\n\r\n##Top = 顶端\r\n\r\n\r\n");

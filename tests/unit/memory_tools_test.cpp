@@ -25,9 +25,12 @@ TEST(MemoryCsvTest, WhatIsExportedReadsBackTheSame) {
   const MemoryEntries entries = EntriesOf(
       "##Caption = 标题\r\n组件上显示的文本。\r\n\r\n"
       "##Move = 移动,位置\r\n把组件移到 \"x, y\"。\r\n第二行\r\n\r\n"
-      "##Index = 索引\r\n\r\n\r\n");
+      "##Index = 索引\r\n\r\n\r\n"
+      "##没有等号\r\n无键的条目\r\n\r\n");  // no key: no import could take it back
   MemoryDraft draft(entries);
-  const std::string text = WriteMemoryCsv(draft);
+  int records = 0;
+  const std::string text = WriteMemoryCsv(draft, &records);
+  EXPECT_EQ(records, 3);
   EXPECT_EQ(text,
             "key,name,description\r\n"
             "Caption,标题,组件上显示的文本。\r\n"
@@ -111,7 +114,9 @@ TEST(MemoryCsvTest, FilesGoOutAsUtf8OrGbkAndComeBackEitherWay) {
   EXPECT_EQ(read.records[0].description, "说明");
 
   // Characters GBK lacks, NUL bytes and an unreadable file import nothing.
-  files.Put(kCsv, "\xEF\xBB\xBF" "a,\xF0\x9F\x98\x80\r\nb,x\r\n");
+  files.Put(kCsv,
+            "\xEF\xBB\xBF"
+            "a,\xF0\x9F\x98\x80\r\nb,x\r\n");
   read = ImportMemoryCsv(files, system, kCsv);
   EXPECT_FALSE(read.ok);
   EXPECT_TRUE(read.records.empty());
@@ -123,18 +128,23 @@ TEST(MemoryCsvTest, FilesGoOutAsUtf8OrGbkAndComeBackEitherWay) {
 }
 
 TEST(MemoryDraftTest, SearchesKeysWithoutCaseAndChineseTextsAsTheyStand) {
-  MemoryDraft draft(EntriesOf(
-      "##ZoomOut = 缩放输出\r\n\r\n\r\n"
-      "##onmouseout = 鼠标输出\r\n鼠标离开时\r\n\r\n"
-      "##\x81\x41x = 甲\r\n\r\n\r\n"
-      "##Index = 索引\r\n\r\n\r\n"));
+  MemoryDraft draft(
+      EntriesOf("##ZoomOut = 缩放输出\r\n\r\n\r\n"
+                "##onmouseout = 鼠标输出\r\n鼠标离开时\r\n\r\n"
+                "##\x81\x41x = 甲\r\n\r\n\r\n"
+                "##Index = 索引\r\n\r\n\r\n"));
   struct Case {
     const char* query;
     std::vector<int> found;
   } cases[] = {
-      {"out", {0, 1}},  {"OUT", {0, 1}}, {"输出", {0, 1}}, {"离开", {1}},
-      {" index ", {3}}, {"", {0, 1, 2, 3}},
-      {"ax", {}},  // 'A' is the second byte of a double-byte character there
+      {"out", {0, 1}},
+      {"OUT", {0, 1}},
+      {"输出", {0, 1}},
+      {"离开", {1}},
+      {" index ", {3}},
+      {"", {0, 1, 2, 3}},
+      {"ax", {}},  // 'A' is the second byte of a double-byte
+                   // character there
       {"\x41x", {}},
   };
   for (const Case& c : cases) {
@@ -164,13 +174,14 @@ TEST(MemoryDraftTest, EditsAndMergesReachTheMemoryWhenApplied) {
   EXPECT_FALSE(draft.Set(3, "左边", ""));
   draft.Remove(1);
   const MergeCount count = draft.Merge({
-      {"Index", "序号", "", false},        // two columns: the description stays
-      {"Left", "左边", "", true},          // the same texts
+      {"Index", "序号", "", false},          // two columns: the description stays
+      {"Left", "左边", "", true},            // the same texts
       {"onmouseout", "鼠标移出", "", true},  // removed, back again
-      {"Top", "", "", true},               // nothing to remember
+      {"Top", "", "", true},                 // nothing to remember
       {"Top", "顶端", "上边", true},
   });
-  EXPECT_EQ(MergeSummary(count), "新增 2 条，替换 1 条，不变 1 条；1 行既无中文名称也无说明，未记入");
+  EXPECT_EQ(MergeSummary(count),
+            "新增 2 条，替换 1 条，不变 1 条；1 行既无中文名称也无说明，未记入");
   EXPECT_EQ(memory.Entries().Count(), 4) << "nothing changes before it is applied";
   draft.Remove(draft.Find("Left"));
   draft.ApplyTo(memory);

@@ -282,9 +282,9 @@ TEST_F(MemberChecksTest, AnEntryTakesTheUserToItsMemberOrItsParameter) {
 }
 
 TEST_F(MemberChecksTest, AConstantEntryOpensThePropertyThatUsesIt) {
-  TypeNode& style = types.Enum("Style").Constant("a").Constant("b");
-  AddRow(K::Property, "I.Plain", kOn, "普通", "", &NewProperty("Plain", nullptr));
-  AddRow(K::Property, "I.Look", kOn, "外观", "", &NewProperty("Look", &style));
+  const int style = AddEnumeration("Style", 2);
+  AddProperty("I.Plain", -1, {}, "普通");
+  AddProperty("I.Look", style, {}, "外观");
   AddRow(K::Constant, "Style.a", kOn, "圆");
   AddRow(K::Constant, "Style.b", kOn, "圆");
   ShowPage();

@@ -56,7 +56,7 @@ class LoadControlTest : public TypeModelTest {
   ControlNode* control = nullptr;
 };
 
-TEST_F(LoadControlTest, ReadsNamesModelsAndTableAndKeepsOnlyTheMembersReferences) {
+TEST_F(LoadControlTest, ReadsNamesModelsAndTableAndKeepsNoReferences) {
   tb.SetLibrary("GaugeLib", "仪表盘组件", "C:\\help\\gauge.chm");
   p.files.Put("C:\\help\\gauge.chm", "");
   BuildGauge("Acme.Gauge");
@@ -74,13 +74,12 @@ TEST_F(LoadControlTest, ReadsNamesModelsAndTableAndKeepsOnlyTheMembersReferences
             (std::vector<std::string>{"GaugeStyle.gsRound", "GaugeStyle.gsFlat"}));
   EXPECT_EQ(Keys(MemberKind::Event),
             (std::vector<std::string>{"_DGaugeEvents.Changed", "_DGaugeEvents.Changed.NewValue"}));
-  // The control was made once and is gone; each member holds its interface.
+  // The control was made once and is gone, and so are the type
+  // descriptions: the document holds none.
   EXPECT_EQ(control->creations, 1);
   EXPECT_EQ(control->refs, 0);
-  EXPECT_EQ(iface->refs, 5);
-  EXPECT_EQ(events->refs, 1);
-  EXPECT_EQ(tb.Outstanding(), 6) << tb.Report();
-  doc.Clear();
+  EXPECT_EQ(iface->refs, 0);
+  EXPECT_EQ(events->refs, 0);
   EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
 }
 

@@ -82,6 +82,122 @@ TEST_F(TranslationTableTest, RepeatedNamesAddOnlyTheirNewKeys) {
   EXPECT_EQ(rows.Row(3).name, "甲");
   EXPECT_EQ(rows.Row(3).description, "第一个");
   EXPECT_EQ(rows.Row(0).member, doc.component.methodModel.Member(0));
+  // The later Draw's new parameter is the first Draw's, wherever it stands.
+  EXPECT_EQ(rows.Row(0).params, (std::vector<int>{1, 4}));
+  EXPECT_EQ(rows.Row(2).params, std::vector<int>{3});
+  EXPECT_EQ(rows.Row(4).role, RowRole::Parameter);
+  EXPECT_EQ(rows.Row(4).parent, 0);
+  EXPECT_EQ(rows.Row(4).ShortKey(), "b");
+}
+
+TEST_F(TranslationTableTest, RowsKnowTheirRoleParentAndOwnName) {
+  TypeNode& style = tb.Enum("GaugeStyle").Constant("gsRound").Constant("gsFlat");
+  TypeNode& dotted = tb.Enum("Gauge.Kind").Constant("gkA");
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.Variable("Style", 1, style.Ref())
+      .Variable("Kind", 2, dotted.Ref())
+      .Variable("Size", 3, VtType(VT_I4))
+      .Method("Move", 4)
+      .Param("x", VtType(VT_I4))
+      .Param("mode", style.Ref());
+  TypeNode& e = tb.Dispatch("_DGaugeEvents");
+  e.Method("Changed", 1).Param("NewValue", VtType(VT_I4));
+  Register(d, &e);
+  ASSERT_TRUE(Load());
+
+  struct Expect {
+    MemberKind kind;
+    const char* key;
+    RowRole role;
+    int parent;
+    const char* shortKey;
+    std::vector<int> params;
+  };
+  const Expect expected[] = {
+      {MemberKind::Method, "_DGauge.Move", RowRole::Member, -1, "Move", {1, 2}},
+      {MemberKind::Method, "_DGauge.Move.x", RowRole::Parameter, 0, "x", {}},
+      {MemberKind::Method, "_DGauge.Move.mode", RowRole::Parameter, 0, "mode", {}},
+      {MemberKind::Event, "_DGaugeEvents.Changed", RowRole::Member, -1, "Changed", {1}},
+      {MemberKind::Event, "_DGaugeEvents.Changed.NewValue", RowRole::Parameter, 0, "NewValue", {}},
+      {MemberKind::Property, "_DGauge.Size", RowRole::Member, -1, "Size", {}},
+      {MemberKind::Constant, "GaugeStyle.gsRound", RowRole::Constant, -1, "gsRound", {}},
+  };
+  for (const Expect& x : expected) {
+    SCOPED_TRACE(x.key);
+    const int at = Row(x.kind, x.key);
+    ASSERT_GE(at, 0);
+    const TableRow& row = Rows(x.kind).Row(at);
+    EXPECT_EQ(row.role, x.role);
+    if (x.role != RowRole::Constant) {
+      EXPECT_EQ(row.parent, x.parent);
+    }
+    EXPECT_EQ(row.ShortKey(), x.shortKey);
+    EXPECT_EQ(row.params, x.params);
+  }
+
+  // A property knows its enumeration: one with a dot in its name has no
+  // constant rows, but its count and the information button stay.
+  const TranslationTable& table = doc.table;
+  ASSERT_EQ(table.EnumerationCount(), 2);
+  const TableRow& styleRow =
+      Rows(MemberKind::Property).Row(Row(MemberKind::Property, "_DGauge.Style"));
+  const TableRow& kindRow =
+      Rows(MemberKind::Property).Row(Row(MemberKind::Property, "_DGauge.Kind"));
+  const TableRow& sizeRow =
+      Rows(MemberKind::Property).Row(Row(MemberKind::Property, "_DGauge.Size"));
+  ASSERT_GE(styleRow.enumeration, 0);
+  ASSERT_GE(kindRow.enumeration, 0);
+  EXPECT_EQ(styleRow.enumerations, std::vector<int>{styleRow.enumeration});
+  const EnumerationInfo& styleEnum = table.Enumeration(styleRow.enumeration);
+  EXPECT_EQ(styleEnum.name, "GaugeStyle");
+  EXPECT_EQ(styleEnum.declared, 2);
+  EXPECT_EQ(styleEnum.constants, (std::vector<int>{0, 1}));
+  for (const TableRow& constant : Rows(MemberKind::Constant))
+    EXPECT_EQ(constant.parent, styleRow.enumeration);
+  const EnumerationInfo& kindEnum = table.Enumeration(kindRow.enumeration);
+  EXPECT_EQ(kindEnum.name, "Gauge.Kind");
+  EXPECT_EQ(kindEnum.declared, 1);
+  EXPECT_TRUE(kindEnum.constants.empty());
+  EXPECT_EQ(sizeRow.enumeration, -1);
+  EXPECT_TRUE(sizeRow.enumerations.empty());
+
+  // The document keeps no type description of the control.
+  EXPECT_EQ(tb.Outstanding(), 0) << tb.Report();
+}
+
+// What cannot be read at the load is left out of the rows the editing reads.
+TEST_F(TranslationTableTest, UnreadableEnumerationsAndConstantsAreLeftOut) {
+  TypeNode& style = tb.Enum("GaugeStyle").Constant("gsRound").Constant("gsFlat").Constant("gsTall");
+  TypeNode& d = tb.Dispatch("_DGauge");
+  d.Variable("Style", 1, style.Ref(), VARFLAG_FREADONLY);
+  Register(d);
+  tb.ResetCalls();
+  ASSERT_TRUE(Load());
+  // The constants are read last: the last reference followed is the enumeration's.
+  const int lastReference = tb.Calls(TypeCall::kGetRefTypeInfo);
+  struct Case {
+    const char* what;
+    TypeCall call;
+    int occurrence;
+    bool hasEnumeration;
+    std::vector<int> constants;
+  };
+  const Case cases[] = {
+      // GetVarDesc 1 is the variable's, 2 to 4 the constants'.
+      {"a constant's description", TypeCall::kGetVarDesc, 4, true, {0, 1}},
+      {"the enumeration's reference", TypeCall::kGetRefTypeInfo, lastReference, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tb.ResetCalls();
+    tb.FailOn(c.call, c.occurrence);
+    ASSERT_TRUE(Load());
+    const TableRow& row = Rows(MemberKind::Property).Row(0);
+    EXPECT_EQ(row.enumeration >= 0, c.hasEnumeration);
+    if (row.enumeration < 0) continue;
+    EXPECT_EQ(doc.table.Enumeration(row.enumeration).declared, 3);
+    EXPECT_EQ(doc.table.Enumeration(row.enumeration).constants, c.constants);
+  }
 }
 
 TEST_F(TranslationTableTest, NamesComeFromMemoryThenStockNamesThenDocumentation) {
@@ -204,10 +320,13 @@ TEST_F(TranslationTableTest, AnEnumerationThatIsTheFirstTypeGivesItsConstants) {
   Register(d);
   ASSERT_TRUE(Load());
   EXPECT_EQ(Keys(MemberKind::Constant), (Keys_{"GaugeStyle.gsRound", "GaugeStyle.gsFlat"}));
-  const MemberInfo* styleMember = Rows(MemberKind::Property).Row(0).member;
-  ASSERT_NE(styleMember, nullptr);
-  // The row stands for the put, whose parameter has the enumeration.
-  EXPECT_TRUE(ParamEnumTypeOf(*styleMember, 0));
+  // Both rows stand for puts, whose parameter has the enumeration.
+  for (const TableRow& row : Rows(MemberKind::Property)) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(row.enumeration, 0);
+    EXPECT_EQ(row.enumerations, std::vector<int>{0});
+  }
+  EXPECT_EQ(doc.table.Enumeration(0).constants, (std::vector<int>{0, 1}));
 }
 
 TEST_F(TranslationTableTest, AConstantMissedOnOneUseComesFromTheNext) {

@@ -268,6 +268,34 @@ TEST_F(CliProgram, WrapsAServerFileThatIsNotRegistered) {
   EXPECT_FALSE(GaugeRegistered());
 }
 
+// The memory listed, mended and taken to a spreadsheet file and back from
+// cmd.exe with bare file names: the UTF-8 export through the system's own
+// conversion, a file as a spreadsheet saves it in the ANSI code page.
+TEST_F(CliProgram, TheMemoryIsSearchedAndTakenToASpreadsheetFileAndBack) {
+  const std::string work = Narrow(scratch_.Wide());
+  ASSERT_TRUE(WriteFileBytes(scratch_.Wide() + L"team.log",
+                             "##ZoomOut = 缩放输出\r\n\r\n\r\n##Index = 索引\r\n\r\n\r\n"));
+  RunResult result = Run("memory find zoom --memory team.log", work);
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_EQ(result.out,
+            "翻译记忆文件 team.log（2 条）\r\n含有“zoom”的有 1 条：\r\nZoomOut = 缩放输出\r\n");
+
+  result = Run("memory export team.csv --memory team.log", work);
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_EQ(ReadFileBytes(scratch_.Wide() + L"team.csv"),
+            "\xEF\xBB\xBFkey,name,description\r\nZoomOut,\xE7\xBC\xA9\xE6\x94\xBE\xE8\xBE\x93"
+            "\xE5\x87\xBA,\r\nIndex,\xE7\xB4\xA2\xE5\xBC\x95,\r\n");
+
+  ASSERT_TRUE(
+      WriteFileBytes(scratch_.Wide() + L"edited.csv",
+                     "key,name,description\r\nZoomOut,缩小,\"缩小视图, 即 \"\"zoom out\"\"\"\r\n"));
+  result = Run("memory import edited.csv --memory team.log", work);
+  EXPECT_EQ(result.code, "0\r\n") << result.err;
+  EXPECT_EQ(ReadFileBytes(scratch_.Wide() + L"team.log"),
+            "##ZoomOut = 缩小\r\n缩小视图, 即 \"zoom out\"\r\n\r\n##Index = 索引\r\n\r\n\r\n");
+  EXPECT_NE(ReadFileBytes(scratch_.Wide() + L"team.log.bak").find("缩放输出"), std::string::npos);
+}
+
 TEST_F(CliProgram, FilesThatAreNoControlsFailWithCode1) {
   RunResult result = Run(std::string("register ") + fixture::kNotAModule);
   EXPECT_EQ(result.code, "1\r\n");
@@ -722,6 +750,34 @@ TEST_F(CliCommandsOnControls, CheckAndUpdateAPackageMadeForAnOlderVersion) {
   result = Run("check " + Q(L"old.opk"));
   EXPECT_EQ(result.code, "3\r\n") << result.err;
   EXPECT_EQ(ChangedItems(result.out), changes) << result.out;
+
+  // The window says the same before its second step, and may leave the
+  // file unopened.
+  {
+    const std::wstring folder = e2e::FreshProgramFolder(L"cli-old-version");
+    const std::wstring shots = drive::OwnDirectory() + L"screenshots\\";
+    CreateDirectoryW(shots.c_str(), nullptr);
+    e2e::Session s(shots, L"old-version-");
+    ASSERT_NO_FATAL_FAILURE(s.Start(folder + L"ocxwrap.exe"));
+    for (int answer : {IDNO, IDYES}) {
+      drive::Click(s.Wizard(), IDC_LOAD);
+      HWND files = s.WaitForBox(L"请输入欲打开的组件包装支持库文件名：");
+      ASSERT_NE(files, nullptr);
+      drive::AnswerFileDialog(files, work_.Wide() + L"old.opk");
+      HWND question = s.WaitForBox(e2e::kQuestion);
+      ASSERT_NE(question, nullptr) << "no question about the other version";
+      const std::string text = e2e::ToGbk(drive::MessageBoxText(question));
+      for (const std::string& change : changes)
+        EXPECT_NE(text.find(change + "\r\n"), std::string::npos) << change;
+      EXPECT_NE(text.find("是否继续编辑此支持库？"), std::string::npos);
+      if (answer == IDNO) s.Shot(L"question", question);
+      drive::Answer(question, answer);
+      ASSERT_TRUE(drive::WaitUntilGone(question));
+      ASSERT_NO_FATAL_FAILURE(s.WaitForStep(answer == IDYES ? e2e::kStep2 : e2e::kStep1));
+    }
+    drive::Close(s.Wizard());
+    EXPECT_TRUE(s.App().WaitForExit(20000));
+  }
 
   result =
       Run("update " + Q(L"old.opk") + " -o " + Q(L"updated.opk") + " --memory " + Q(L"memory.log"));

@@ -2,7 +2,8 @@
 // it: a wrong name the memory holds is found and mended, an entry deleted,
 // the memory exported to a spreadsheet file, the file edited as a
 // spreadsheet saves it and imported again; after OK the file on disk holds
-// all of it, and the next control loaded takes the mended name. The screens
+// all of it, and the next control loaded takes the mended name, and a name
+// from the user's own glossary in the application-data folder. The screens
 // are kept in bin/screenshots (e2e-memory-*).
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include "driver/driver.h"
 #include "resources/resource_ids.h"
 #include "wine/e2e_session.h"
+#include "wine/locked_folder.h"
 #include "wine/package_support.h"
 
 namespace ocx {
@@ -46,6 +48,11 @@ TEST(MemoryDialogEndToEnd, AWrongNameMendedInTheDialogIsGoneFromTheNextControl) 
   const std::wstring folder = e2e::FreshProgramFolder(L"e2e-memory");
   const std::wstring memory = folder + L"vextrin.log";
   const std::wstring csv = folder + L"memory.csv";
+  // The user's own glossary, as the guide tells to start one.
+  wine_support::AppDataMemoryFolder appData;
+  CreateDirectoryW(appData.Wide().c_str(), nullptr);
+  ASSERT_TRUE(
+      WriteFileBytes(appData.Wide() + L"glossary.txt", ToGbk(L"##GoHome = 回到主页\r\n\r\n\r\n")));
   ASSERT_TRUE(WriteFileBytes(memory, ToGbk(L"##GoBack = 后腿\r\n\r\n\r\n"
                                            L"##GoForward = 前进\r\n\r\n\r\n"
                                            L"##Offset = 偏移\r\n偏移量\r\n\r\n")));
@@ -67,8 +74,8 @@ TEST(MemoryDialogEndToEnd, AWrongNameMendedInTheDialogIsGoneFromTheNextControl) 
   drive::TypeText(d, IDC_MEMORY_SEARCH, L"goback");
   ASSERT_TRUE(drive::WaitFor([&] { return drive::ListItems(d, IDC_MEMORY_LIST).size() == 1; }));
   drive::SelectListItem(d, IDC_MEMORY_LIST, 0);
-  ASSERT_TRUE(drive::WaitFor(
-      [&] { return drive::Text(GetDlgItem(d, IDC_MEMORY_NAME)) == L"后腿"; }, 10000));
+  ASSERT_TRUE(drive::WaitFor([&] { return drive::Text(GetDlgItem(d, IDC_MEMORY_NAME)) == L"后腿"; },
+                             10000));
   drive::TypeText(d, IDC_MEMORY_NAME, L"后退");
   ASSERT_TRUE(drive::WaitFor(
       [&] { return drive::ListItems(d, IDC_MEMORY_LIST) == Texts{L"GoBack = 后退"}; }, 10000))
@@ -88,10 +95,12 @@ TEST(MemoryDialogEndToEnd, AWrongNameMendedInTheDialogIsGoneFromTheNextControl) 
   // Out to a spreadsheet file, a row added there, and back in.
   drive::Click(d, IDC_MEMORY_EXPORT);
   ASSERT_NO_FATAL_FAILURE(s.AnswerFileDialog(L"导出翻译记忆", L"翻译记忆.csv", csv, L"export"));
-  ASSERT_NO_FATAL_FAILURE(s.AnswerBox(e2e::kAppTitle, L"已导出 2 条到 " + csv + L"。", IDOK, L""));
+  ASSERT_NO_FATAL_FAILURE(
+      s.AnswerBox(e2e::kAppTitle, L"已导出 2 条到 " + csv + L"（带BOM的UTF-8）。", IDOK, L""));
   const std::string exported = ReadFileBytes(csv);
   const std::string bom = "\xEF\xBB\xBF";
-  const std::string rows = Utf8Bytes(L"key,name,description\r\nGoBack,后退,\r\nGoForward,前进,\r\n");
+  const std::string rows =
+      Utf8Bytes(L"key,name,description\r\nGoBack,后退,\r\nGoForward,前进,\r\n");
   EXPECT_EQ(exported, bom + rows);
   ASSERT_TRUE(WriteFileBytes(csv, bom + rows + Utf8Bytes(L"Refresh,刷新,\"重新载入, 即 F5\"\r\n")));
   drive::Click(d, IDC_MEMORY_IMPORT);
@@ -111,7 +120,7 @@ TEST(MemoryDialogEndToEnd, AWrongNameMendedInTheDialogIsGoneFromTheNextControl) 
                                          L"##Refresh = 刷新\r\n重新载入, 即 F5\r\n\r\n"));
   EXPECT_NE(ReadFileBytes(memory + L".bak").find(ToGbk(L"后腿")), std::string::npos);
 
-  // The next control loaded takes the mended name.
+  // The next control loaded takes the mended name, and suggests the user's own glossary's.
   ASSERT_NO_FATAL_FAILURE(s.ChooseControl(kBrowser));
   drive::Click(s.Wizard(), IDC_NEXT);
   ASSERT_NO_FATAL_FAILURE(s.WaitForStep(e2e::kStep2));
@@ -119,8 +128,14 @@ TEST(MemoryDialogEndToEnd, AWrongNameMendedInTheDialogIsGoneFromTheNextControl) 
   ASSERT_NO_FATAL_FAILURE(s.WaitForStep(e2e::kStep3));
   s.ShowKind(Kind::kMethod);
   const int goBack = s.MemberIndex(L"GoBack");
+  const int goHome = s.MemberIndex(L"GoHome");
   ASSERT_GE(goBack, 0);
-  EXPECT_EQ(U8(s.MemberTexts()[static_cast<std::size_t>(goBack)]), U8(L"GoBack  中文名: 后退"));
+  ASSERT_GE(goHome, 0);
+  const Texts members = s.MemberTexts();
+  EXPECT_NE(members[static_cast<std::size_t>(goBack)].find(L"中文名: 后退"), std::wstring::npos)
+      << U8(members[static_cast<std::size_t>(goBack)]);
+  EXPECT_NE(members[static_cast<std::size_t>(goHome)].find(L"建议名: 回到主页"), std::wstring::npos)
+      << U8(members[static_cast<std::size_t>(goHome)]);
   s.Shot(L"step3");
   drive::Close(s.Wizard());
   EXPECT_TRUE(s.App().WaitForExit(20000)) << "the wizard did not close";

@@ -173,6 +173,42 @@ TEST_F(MemoryWriters, ConsolesStartedTogetherOnOneMemoryKeepEveryOnesEntries) {
             INVALID_FILE_ATTRIBUTES);
 }
 
+// Starts the window, takes the control to step 3 and names one property.
+void NameAPropertyAtStep3(Session& s, const std::wstring& exe, const char* control,
+                          const wchar_t* property, const wchar_t* name) {
+  ASSERT_NO_FATAL_FAILURE(s.Start(exe));
+  ASSERT_NO_FATAL_FAILURE(s.ChooseControl(e2e::FromGbk(control)));
+  drive::Click(s.Wizard(), IDC_NEXT);
+  s.WaitForStep(e2e::kStep2);
+  drive::Click(s.Wizard(), IDC_NEXT);
+  s.WaitForStep(e2e::kStep3);
+  s.ShowKind(e2e::Kind::kProperty);
+  const int index = s.MemberIndex(property);
+  ASSERT_GE(index, 0);
+  drive::SelectListItem(s.Wizard(), IDC_MEMBER_LIST, index);
+  drive::TypeText(s.Wizard(), IDC_MEMBER_NAME, name);
+}
+
+// Saves the package (the name proposed is the server file's) and closes the
+// window, which writes the memory.
+void SaveAndClose(Session& s, const std::wstring& package) {
+  s.ClickSave();
+  s.AnswerFileDialog(L"请输入欲存放到的组件包装支持库文件名：", L"ocxtest.opk", package,
+                     L"save-dialog");
+  // Where a host is registered, its question comes; the file is saved either way.
+  HWND question = s.WaitForBox(e2e::kQuestion, 3000);
+  if (question) drive::Answer(question, IDNO);
+  s.Shot(L"saved");
+  drive::Close(s.Wizard());
+  ASSERT_TRUE(s.App().WaitForExit(20000));
+}
+
+std::wstring Screenshots() {
+  const std::wstring shots = drive::OwnDirectory() + L"screenshots\\";
+  CreateDirectoryW(shots.c_str(), nullptr);
+  return shots;
+}
+
 // The window reads the memory at start and writes it at exit; the console
 // learns in between.
 TEST_F(MemoryWriters, TheWindowOpenWhileTheConsoleLearnsKeepsWhatItLearned) {
@@ -180,35 +216,14 @@ TEST_F(MemoryWriters, TheWindowOpenWhileTheConsoleLearnsKeepsWhatItLearned) {
   const std::wstring folder = e2e::FreshProgramFolder(L"writers-window");
   const std::wstring memory = folder + L"vextrin.log";
   ASSERT_TRUE(WriteFileBytes(memory, "##Earlier = 早先的\r\n\r\n\r\n"));
-  const std::wstring shots = drive::OwnDirectory() + L"screenshots\\";
-  CreateDirectoryW(shots.c_str(), nullptr);
 
-  Session s(shots, L"writers-");
-  ASSERT_NO_FATAL_FAILURE(s.Start(folder + L"ocxwrap.exe"));
-  ASSERT_NO_FATAL_FAILURE(s.ChooseControl(e2e::FromGbk(fixture::kGauge.displayName)));
-  drive::Click(s.Wizard(), IDC_NEXT);
-  s.WaitForStep(e2e::kStep2);
-  drive::Click(s.Wizard(), IDC_NEXT);
-  s.WaitForStep(e2e::kStep3);
-  s.ShowKind(e2e::Kind::kProperty);
-  const int value = s.MemberIndex(L"Value");
-  ASSERT_GE(value, 0);
-  drive::SelectListItem(s.Wizard(), IDC_MEMBER_LIST, value);
-  drive::TypeText(s.Wizard(), IDC_MEMBER_NAME, L"数值");
-
+  Session s(Screenshots(), L"writers-");
+  ASSERT_NO_FATAL_FAILURE(NameAPropertyAtStep3(s, folder + L"ocxwrap.exe",
+                                               fixture::kGauge.displayName, L"Value", L"数值"));
   ASSERT_TRUE(WriteFileBytes(work_.Wide() + L"team.opk", TeamPackage("t", 200)));
   RunTogether({"learn " + Path(L"team.opk") + " --memory \"" + Narrow(memory) + "\""}, work_);
   ASSERT_EQ(EntriesOf(ReadFileBytes(memory)).size(), 201u);
-
-  s.ClickSave();
-  s.AnswerFileDialog(L"请输入欲存放到的组件包装支持库文件名：", L"ocxtest.opk",
-                     folder + L"ocxtest.opk", L"save-dialog");
-  // Where a host is registered, its question comes; the file is saved either way.
-  HWND question = s.WaitForBox(e2e::kQuestion, 3000);
-  if (question) drive::Answer(question, IDNO);
-  s.Shot(L"saved");
-  drive::Close(s.Wizard());
-  ASSERT_TRUE(s.App().WaitForExit(20000));
+  ASSERT_NO_FATAL_FAILURE(SaveAndClose(s, folder + L"ocxtest.opk"));
 
   const std::map<std::string, std::string> entries = EntriesOf(ReadFileBytes(memory));
   EXPECT_EQ(entries.count("Earlier"), 1u);
@@ -219,6 +234,29 @@ TEST_F(MemoryWriters, TheWindowOpenWhileTheConsoleLearnsKeepsWhatItLearned) {
   std::size_t learned = 0;
   for (const auto& entry : entries) learned += entry.first.compare(0, 3, "Mtx") == 0;
   EXPECT_EQ(learned, 200u);
+}
+
+// Two windows of one program folder, both open at step 3, each closed in turn.
+TEST_F(MemoryWriters, TwoWindowsOpenTogetherKeepBothOnesNames) {
+  ASSERT_TRUE(SUCCEEDED(controls_.result()));
+  const std::wstring folder = e2e::FreshProgramFolder(L"writers-windows");
+  const std::wstring memory = folder + L"vextrin.log";
+  ASSERT_TRUE(WriteFileBytes(memory, "##Earlier = 早先的\r\n\r\n\r\n"));
+
+  Session gauge(Screenshots(), L"writers-gauge-"), dial(Screenshots(), L"writers-dial-");
+  ASSERT_NO_FATAL_FAILURE(NameAPropertyAtStep3(gauge, folder + L"ocxwrap.exe",
+                                               fixture::kGauge.displayName, L"Value", L"数值"));
+  ASSERT_NO_FATAL_FAILURE(NameAPropertyAtStep3(dial, folder + L"ocxwrap.exe",
+                                               fixture::kDial.displayName, L"Level", L"级别"));
+  ASSERT_NO_FATAL_FAILURE(SaveAndClose(gauge, folder + L"gauge.opk"));
+  ASSERT_NO_FATAL_FAILURE(SaveAndClose(dial, folder + L"dial.opk"));
+
+  const std::map<std::string, std::string> entries = EntriesOf(ReadFileBytes(memory));
+  EXPECT_EQ(entries.count("Earlier"), 1u);
+  ASSERT_EQ(entries.count("Value"), 1u);
+  EXPECT_EQ(entries.at("Value"), "数值");
+  ASSERT_EQ(entries.count("Level"), 1u);
+  EXPECT_EQ(entries.at("Level"), "级别");
 }
 
 }  // namespace

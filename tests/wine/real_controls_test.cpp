@@ -18,6 +18,7 @@
 #include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/text_win.h"
+#include "platform/win32/type_info_win.h"
 #include "typemodel/load_control.h"
 #include "text/gbk.h"
 #include "typemodel/type_support.h"
@@ -500,12 +501,12 @@ std::string NamedByLoader(const MemberInfo& m) {
   for (const ParamInfo& param : m.params) text += std::string(param.name) + " ";
   return text + ")";
 }
-std::string NamedByAsking(const MemberInfo& m, bool method) {
+std::string NamedByAsking(const MemberInfo& m, TypeInfo& typeInfo, bool method) {
   std::vector<std::string> names;
-  if (Failed(m.typeInfo->GetNames(m.memberId, static_cast<unsigned>(m.ParamCount() + 1), &names)))
+  if (Failed(typeInfo.GetNames(m.memberId, static_cast<unsigned>(m.ParamCount() + 1), &names)))
     return "(GetNames failed)";
   names.resize(static_cast<std::size_t>(m.ParamCount() + 1));
-  const char* prefix = !method                                     ? ""
+  const char* prefix = !method                                 ? ""
                        : m.invokeKind == INVOKE_PROPERTYGET    ? "get_"
                        : m.invokeKind == INVOKE_PROPERTYPUT    ? "put_"
                        : m.invokeKind == INVOKE_PROPERTYPUTREF ? "putref_"
@@ -516,18 +517,27 @@ std::string NamedByAsking(const MemberInfo& m, bool method) {
   return text + ")";
 }
 // Members whose names differ from what asking gives (a variable's setter
-// names its value "参数" and is left out).
-std::vector<std::string> NamedOtherwise(const ComponentInfo& component) {
+// names its value "参数" and is left out). The loaded document holds no type
+// description: each model's interface is asked in `library`.
+std::vector<std::string> NamedOtherwise(const ComponentInfo& component, ITypeLib* library) {
   std::vector<std::string> differ;
-  const std::pair<const InterfaceModel*, bool> models[] = {
-      {&component.methodModel, true}, {&component.propertyModel, false},
-      {&component.eventModel, false}};
-  for (const auto& [model, method] : models)
+  const std::pair<const InterfaceModel*, bool> models[] = {{&component.methodModel, true},
+                                                           {&component.propertyModel, false},
+                                                           {&component.eventModel, false}};
+  for (const auto& [model, method] : models) {
+    if (model->members.empty()) continue;
+    ITypeInfo* raw = nullptr;
+    if (FAILED(library->GetTypeInfoOfGuid(ToWinGuid(model->iid), &raw)) || !raw) {
+      differ.push_back(model->name + ": not in the library");
+      continue;
+    }
+    TypeInfoPtr typeInfo = WrapTypeInfo(raw);
     for (const MemberInfo& m : model->members) {
       if (m.ParamCount() == 1 && m.Param(0).name == "参数") continue;
-      const std::string loaded = NamedByLoader(m), asked = NamedByAsking(m, method);
+      const std::string loaded = NamedByLoader(m), asked = NamedByAsking(m, *typeInfo, method);
       if (loaded != asked) differ.push_back(loaded + " / " + asked);
     }
+  }
   return differ;
 }
 
@@ -541,6 +551,8 @@ TEST_P(Corpus, EveryClassWrapsSavesAndReadsBackTheSameBytes) {
   {
     fixture::ScopedStandIn standIn(tlb);
     ASSERT_EQ(standIn.result(), S_OK);
+    ITypeLib* library = nullptr;
+    ASSERT_EQ(LoadTypeLibEx(tlb.c_str(), REGKIND_NONE, &library), S_OK);
     PackageReadHooks hooks;
     hooks.checkLanguage = [](std::string&, int, std::string*) { return true; };
     hooks.loadControl = [this](const std::string& clsid) { return Load(controls, clsid); };
@@ -569,12 +581,13 @@ TEST_P(Corpus, EveryClassWrapsSavesAndReadsBackTheSameBytes) {
         f.largest = doc.component.methodModel.name + " (" + Narrow(entry.name) + ")";
       }
       // Names not asked for (a setter after its getter) are those asking gives.
-      EXPECT_EQ(NamedOtherwise(doc.component), std::vector<std::string>());
+      EXPECT_EQ(NamedOtherwise(doc.component, library), std::vector<std::string>());
       const std::string saved = WritePackageText(doc.component, doc.table);
       PackageReadResult read = ReadPackageText(saved, hooks);
       ASSERT_TRUE(read.outcome.ok()) << read.outcome.message;
       EXPECT_EQ(WritePackageText(read.document.component, read.document.table), saved);
     }
+    library->Release();
     EXPECT_EQ(fixture::StandInLiveObjects(), 0);
     EXPECT_EQ(fixture::StandInCanUnloadNow(), S_OK);
   }

@@ -129,6 +129,9 @@ int wmain(int argc, wchar_t** argv) {
     drive::Click(info, IDC_CLOSE);
     drive::WaitUntilGone(info);
   }
+  // The methods' proposed names taken as they are: the save teaches the
+  // memory those, and the memory's picture finds them.
+  drive::Click(wizard, IDC_ACCEPT_SUGGESTIONS);
 
   // A name with a character GBK lacks (U+20BB7), said while typing.
   drive::SelectComboItem(wizard, IDC_MEMBER_KIND, 0);
