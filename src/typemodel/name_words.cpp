@@ -30,8 +30,32 @@ std::string_view TrimSpaces(std::string_view text) {
   return text;
 }
 
+// "map chart <on >line <* >* ^ $ ^+>buffer =const": what selects a sense.
+bool ParseConditions(std::string_view text, std::vector<WordSense::Condition>* out) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of(" +", start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view item = text.substr(start, end - start);
+    const bool also = end < text.size() && text[end] == '+';
+    start = end + 1;
+    if (item.empty()) {
+      if (also) return false;
+      continue;
+    }
+    char how = 'w';
+    if (item[0] == '<' || item[0] == '>' || item[0] == '=' || item[0] == '^' || item[0] == '$') {
+      how = item[0];
+      item.remove_prefix(1);
+    }
+    if (item.empty() && how != '^' && how != '$') return false;
+    out->push_back({how, LowerCase(item), also});
+  }
+  return !out->empty() && !out->back().also;
+}
+
 bool IsWordClass(char c) {
-  return std::string_view("ndapfgtqemhvx").find(c) != std::string_view::npos;
+  return std::string_view("ndapfgtqemrhvx").find(c) != std::string_view::npos;
 }
 
 }  // namespace
@@ -62,7 +86,11 @@ bool NameComposer::Load(std::string_view tables) {
   phraseSteps_.clear();
   phraseEnds_.assign(1, nullptr);
   letters_.assign(1, Letter{});
+  senses_.clear();
   std::vector<std::pair<std::string, WordClass>> prefixes;
+  // Senses are kept apart until every word is read: they belong to the word
+  // of their English, wherever it stands in the tables.
+  std::vector<WordSense> senses;
   // One word a line at most: the map is sized once instead of rehashed as it grows.
   words_.reserve(static_cast<std::size_t>(std::count(tables.begin(), tables.end(), '\n')) + 1);
   std::vector<std::string_view> fields;
@@ -84,6 +112,8 @@ bool NameComposer::Load(std::string_view tables) {
       word.kind = static_cast<WordClass>(kind[0]);
     }
     if (fields.size() > 3) word.leading = std::string(TrimSpaces(fields[3]));
+    // "?": the word says nothing of its own, only its senses do.
+    word.unsure = word.chinese == "?";
     // Function words may say nothing themselves; so may a postfix word,
     // which then drops (view Arg -> 视图).
     if (word.english.empty() ||
@@ -102,8 +132,28 @@ bool NameComposer::Load(std::string_view tables) {
       prefixes.emplace_back(word.english, word.kind);
       continue;
     }
+    const std::string_view when = fields.size() > 4 ? TrimSpaces(fields[4]) : "";
+    if (!when.empty()) {
+      WordSense sense;
+      if (!ParseConditions(when, &sense.when) || word.unsure) continue;
+      // "-": here the word says nothing (color Black -> 黑色).
+      if (word.chinese == "-") word.chinese.clear();
+      sense.word = std::move(word);
+      senses.push_back(std::move(sense));
+      continue;
+    }
     std::string key = word.english;
     words_.emplace(std::move(key), std::move(word));
+  }
+  for (WordSense& sense : senses) {
+    auto base = words_.find(sense.word.english);
+    if (base == words_.end()) continue;  // a sense of no word
+    ComposerWord& word = base->second;
+    if (word.senses < 0) {
+      word.senses = static_cast<std::int32_t>(senses_.size());
+      senses_.emplace_back();
+    }
+    senses_[static_cast<std::size_t>(word.senses)].push_back(std::move(sense));
   }
   // Each letter of a word is at most one step of the walk: reserved, the
   // steps are never copied as they grow.
