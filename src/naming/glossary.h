@@ -18,7 +18,7 @@
 #include "platform/file_port.h"
 #include "platform/system_port.h"
 #include "typemodel/load_control.h"
-#include "typemodel/name_composer.h"
+#include "naming/name_composer.h"
 
 namespace ocx {
 

@@ -8,7 +8,7 @@
 #include "platform/file_port.h"
 #include "platform/type_info_port.h"
 #include "base/outcome.h"
-#include "typemodel/name_composer.h"
+#include "typemodel/name_roles.h"
 #include "typemodel/translation_table.h"
 
 namespace ocx {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "naming/translation_memory.h"
-#include "typemodel/name_composer.h"
+#include "naming/name_composer.h"
 
 namespace ocx {
 namespace {

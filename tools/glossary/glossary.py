@@ -10,7 +10,7 @@
                                 byte, and words.tsv keeps one Chinese word per
                                 English word
   glossary.py heldout           names composed on libraries the tables were
-                                not made from (README's held-out figures)
+                                not made from (the held-out figures of docs/glossary.md)
   glossary.py sample SEED       the names review.tsv rates: 200 shipped, 100
                                 composed on the held-out half
   glossary.py thirdparty        names composed on the real third-party controls
@@ -20,7 +20,7 @@
                                 names or of the controls' own names
 
 The Chinese names are made by the program's own composer
-(src/typemodel/name_composer.cpp) through the native tool glossary_compose,
+(src/naming/name_composer.cpp) through the native tool glossary_compose,
 so the glossary is exactly what the program would compose at load time from
 glossary-words.txt, the word tables shipped beside it. words.tsv is their
 source: English word or phrase, Chinese, the word's class (how it moves when

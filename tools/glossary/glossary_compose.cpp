@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "typemodel/name_composer.h"
+#include "naming/name_composer.h"
 
 namespace {
 

@@ -14,14 +14,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "typemodel/name_roles.h"
+
 namespace ocx {
 
 // The word tables' file name, in the program's folder beside the glossary.
 inline constexpr const char kGlossaryWordsFileName[] = "glossary-words.txt";
-
-// What a name names: parameters may carry a type prefix (pbstrName, lFlags)
-// that is no part of their meaning.
-enum class NameRole { Member, Parameter, Constant };
 
 // How a word behaves when the words are put in Chinese order.
 enum class WordClass : char {
@@ -200,16 +198,5 @@ class NameComposer {
   mutable std::unordered_map<std::string, ComposerWord> derived_;
   mutable Scratch scratch_;
 };
-
-// How many leading bytes the constants of one enumeration share as a prefix
-// (dsoBorderNone, dsoBorderFlat -> "dsoBorder"; TASK_TRIGGER_DAILY ->
-// "TASK_TRIGGER_"): the longest run of whole leading words they all have,
-// leaving each at least one word that begins with a letter; for a lone
-// constant only a lower-case run before its first capital.
-std::size_t SharedConstantPrefix(const std::vector<std::string>& names);
-
-// The scope a constant is composed in: its enumeration's constants, one
-// text for all of them (the composer reads it once for the lot).
-std::string ConstantScope(const std::vector<std::string>& names);
 
 }  // namespace ocx

@@ -1,8 +1,8 @@
-#include "typemodel/name_composer.h"
+#include "naming/name_composer.h"
 
 #include <algorithm>
 
-#include "typemodel/name_text.h"
+#include "naming/name_text.h"
 
 namespace ocx {
 

@@ -3,8 +3,8 @@
 // into the words, the letter tree and the phrase steps.
 #include <algorithm>
 
-#include "typemodel/name_composer.h"
-#include "typemodel/name_text.h"
+#include "naming/name_composer.h"
+#include "naming/name_text.h"
 
 namespace ocx {
 

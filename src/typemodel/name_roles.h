@@ -1,13 +1,32 @@
-// Letters and pieces of names, shared by the halves of the name composer.
+// What the loader knows of names before anyone names them: what a name
+// names, how its letters fall into pieces, and what the constants of one
+// enumeration share. The composer builds on these; the loader needs them to
+// ask for a name.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "typemodel/name_composer.h"
+namespace ocx {
 
-namespace ocx::name_text {
+// What a name names: parameters may carry a type prefix (pbstrName, lFlags)
+// that is no part of their meaning.
+enum class NameRole { Member, Parameter, Constant };
+
+// How many leading bytes the constants of one enumeration share as a prefix
+// (dsoBorderNone, dsoBorderFlat -> "dsoBorder"; TASK_TRIGGER_DAILY ->
+// "TASK_TRIGGER_"): the longest run of whole leading words they all have,
+// leaving each at least one word that begins with a letter; for a lone
+// constant only a lower-case run before its first capital.
+std::size_t SharedConstantPrefix(const std::vector<std::string>& names);
+
+// The scope a constant is composed in: its enumeration's constants, one
+// text for all of them (the composer reads it once for the lot).
+std::string ConstantScope(const std::vector<std::string>& names);
+
+namespace name_text {
 
 inline bool IsUpper(char c) {
   return c >= 'A' && c <= 'Z';
@@ -64,14 +83,6 @@ void Tokens(std::string_view name, std::vector<Token>* tokens) {
   }
 }
 
-// Function words say nothing on their own.
-inline bool IsFunctionWord(WordClass kind) {
-  return kind != WordClass::Noun && kind != WordClass::Verb && kind != WordClass::Adjective &&
-         kind != WordClass::Postfix && kind != WordClass::Trailing;
-}
+}  // namespace name_text
 
-inline bool IsPrefix(WordClass kind) {
-  return kind == WordClass::TypePrefix || kind == WordClass::Vendor;
-}
-
-}  // namespace ocx::name_text
+}  // namespace ocx

@@ -3,8 +3,8 @@
 // and a word that has no sense of its own names nothing unless one is selected.
 #include <algorithm>
 
-#include "typemodel/name_composer.h"
-#include "typemodel/name_text.h"
+#include "naming/name_composer.h"
+#include "naming/name_text.h"
 
 namespace ocx {
 
@@ -114,12 +114,6 @@ bool NameComposer::DependsOnScope(std::string_view name, NameRole role) const {
         if (c.how == 'w') return true;
   }
   return false;
-}
-
-std::string ConstantScope(const std::vector<std::string>& names) {
-  std::string scope;
-  for (const std::string& name : names) scope.append(scope.empty() ? "" : " ").append(name);
-  return scope;
 }
 
 }  // namespace ocx
