@@ -223,7 +223,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
         row->role = RowRole::Parameter;
         row->parent = memberRow;
         row->shortAt = paramAt;
-        rows.Row(memberRow).params.push_back(rows.RowCount() - 1);
+        rows.AddParamRow(memberRow, rows.RowCount() - 1);
         // A name the program made up stands for no meaning to look up.
         if (IsPlaceholderParamName(param.name)) continue;
         if (asking) shortKey.assign(param.name);

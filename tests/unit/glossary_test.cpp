@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "typemodel/name_composer.h"
 
 namespace ocx {

@@ -12,7 +12,7 @@
 #include "e2e_session.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
-#include "package/glossary.h"
+#include "naming/glossary.h"
 #include "package/package_file.h"
 #include "package_support.h"
 #include "wine/locked_folder.h"

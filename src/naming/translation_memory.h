@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/keyed_list.h"
-#include "package/memory_changes.h"
-#include "package/text_helpers.h"
+#include "naming/memory_changes.h"
+#include "files/text_files.h"
 #include "platform/file_port.h"
 #include "platform/system_port.h"
 #include "typemodel/load_control.h"

@@ -1,6 +1,6 @@
-#include "package/glossary.h"
+#include "naming/glossary.h"
 
-#include "package/text_helpers.h"
+#include "files/text_files.h"
 #include "path/path_parts.h"
 #include "text/gbk.h"
 

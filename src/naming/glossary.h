@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "platform/file_port.h"
 #include "platform/system_port.h"
 #include "typemodel/load_control.h"

@@ -1,10 +1,11 @@
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 
-#include "package/text_helpers.h"
+#include "files/text_files.h"
+#include "text/marker_lines.h"
 #include "text/gbk.h"
 #include "path/path_parts.h"
 
