@@ -5,7 +5,7 @@
 
 #include "editing/list_text.h"
 #include "editing/update_guard.h"
-#include "package/memory_csv.h"
+#include "naming/memory_csv.h"
 #include "path/path_parts.h"
 #include "resources/resource_ids.h"
 #include "text/gbk.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "package/memory_draft.h"
+#include "naming/memory_draft.h"
 #include "platform/dialog.h"
 #include "platform/file_port.h"
 #include "platform/system_port.h"

@@ -4,6 +4,7 @@
 // whatever throws. An element's key never changes once it is in the list.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -54,9 +55,12 @@ class KeyedList {
     return {AddUnique(make()), true};
   }
   // Room for `more` elements, so that adding them neither moves the
-  // elements nor grows the index.
+  // elements nor grows the index. Room grows at least twofold, so that a
+  // caller reserving for each of many small groups stays linear.
   void Reserve(std::size_t more) {
-    elements_.reserve(elements_.size() + more);
+    const std::size_t wanted = elements_.size() + more;
+    if (wanted > elements_.capacity())
+      elements_.reserve(std::max(wanted, 2 * elements_.capacity()));
     Grow(indexed_ + more);
   }
   // Takes the last element out again (the undoing of an add).

@@ -159,4 +159,26 @@ bool FindCatalogueEntry(const CataloguePorts& ports, const std::string& clsid,
          ReadEntry(ports, clsidKey.get(), UserClsidKey(registry).get(), keyName, 0, mapped, entry);
 }
 
+bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path,
+                   ClassLookup lookup) {
+  UniqueRegistryKey key =
+      lookup == ClassLookup::UserClasses
+          ? OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0,
+                        "Software\\Classes\\CLSID\\" + classId)
+          : OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID\\" + classId);
+  if (!key) return false;
+  std::string value;
+  if (!registry.QueryDefaultValue(key.get(), "InprocServer32", &value)) return false;
+  value = Unquoted(std::move(value));
+  if (value.empty()) return false;
+  *path = value;
+  return true;
+}
+
+std::string Unquoted(std::string path) {
+  if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+    path = path.substr(1, path.size() - 2);
+  return path;
+}
+
 }  // namespace ocx

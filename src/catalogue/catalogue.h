@@ -53,6 +53,17 @@ enum class CataloguePictures { Read, Skip };
 Catalogue ReadCatalogue(const CataloguePorts& ports,
                         CataloguePictures pictures = CataloguePictures::Read);
 
+// The in-process server registered for the class, as its InprocServer32 key
+// names it (quotes around a path with spaces taken off): through
+// HKEY_CLASSES_ROOT, or in the current user's classes alone.
+enum class ClassLookup { ClassesRoot, UserClasses };
+bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path,
+                   ClassLookup lookup = ClassLookup::ClassesRoot);
+
+// A server path as the registry may hold it, quoted for its spaces, without
+// the quotes.
+std::string Unquoted(std::string path);
+
 // The entry the catalogue would list for one class id (any letter case;
 // the entry spells it as the registry does), without its picture; false
 // when the catalogue would not list it.

@@ -49,26 +49,18 @@ void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output)
     output.Err(notice + "\n");
 }
 
-bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path,
-                   ClassLookup lookup) {
-  UniqueRegistryKey key =
-      lookup == ClassLookup::UserClasses
-          ? OpenKeyHeld(registry, RegistryRoot::CurrentUser, 0,
-                        "Software\\Classes\\CLSID\\" + classId)
-          : OpenKeyHeld(registry, RegistryRoot::ClassesRoot, 0, "CLSID\\" + classId);
-  if (!key) return false;
-  std::string value;
-  if (!registry.QueryDefaultValue(key.get(), "InprocServer32", &value)) return false;
-  value = Unquoted(std::move(value));
-  if (value.empty()) return false;
-  *path = value;
-  return true;
+Catalogue ReadCatalogueOf(Platform& platform) {
+  return ReadCatalogue(CataloguePorts{platform.registry, platform.modules, platform.images},
+                       CataloguePictures::Skip);
 }
 
-std::string Unquoted(std::string path) {
-  if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
-    path = path.substr(1, path.size() - 2);
-  return path;
+std::string DisplayName(const CatalogueEntry& entry) {
+  if (entry.serverPath.empty()) return entry.text;
+  std::string suffix = "  (" + FileNameOf(entry.serverPath) + ")";
+  if (entry.text.size() > suffix.size() &&
+      entry.text.compare(entry.text.size() - suffix.size(), suffix.size(), suffix) == 0)
+    return entry.text.substr(0, entry.text.size() - suffix.size());
+  return entry.text;
 }
 
 namespace {
@@ -127,8 +119,8 @@ void PrintComparison(CommandOutput& output, const Document& document,
 int TakeSuggestions(const CommandArgs& args, Document& document) {
   const int suggestions = CountSuggestions(document.table);
   if (args.acceptSuggestions)
-    for (MemberKind kind : {MemberKind::Constant, MemberKind::Property, MemberKind::Event,
-                            MemberKind::Method})
+    for (MemberKind kind :
+         {MemberKind::Constant, MemberKind::Property, MemberKind::Event, MemberKind::Method})
       AcceptSuggestions(document.table[kind]);
   return suggestions;
 }

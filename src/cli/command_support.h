@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "package/glossary.h"
+#include "naming/glossary.h"
 #include "package/package_compare.h"
 #include "package/package_file.h"
 #include "platform/command_output.h"
@@ -38,12 +39,13 @@ void SaveMemoryAfterWork(TranslationMemory& memory, CommandOutput& output);
 // cannot be read is said.
 void OpenGlossary(Glossary& glossary, Platform& platform, CommandOutput& output);
 
-// The in-process server registered for the class, as its InprocServer32 key
-// names it (quotes around a path with spaces taken off): through
-// HKEY_CLASSES_ROOT, or in the current user's classes alone.
-enum class ClassLookup { ClassesRoot, UserClasses };
-bool ServerOfClass(RegistryPort& registry, const std::string& classId, std::string* path,
-                   ClassLookup lookup = ClassLookup::ClassesRoot);
+// The catalogue as the console reads it: without pictures, which would cost
+// every command.
+Catalogue ReadCatalogueOf(Platform& platform);
+
+// The catalogue's text of a control without the "  (file.ocx)" it appends,
+// so that the columns of `list` cut cleanly.
+std::string DisplayName(const CatalogueEntry& entry);
 
 // Why a file could not be read or written, or a control not loaded, as the
 // tail of a failure's aside ("：找不到文件"); empty when nothing more is known.
@@ -52,10 +54,6 @@ std::string WhyNotWritten(Platform& platform, const std::string& path);
 std::string WhyNotLoaded(Platform& platform, const std::string& classId);
 // The same for a package: its file, else the class it names.
 std::string WhyPackageNotLoaded(Platform& platform, const std::string& path);
-
-// A server path as the registry may hold it, quoted for its spaces, without
-// the quotes.
-std::string Unquoted(std::string path);
 
 // A package read with characters replaced, on standard error: the file, the
 // count and where its bytes are kept (may be empty); nothing when none was.

@@ -1,6 +1,6 @@
 // From the argument list to the command that runs, and the help command.
 #include "cli/commands.h"
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "text/gbk.h"
 #include "path/path_parts.h"
 

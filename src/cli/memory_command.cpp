@@ -6,8 +6,8 @@
 
 #include "cli/command_support.h"
 #include "cli/commands.h"
-#include "package/memory_csv.h"
-#include "package/memory_draft.h"
+#include "naming/memory_csv.h"
+#include "naming/memory_draft.h"
 #include "text/gbk.h"
 
 namespace ocx::cli {

@@ -7,7 +7,7 @@ MemberItems ItemsOfMember(const TranslationTable& table, MemberKind kind, int ro
   const TableRow& member = table[kind].Row(row);
   if (kind != MemberKind::Property) {
     items.mode = ItemInfoMode::Parameters;
-    for (int param : member.params) items.refs.push_back(ItemRef{kind, param});
+    for (int param : table[kind].ParamRows(row)) items.refs.push_back(ItemRef{kind, param});
     return items;
   }
   items.mode = ItemInfoMode::Constants;

@@ -53,7 +53,7 @@ int MemberPage::MemberItemText(MemberKind kind, int row, std::string* text) cons
     *text = std::string(item.key);
     return -1;
   }
-  const int params = static_cast<int>(item.params.size());
+  const int params = item.paramCount;
   *text = std::string(item.ShortKey());
   if (item.state == kUnsupported) *text = "★" + *text;
   char part[64];

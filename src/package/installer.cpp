@@ -4,7 +4,7 @@
 
 #include "package/host_lookup.h"
 #include "package/package_format.h"
-#include "package/text_helpers.h"
+#include "files/text_files.h"
 #include "text/gbk.h"
 #include "path/path_parts.h"
 

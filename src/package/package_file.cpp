@@ -3,7 +3,7 @@
 #include <new>
 
 #include "package/host_lookup.h"
-#include "package/text_helpers.h"
+#include "files/text_files.h"
 #include "typemodel/placeholder_names.h"
 
 namespace ocx {

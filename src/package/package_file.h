@@ -5,7 +5,7 @@
 #include <string>
 
 #include "package/package_format.h"
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "platform/module_port.h"
 #include "platform/registry_port.h"
 

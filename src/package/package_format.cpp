@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "package/text_helpers.h"
+#include "text/marker_lines.h"
 
 namespace ocx {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "package/text_helpers.h"
+#include "files/text_files.h"
 #include "platform/com_types.h"
 #include "base/outcome.h"
 #include "typemodel/load_control.h"

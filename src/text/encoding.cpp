@@ -210,11 +210,10 @@ std::size_t QuestionMarks(const std::string& source, TextEncoding encoding) {
 // NUL bytes become '?', so that no reader takes one for the end of the text.
 std::size_t ReplaceNuls(std::string& text) {
   std::size_t count = 0;
-  for (char& c : text)
-    if (c == '\0') {
-      c = '?';
-      ++count;
-    }
+  for (std::size_t at = text.find('\0'); at != std::string::npos; at = text.find('\0', at + 1)) {
+    text[at] = '?';
+    ++count;
+  }
   return count;
 }
 

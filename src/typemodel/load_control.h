@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/file_port.h"
 #include "platform/type_info_port.h"
@@ -22,12 +23,14 @@ class NameSuggestions {
   // name); leaves the texts alone and returns false when it knows nothing.
   virtual bool Suggest(const std::string& shortKey, std::string* name,
                        std::string* description) const = 0;
-  // The same for a row that has no name yet, knowing what the row names and,
-  // for a constant, how many leading bytes the constants of its enumeration
-  // share (a glossary may compose a name from the rest).
+  // The same for a row that has no name yet, knowing what the row names,
+  // for a constant how many leading bytes the constants of its enumeration
+  // share (a glossary may compose a name from the rest), and the scope the
+  // name stands in (the interface's and control's names; for a constant
+  // those and its enumeration's constants), which may decide a word's sense.
   virtual bool SuggestName(const std::string& shortKey, NameRole /*role*/,
                            std::size_t /*sharedPrefix*/, std::string* name,
-                           std::string* description) const {
+                           std::string* description, std::string_view /*scope*/ = {}) const {
     return Suggest(shortKey, name, description);
   }
 };

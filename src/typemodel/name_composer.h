@@ -35,9 +35,10 @@ enum class WordClass : char {
   Question = 'q',     // is, has, can: the name asks a yes/no question
   EventMark = 'e',    // on: first word of an event, dropped
   Postfix = 'm',      // max, min after a noun: said before it (最大值)
-  TypePrefix = 'h',   // a parameter's type prefix: dropped
-  Vendor = 'v',       // a maker's or version's prefix (ms, webkit, ie9_): dropped
-  Affix = 'x',        // -ed, re-, un-: makes words of known ones (reopen: 重新打开)
+  Trailing = 'r',    // a last word that qualifies all before it: said first (固定区背景颜色)
+  TypePrefix = 'h',  // a parameter's type prefix: dropped
+  Vendor = 'v',      // a maker's or version's prefix (ms, webkit, ie9_): dropped
+  Affix = 'x',       // -ed, re-, un-: makes words of known ones (reopen: 重新打开)
 };
 
 struct ComposerWord {
@@ -46,8 +47,28 @@ struct ComposerWord {
   WordClass kind = WordClass::Noun;
   std::string leading;        // what the word says as a name's first word, when that differs
   bool startsPhrase = false;  // some phrase of the tables begins with this word
+  bool unsure = false;        // "?": only one of its senses names it, never the word itself
   std::int32_t letter = -1;   // where the letter tree stands after its letters, -1 for none
   std::int32_t piece = -1;    // its number among the words phrases are made of, -1 for none
+  std::int32_t senses = -1;   // its senses' place in the composer's list, -1 for none
+};
+
+// One sense of a word that has several, and what selects it (the table's
+// fifth column, any one of its conditions): "map" a word of the name or of
+// its scope, "<on" the word right before, ">line" the word right after,
+// "<*" some word before, ">*" some word after, "^" the name's first word,
+// "$" its last word,
+// "=const" / "=param" / "=member" what the name names; "^+>buffer" (joined
+// by +) all of them at once. The first sense selected wins; none selected,
+// the word says its own Chinese. A sense whose Chinese is "-" says nothing.
+struct WordSense {
+  struct Condition {
+    char how;  // 'w' anywhere, '<' before, '>' after, '^' first, '$' last, '=' the role
+    std::string word;
+    bool also = false;  // the next condition must hold as well
+  };
+  std::vector<Condition> when;
+  ComposerWord word;
 };
 
 class NameComposer {
@@ -66,10 +87,19 @@ class NameComposer {
   bool Empty() const { return words_.empty(); }
 
   // The Chinese name of `name`, or false when one of its words is unknown,
-  // it is nothing but function words or it would have no Chinese in it. `words` receives the
-  // English words and phrases it was made of (digits as they stand), when given.
+  // it is nothing but function words, it would have no Chinese in it or a
+  // word of it has senses of which none is selected. `scope` is the text
+  // around the name that may select a sense: the interface's or control's
+  // name for a member or parameter, the enumeration's other constants for a
+  // constant. `words` receives the English words and phrases it was made of
+  // (digits as they stand), when given.
   bool Compose(std::string_view name, NameRole role, std::string* chinese,
-               std::vector<std::string>* words = nullptr) const;
+               std::vector<std::string>* words = nullptr, std::string_view scope = {}) const;
+
+  // Whether a sense of one of the words of `name` may be selected by its
+  // scope: such a name is composed where its scope is known, never kept
+  // in a list of names without one.
+  bool DependsOnScope(std::string_view name, NameRole role) const;
 
   // The pieces of `name` that are no word and cannot be cut into words,
   // lower case: what the tables still lack to compose it; `known` receives
@@ -94,12 +124,33 @@ class NameComposer {
     std::vector<std::size_t> count, next;
     std::vector<char> found;
     std::string lower, out;
+    std::vector<std::string> scope;  // the scope's words, lower case
+    std::string scopeText;           // the scope they were read from
   };
   bool Split(std::string_view name, NameRole role, std::vector<Unit>* units,
              std::vector<std::string>* unknown = nullptr) const;
   bool Cut(const std::string& piece, std::vector<const ComposerWord*>* out) const;
   void JoinPhrases(std::vector<Unit>* units) const;
   bool Arrange(const Unit* begin, const Unit* end, std::string* out) const;
+  // One for each class of function word: the words [begin, end) around the
+  // one at `at`, begin when it leads.
+  bool ArrangeAround(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangeEventMark(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangeTime(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangeQuestion(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangeGenitive(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangePreposition(const Unit* begin, const Unit* at, const Unit* end,
+                          std::string* out) const;
+  bool ArrangeFollowing(const Unit* begin, const Unit* at, const Unit* end, std::string* out) const;
+  bool ArrangeQuery(const Unit* begin, const Unit* end, std::string* out) const;
+  bool ArrangeWords(const Unit* begin, const Unit* end, std::string* out) const;
+  // Each word with senses becomes the sense its neighbours, its role and
+  // its scope select; false when one has none selected and no word of its own.
+  bool ChooseSenses(std::vector<Unit>* units, NameRole role, std::string_view scope) const;
+  bool Selects(const WordSense& sense, const std::vector<Unit>& units, std::size_t at,
+               NameRole role) const;
+  bool Holds(const WordSense::Condition& c, const std::vector<Unit>& units, std::size_t at,
+             NameRole role) const;
   const ComposerWord* Find(std::string_view english) const {
     return Found(english, Walk(0, english));
   }
@@ -108,6 +159,7 @@ class NameComposer {
   const ComposerWord* Derive(const std::string& english) const;
 
   std::unordered_map<std::string, ComposerWord> words_;  // words and phrases by English
+  std::vector<std::vector<WordSense>> senses_;           // each word's senses, in table order
   // The single words letter by letter (a to z), so that cutting a piece
   // and joining words written apart follow it without hashing.
   struct Letter {
@@ -155,5 +207,9 @@ class NameComposer {
 // leaving each at least one word that begins with a letter; for a lone
 // constant only a lower-case run before its first capital.
 std::size_t SharedConstantPrefix(const std::vector<std::string>& names);
+
+// The scope a constant is composed in: its enumeration's constants, one
+// text for all of them (the composer reads it once for the lot).
+std::string ConstantScope(const std::vector<std::string>& names);
 
 }  // namespace ocx

@@ -67,7 +67,7 @@ void Tokens(std::string_view name, std::vector<Token>* tokens) {
 // Function words say nothing on their own.
 inline bool IsFunctionWord(WordClass kind) {
   return kind != WordClass::Noun && kind != WordClass::Verb && kind != WordClass::Adjective &&
-         kind != WordClass::Postfix;
+         kind != WordClass::Postfix && kind != WordClass::Trailing;
 }
 
 inline bool IsPrefix(WordClass kind) {

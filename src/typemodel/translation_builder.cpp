@@ -34,12 +34,12 @@ void Suggest(const Sources& sources, const std::string& shortKey, TableRow& row)
 
 // What the first sources left empty, from the last one.
 void FillGaps(const Sources& sources, const std::string& shortKey, NameRole role, TableRow& row,
-              std::size_t sharedPrefix = 0) {
+              std::string_view scope, std::size_t sharedPrefix = 0) {
   if (!sources.fallback || shortKey.empty()) return;
   if (!row.name.empty() && !row.description.empty()) return;
   std::string name, description;
   const bool found = row.name.empty() ? sources.fallback->SuggestName(shortKey, role, sharedPrefix,
-                                                                      &name, &description)
+                                                                      &name, &description, scope)
                                       : sources.fallback->Suggest(shortKey, &name, &description);
   if (!found) return;
   // A name only the glossary gave waits for the user to confirm it.
@@ -54,7 +54,7 @@ void FillGaps(const Sources& sources, const std::string& shortKey, NameRole role
 // constants it declares and the rows of those it names, appending the rows
 // that are new. True when every constant could be read.
 bool ReadEnumeration(TypeInfo& e, int index, TranslationKind& rows, EnumerationInfo& info,
-                     const Sources& sources) {
+                     const Sources& sources, std::string_view control) {
   info.name = TypeName(e);
   info.constants.clear();
   ScopedTypeAttr attr(e);
@@ -104,15 +104,18 @@ bool ReadEnumeration(TypeInfo& e, int index, TranslationKind& rows, EnumerationI
     if (sources.fallback) unnamed.emplace_back(at, constants.size() - 1);
   }
   const std::size_t shared = unnamed.empty() ? 0 : SharedConstantPrefix(constants);
+  // A constant's words are read among its enumeration's and its control's.
+  const std::string scope =
+      unnamed.empty() ? std::string() : std::string(control) + " " + ConstantScope(constants);
   for (const auto& [at, place] : unnamed)
-    FillGaps(sources, constants[place], NameRole::Constant, rows.Row(at), shared);
+    FillGaps(sources, constants[place], NameRole::Constant, rows.Row(at), scope, shared);
   return whole;
 }
 
 // The constant rows of the enumerations the properties use, and on each
 // property row the enumerations it uses.
 bool AddEnumerationRows(const InterfaceModel& properties, TranslationTable& table,
-                        const Sources& sources) {
+                        const Sources& sources, std::string_view control) {
   TranslationKind& rows = table[MemberKind::Constant];
   TranslationKind& owners = table[MemberKind::Property];
   // The property row of each member that has one.
@@ -148,7 +151,8 @@ bool AddEnumerationRows(const InterfaceModel& properties, TranslationTable& tabl
         if (found == read.end())
           found = read.emplace(use, Read{table.AddEnumeration(EnumerationInfo()), false}).first;
         const int number = found->second.index;
-        found->second.whole = ReadEnumeration(*e, number, rows, table.Enumeration(number), sources);
+        found->second.whole =
+            ReadEnumeration(*e, number, rows, table.Enumeration(number), sources, control);
       }
       if (owner == nullptr) continue;
       owner->enumerations.push_back(found->second.index);
@@ -167,7 +171,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   TranslationKind& rows = document.table[kind];
   const ComponentInfo& component = document.component;
   if (kind == MemberKind::Constant)
-    return AddEnumerationRows(component.propertyModel, document.table, sources);
+    return AddEnumerationRows(component.propertyModel, document.table, sources, component.name);
 
   const std::string typeName = TypeName(typeInfo);
   if (typeName.empty() || gbk::Contains(typeName, '.')) return false;
@@ -184,6 +188,9 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
   // buffer reused from member to member.
   std::string shortKey;
   const bool asking = sources.memory || sources.fallback;
+  // The words around a member's or parameter's name: its interface's and
+  // its control's names.
+  const std::string scope = sources.fallback ? typeName + " " + component.name : std::string();
   const auto memberAt = static_cast<std::uint32_t>(typeName.size() + 1);
   for (const MemberInfo& m : model.members) {
     if (HasDot(m.name)) continue;
@@ -200,7 +207,7 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
         else
           MemberDocStringInto(typeInfo, m.memberId, row->description);
       }
-      FillGaps(sources, shortKey, NameRole::Member, *row);
+      FillGaps(sources, shortKey, NameRole::Member, *row, scope);
       const bool supported = kind == MemberKind::Event ? IsEventSupported(m) : IsMemberSupported(m);
       row->member = &m;
       row->state = supported ? kOn : kUnsupported;
@@ -216,12 +223,12 @@ bool BuildTranslationRows(Document& document, TypeInfo& typeInfo, MemberKind kin
         row->role = RowRole::Parameter;
         row->parent = memberRow;
         row->shortAt = paramAt;
-        rows.Row(memberRow).params.push_back(rows.RowCount() - 1);
+        rows.AddParamRow(memberRow, rows.RowCount() - 1);
         // A name the program made up stands for no meaning to look up.
         if (IsPlaceholderParamName(param.name)) continue;
         if (asking) shortKey.assign(param.name);
         Suggest(sources, shortKey, *row);
-        FillGaps(sources, shortKey, NameRole::Parameter, *row);
+        FillGaps(sources, shortKey, NameRole::Parameter, *row, scope);
       }
     }
   }

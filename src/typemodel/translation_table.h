@@ -44,8 +44,10 @@ struct TableRow {
   int parent = -1;
   // Where the row's own name (member, parameter or constant) starts in key.
   std::uint32_t shortAt = 0;
-  // A member row of an event or method: its parameter rows, in order.
-  std::vector<int> params{};
+  // A member row of an event or method: where its parameter rows are listed
+  // (TranslationKind::ParamRows), and how many.
+  int paramsAt = 0;
+  int paramCount = 0;
   // A property row: the enumerations of its own type and then of each
   // parameter's type, in that order; one reached twice is there twice.
   std::vector<int> enumerations{};
@@ -92,10 +94,48 @@ class TranslationKind {
   // Appends a row whatever its key; an equal key that came first keeps the
   // index (hand-edited files may repeat a key).
   TableRow& Append(TableRow row) { return rows_.Append(std::move(row)); }
-  void Clear() { rows_.Clear(); }
+  void Clear() {
+    rows_.Clear();
+    paramRows_.clear();
+  }
+
+  // Row numbers from one list, in order.
+  struct RowList {
+    const int* first;
+    const int* last;
+    const int* begin() const { return first; }
+    const int* end() const { return last; }
+    int size() const { return static_cast<int>(last - first); }
+  };
+  // The parameter rows of member row `member`, in order.
+  RowList ParamRows(int member) const {
+    const TableRow& row = Row(member);
+    const int* at = paramRows_.data() + row.paramsAt;
+    return RowList{at, at + row.paramCount};
+  }
+  // Lists row `param` as the next parameter row of member row `member`.
+  // One list for the whole kind, each member's rows in one run: a member
+  // whose run is no longer the last (a member of the same name met later
+  // brings more) has it copied to the end first.
+  void AddParamRow(int member, int param) {
+    TableRow& row = Row(member);
+    const int end = static_cast<int>(paramRows_.size());
+    if (row.paramCount == 0) {
+      row.paramsAt = end;
+    } else if (row.paramsAt + row.paramCount != end) {
+      for (int i = 0; i < row.paramCount; ++i) {
+        const int kept = paramRows_[static_cast<std::size_t>(row.paramsAt + i)];
+        paramRows_.push_back(kept);
+      }
+      row.paramsAt = end;
+    }
+    paramRows_.push_back(param);
+    ++row.paramCount;
+  }
 
  private:
   KeyedList<TableRow, &TableRow::key> rows_;
+  std::vector<int> paramRows_;
 };
 
 class TranslationTable {

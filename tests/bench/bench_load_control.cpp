@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "fakes/headless_platform.h"
 #include "fakes/type_builder.h"
 #include "typemodel/load_control.h"

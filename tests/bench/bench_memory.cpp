@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "fakes/headless_platform.h"
 
 namespace {

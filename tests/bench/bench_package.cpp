@@ -12,7 +12,7 @@
 #include "package/host_lookup.h"
 #include "package/package_file.h"
 #include "package/package_format.h"
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "fakes/headless_platform.h"
 
 namespace {

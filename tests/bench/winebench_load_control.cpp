@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fixtures/register.h"
-#include "package/glossary.h"
+#include "naming/glossary.h"
 #include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/system_win.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "package/text_helpers.h"
-#include "package/translation_memory.h"
+#include "text/marker_lines.h"
+#include "naming/translation_memory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "package/glossary.h"
+#include "naming/glossary.h"
 #include "package/package_file.h"
 #include "fakes/headless_output.h"
 #include "path/path_parts.h"

@@ -5,7 +5,7 @@
 
 #include "cli/commands.h"
 #include "fakes/headless_output.h"
-#include "package/glossary.h"
+#include "naming/glossary.h"
 #include "unit/package_test_support.h"
 
 namespace ocx {

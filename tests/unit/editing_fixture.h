@@ -124,7 +124,7 @@ class EditingTest : public ::testing::Test {
     const int at = rows.RowCount() - 1;
     TableRow& added = rows.Row(at);
     if (added.role == RowRole::Parameter)
-      rows.Row(added.parent).params.push_back(at);
+      rows.AddParamRow(added.parent, at);
     else if (added.role == RowRole::Constant)
       host.doc.table.Enumeration(added.parent).constants.push_back(at);
     else

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "package/glossary.h"
-#include "package/text_helpers.h"
-#include "package/translation_memory.h"
+#include "naming/glossary.h"
+#include "files/text_files.h"
+#include "naming/translation_memory.h"
 #include "text/encoding.h"
 #include "unit/package_test_support.h"
 

@@ -3,7 +3,7 @@
 // the documentation and package files.
 #include <gtest/gtest.h>
 
-#include "package/glossary.h"
+#include "naming/glossary.h"
 #include "package/package_file.h"
 #include "unit/package_test_support.h"
 #include "unit/table_views.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "typemodel/name_composer.h"
 
 namespace ocx {
@@ -81,9 +81,13 @@ class GlossaryTest : public ::testing::Test {
       ASSERT_GE(row.size(), 2u) << row[0];
       // Function words (to, of, before ...), type prefixes and phrases
       // (go forward: 前进) may share.
-      const std::string kind = row.size() > 2 ? row[2] : "n";
+      const std::string kind = row.size() > 2 && !row[2].empty() ? row[2] : "n";
       const bool phrase = row[0].find(' ') != std::string::npos;
-      if (!phrase && (kind == "n" || kind == "a" || kind == "m")) words[Lower(row[0])] = row[1];
+      // A word's other senses (column 5) are chosen by context; a word
+      // that says nothing itself ("?") has only those.
+      const bool sense = row.size() > 4 && !row[4].empty();
+      if (!phrase && !sense && row[1] != "?" && (kind == "n" || kind == "a" || kind == "m"))
+        words[Lower(row[0])] = row[1];
     }
     ASSERT_TRUE(composer.Load(ReadFile("glossary-words.txt")));
     for (const auto& row : ReadTable("synonyms.tsv")) {
@@ -167,6 +171,11 @@ TEST_F(GlossaryTest, EachNameIsWhatTheComposerMakesOfItsKey) {
     composer.Compose(entry.key, NameRole::Member, &member);
     composer.Compose(entry.key, NameRole::Parameter, &parameter);
     EXPECT_TRUE(entry.name == member || entry.name == parameter) << entry.key;
+    // A name whose sense its scope may decide is composed when loading, where
+    // the scope is known, never looked up without it.
+    EXPECT_FALSE(composer.DependsOnScope(entry.key, NameRole::Member) &&
+                 composer.DependsOnScope(entry.key, NameRole::Parameter))
+        << entry.key;
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "allocation_failure.h"
 #include "base/keyed_list.h"
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "fakes/headless_ports.h"
 #include "typemodel/translation_table.h"
 

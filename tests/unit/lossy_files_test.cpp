@@ -8,10 +8,10 @@
 
 #include "cli/commands.h"
 #include "fakes/headless_output.h"
-#include "package/glossary.h"
+#include "naming/glossary.h"
 #include "package/installer.h"
 #include "package/package_file.h"
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "unit/package_test_support.h"
 
 namespace ocx {

@@ -4,9 +4,9 @@
 // cli_memory_test.
 #include <gtest/gtest.h>
 
-#include "package/glossary.h"
+#include "naming/glossary.h"
 #include "package/package_file.h"
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "typemodel/load_control.h"
 #include "unit/package_test_support.h"
 

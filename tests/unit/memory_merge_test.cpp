@@ -2,7 +2,7 @@
 // into the file as it is then, in turn with the others through the lock.
 #include <gtest/gtest.h>
 
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "unit/package_test_support.h"
 
 namespace ocx {

@@ -2,8 +2,8 @@
 // and the spreadsheet file it goes to and comes from.
 #include <gtest/gtest.h>
 
-#include "package/memory_csv.h"
-#include "package/memory_draft.h"
+#include "naming/memory_csv.h"
+#include "naming/memory_draft.h"
 #include "unit/package_test_support.h"
 
 namespace ocx {

@@ -32,7 +32,7 @@ const char kTables[] =
     "name\t名称\r\n"
     "value\t值\r\n"
     "navigate\t导航\r\n"
-    "copy\t复制\r\n"
+    "copy\t复制\td\r\n"
     "command\t命令\r\n"
     "query\t查询\r\n"
     "enabled\t允许\ta\r\n"
@@ -42,7 +42,7 @@ const char kTables[] =
     "by\t按\tp\r\n"
     "from\t从\tp\r\n"
     "to\t到\tf\t转为\r\n"
-    "move\t移动\r\n"
+    "move\t移动\td\r\n"
     "point\t点\r\n"
     "of\t\tg\r\n"
     "number\t数值\r\n"
@@ -106,7 +106,12 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
       {"getNameOfElement", NameRole::Member, "取元素名称"},
       {"getMaxValue", NameRole::Member, "取最大值"},
       {"isElementOf", NameRole::Member, "是否元素"},
+      {"elementIsVisible", NameRole::Member, "元素是否可视"},  // the question's subject first
+      {"elementIs", NameRole::Member, nullptr},
+      {"hasOpened", NameRole::Member, "是否已打开"},  // has before a state reached: 是否
       {"copyOnMove", NameRole::Member, "移动时复制"},
+      {"copyOnPoint", NameRole::Member, "在点上复制"},  // before a thing: where
+      {"nameOnPoint", NameRole::Member, "点上的名称"},
       {"valueMax", NameRole::Member, "最大值"},
       {"enabledMax", NameRole::Member, "最大允许"},
       {"valueArg", NameRole::Member, "值"},  // a postfix word that says nothing
@@ -149,6 +154,112 @@ TEST(NameComposerTest, PutsTheWordsInChineseOrder) {
     EXPECT_EQ(composer.Compose(c.name, c.role, &chinese), c.chinese != nullptr);
     EXPECT_EQ(chinese, c.chinese ? c.chinese : "unchanged");
   }
+}
+
+// A word with several senses, each with what selects it.
+const char kSenseTables[] =
+    "line\t?\r\n"
+    "line\t线\tn\t\tdash style\r\n"
+    "line\t行\tn\t\t<read number\r\n"
+    "dash\t虚线\r\n"
+    "style\t样式\r\n"
+    "read\t读\td\r\n"
+    "number\t数值\r\n"
+    "map\t映射\r\n"
+    "map\t地图\tn\t\tlayer\r\n"
+    "layer\t图层\r\n"
+    "zoom\t缩放\r\n"
+    "in\t\tp\t中的\r\n"
+    "in\t输入\tn\t\t^+>buffer\r\n"
+    "buffer\t缓冲区\r\n"
+    "size\t尺寸\r\n"
+    "count\t数目\r\n"
+    "count\t数\tn\t\t<*\r\n"
+    "row\t行\r\n"
+    "num\t数值\r\n"
+    "num\t数\tg\t\t^\r\n"
+    "num\t编号\tn\t\t<*\r\n"
+    "matches\t匹配\r\n"
+    "tool\t工具\r\n"
+    "value\t值\r\n"
+    "value\t取值\tn\t\t=param\r\n"
+    "center\t居中\td\r\n"
+    "center\t中心\tn\t\t>x\r\n"
+    "x\t横坐标\r\n"
+    "check\t检查\td\r\n"
+    "check\t勾选\td\t\t<node\r\n"
+    "node\t节点\r\n"
+    "color\t颜色\r\n"
+    "color\t-\tn\t\t>black\r\n"  // says nothing there
+    "black\t黑色\r\n"
+    "fixed\t固定\r\n"
+    "fixed\t固定区\tr\t\t$+<*\r\n"  // the last word, after another
+    "is\t是否\tq\r\n"
+    "orphan\t孤\tn\t\tnode\r\n"     // a sense of no word
+    "style\t款式\tn\t\t+node\r\n";  // a condition that does not parse
+
+struct ScopedCase {
+  const char* name;
+  NameRole role;
+  const char* scope;
+  const char* chinese;  // null: not composed
+};
+
+TEST(NameComposerTest, ChoosesASenseByWhatStandsAround) {
+  NameComposer composer;
+  ASSERT_TRUE(composer.Load(kSenseTables));
+  const ScopedCase cases[] = {
+      // Another word of the name, anywhere or right before.
+      {"LineStyle", NameRole::Member, "", "线样式"},
+      {"ReadLine", NameRole::Member, "", "读行"},
+      {"NodeCheck", NameRole::Member, "", "节点勾选"},
+      {"CheckNode", NameRole::Member, "", "检查节点"},
+      // A word that says nothing itself names nothing where no sense is selected.
+      {"Line", NameRole::Member, "", nullptr},
+      {"LineSize", NameRole::Member, "", nullptr},
+      // The scope: the control's or interface's name, an enumeration's constants.
+      {"MapZoom", NameRole::Member, "", "映射缩放"},
+      {"MapZoom", NameRole::Member, "ILayerView", "地图缩放"},
+      {"Map", NameRole::Constant, "ltLayer ltMap", "地图"},
+      {"Line", NameRole::Constant, "lsDash lsLine", "线"},
+      // The word right after, and the first word with the one after it.
+      {"CenterX", NameRole::Member, "", "中心横坐标"},
+      {"Center", NameRole::Member, "", "居中"},
+      {"InBufferSize", NameRole::Member, "", "输入缓冲区尺寸"},
+      {"SizeInBuffer", NameRole::Member, "", "缓冲区中的尺寸"},
+      {"In", NameRole::Parameter, "", nullptr},
+      // Counts: after a noun, a count; first, what it counts goes before it.
+      {"RowCount", NameRole::Member, "", "行数"},
+      {"Count", NameRole::Member, "", "数目"},
+      {"NumMatches", NameRole::Parameter, "", "匹配数"},
+      {"ToolNum", NameRole::Parameter, "", "工具编号"},
+      {"ColorBlack", NameRole::Constant, "", "黑色"},
+      // A last word that qualifies all before it, but a question's state.
+      {"LineStyleFixed", NameRole::Member, "", "固定区线样式"},
+      {"FixedStyle", NameRole::Member, "", "固定样式"},
+      {"IsFixed", NameRole::Member, "", "是否固定"},
+      {"Color", NameRole::Member, "", "颜色"},
+      // The role.
+      {"Value", NameRole::Member, "", "值"},
+      {"Value", NameRole::Parameter, "", "取值"},
+  };
+  for (const ScopedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " in " + c.scope);
+    std::string chinese = "unchanged";
+    EXPECT_EQ(composer.Compose(c.name, c.role, &chinese, nullptr, c.scope), c.chinese != nullptr);
+    EXPECT_EQ(chinese, c.chinese ? c.chinese : "unchanged");
+  }
+  // Only a word a scope may select is composed where its scope is known.
+  EXPECT_TRUE(composer.DependsOnScope("MapZoom", NameRole::Member));
+  EXPECT_TRUE(composer.DependsOnScope("ReadLine", NameRole::Member));
+  EXPECT_FALSE(composer.DependsOnScope("RowCount", NameRole::Member));
+  EXPECT_FALSE(composer.DependsOnScope("ZoomTool", NameRole::Member));
+  // The lines that cannot be a sense are skipped: a sense of no word, a
+  // condition that does not parse.
+  std::string chinese;
+  EXPECT_FALSE(composer.Compose("orphan", NameRole::Member, &chinese));
+  EXPECT_TRUE(composer.Compose("NodeStyle", NameRole::Member, &chinese));
+  EXPECT_EQ(chinese, "节点样式");
 }
 
 TEST(NameComposerTest, DropsAParametersTypePrefixOnly) {
@@ -239,6 +350,28 @@ TEST(NameComposerTest, TheShippedTablesNameWhatUsersMeet) {
       {"pbstrName", NameRole::Parameter, "名称"},
       {"before", NameRole::Parameter, nullptr},
       {"in", NameRole::Parameter, nullptr},
+      // Names of third-party controls that went wrong before.
+      {"InBufferSize", NameRole::Member, "输入缓冲区大小"},  // in, out as input, output
+      {"ZoomOut", NameRole::Member, "缩小"},
+      {"onmouseout", NameRole::Member, "鼠标移出"},
+      {"CenterOnPoint", NameRole::Member, "居中于点"},
+      {"FindOnWeb", NameRole::Member, "在网页上查找"},  // on before a thing: where
+      {"Today", NameRole::Member, "今天"},              // compounds are not cut
+      {"Barcode", NameRole::Member, "条形码"},
+      {"ToolBar", NameRole::Member, "工具栏"},
+      {"CheckBox", NameRole::Member, "复选框"},
+      {"BytesReceived", NameRole::Member, "已接收字节数"},  // counts
+      {"RowCount", NameRole::Member, "行数"},
+      {"NumMatches", NameRole::Parameter, "匹配数"},
+      {"CancelError", NameRole::Member, "取消时报错"},
+      {"topMenu", NameRole::Member, "顶层菜单"},  // senses by the words around
+      {"CenterX", NameRole::Member, "中心横坐标"},
+      {"VAlignment", NameRole::Member, "垂直对齐方式"},
+      {"NodeCheck", NameRole::Member, "节点勾选"},
+      {"DashLine", NameRole::Member, "虚线"},
+      {"GridLines", NameRole::Member, "网格线"},
+      {"LineCount", NameRole::Member, "行数"},
+      {"Line", NameRole::Member, nullptr},  // unsure: no name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,6 +381,14 @@ TEST(NameComposerTest, TheShippedTablesNameWhatUsersMeet) {
       EXPECT_EQ(chinese, c.chinese);
     }
   }
+  // A map control's map, a feature on it.
+  std::string chinese;
+  ASSERT_TRUE(composer.Compose("Map", NameRole::Member, &chinese, nullptr, "_DMapX"));
+  EXPECT_EQ(chinese, "地图");
+  ASSERT_TRUE(composer.Compose("Feature", NameRole::Member, &chinese, nullptr, "_DMapX"));
+  EXPECT_EQ(chinese, "要素");
+  ASSERT_TRUE(composer.Compose("Feature", NameRole::Member, &chinese));
+  EXPECT_EQ(chinese, "功能");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "package/installer.h"
 #include "package/package_file.h"
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "unit/package_test_support.h"
 
 namespace ocx {

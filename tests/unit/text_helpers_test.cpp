@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "package/text_helpers.h"
+#include "files/text_files.h"
+#include "text/marker_lines.h"
 #include "fakes/headless_ports.h"
 
 namespace ocx {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "fakes/headless_platform.h"
 #include "fakes/type_builder.h"
 #include "typemodel/load_control.h"

@@ -5,6 +5,11 @@ namespace {
 
 using Keys_ = std::vector<std::string>;
 
+std::vector<int> ParamsOf(const TranslationKind& rows, int member) {
+  const TranslationKind::RowList list = rows.ParamRows(member);
+  return std::vector<int>(list.begin(), list.end());
+}
+
 class TranslationTableTest : public TypeModelTest {
  protected:
   void TearDown() override {
@@ -83,8 +88,8 @@ TEST_F(TranslationTableTest, RepeatedNamesAddOnlyTheirNewKeys) {
   EXPECT_EQ(rows.Row(3).description, "第一个");
   EXPECT_EQ(rows.Row(0).member, doc.component.methodModel.Member(0));
   // The later Draw's new parameter is the first Draw's, wherever it stands.
-  EXPECT_EQ(rows.Row(0).params, (std::vector<int>{1, 4}));
-  EXPECT_EQ(rows.Row(2).params, std::vector<int>{3});
+  EXPECT_EQ(ParamsOf(rows, 0), (std::vector<int>{1, 4}));
+  EXPECT_EQ(ParamsOf(rows, 2), std::vector<int>{3});
   EXPECT_EQ(rows.Row(4).role, RowRole::Parameter);
   EXPECT_EQ(rows.Row(4).parent, 0);
   EXPECT_EQ(rows.Row(4).ShortKey(), "b");
@@ -132,7 +137,7 @@ TEST_F(TranslationTableTest, RowsKnowTheirRoleParentAndOwnName) {
       EXPECT_EQ(row.parent, x.parent);
     }
     EXPECT_EQ(row.ShortKey(), x.shortKey);
-    EXPECT_EQ(row.params, x.params);
+    EXPECT_EQ(ParamsOf(Rows(x.kind), at), x.params);
   }
 
   // A property knows its enumeration: one with a dot in its name has no

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/wizard_dialog.h"
-#include "package/glossary.h"
+#include "naming/glossary.h"
 #include "package/package_file.h"
 #include "typemodel/load_control.h"
 #include "unit/package_test_support.h"

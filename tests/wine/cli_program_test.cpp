@@ -12,7 +12,7 @@
 #include "e2e_session.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
-#include "package/glossary.h"
+#include "naming/glossary.h"
 #include "package/package_file.h"
 #include "package_support.h"
 #include "wine/locked_folder.h"
@@ -750,6 +750,34 @@ TEST_F(CliCommandsOnControls, CheckAndUpdateAPackageMadeForAnOlderVersion) {
   result = Run("check " + Q(L"old.opk"));
   EXPECT_EQ(result.code, "3\r\n") << result.err;
   EXPECT_EQ(ChangedItems(result.out), changes) << result.out;
+
+  // The window says the same before its second step, and may leave the
+  // file unopened.
+  {
+    const std::wstring folder = e2e::FreshProgramFolder(L"cli-old-version");
+    const std::wstring shots = drive::OwnDirectory() + L"screenshots\\";
+    CreateDirectoryW(shots.c_str(), nullptr);
+    e2e::Session s(shots, L"old-version-");
+    ASSERT_NO_FATAL_FAILURE(s.Start(folder + L"ocxwrap.exe"));
+    for (int answer : {IDNO, IDYES}) {
+      drive::Click(s.Wizard(), IDC_LOAD);
+      HWND files = s.WaitForBox(L"请输入欲打开的组件包装支持库文件名：");
+      ASSERT_NE(files, nullptr);
+      drive::AnswerFileDialog(files, work_.Wide() + L"old.opk");
+      HWND question = s.WaitForBox(e2e::kQuestion);
+      ASSERT_NE(question, nullptr) << "no question about the other version";
+      const std::string text = e2e::ToGbk(drive::MessageBoxText(question));
+      for (const std::string& change : changes)
+        EXPECT_NE(text.find(change + "\r\n"), std::string::npos) << change;
+      EXPECT_NE(text.find("是否继续编辑此支持库？"), std::string::npos);
+      if (answer == IDNO) s.Shot(L"question", question);
+      drive::Answer(question, answer);
+      ASSERT_TRUE(drive::WaitUntilGone(question));
+      ASSERT_NO_FATAL_FAILURE(s.WaitForStep(answer == IDYES ? e2e::kStep2 : e2e::kStep1));
+    }
+    drive::Close(s.Wizard());
+    EXPECT_TRUE(s.App().WaitForExit(20000));
+  }
 
   result =
       Run("update " + Q(L"old.opk") + " -o " + Q(L"updated.opk") + " --memory " + Q(L"memory.log"));

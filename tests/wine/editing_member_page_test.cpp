@@ -11,7 +11,7 @@
 #include "driver/driver.h"
 #include "fixtures/fixture_ids.h"
 #include "fixtures/register.h"
-#include "package/glossary.h"
+#include "naming/glossary.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/system_win.h"
 #include "platform/win32/text_win.h"

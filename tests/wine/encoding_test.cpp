@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "package/text_helpers.h"
-#include "package/translation_memory.h"
+#include "files/text_files.h"
+#include "naming/translation_memory.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/system_win.h"
 #include "wine/package_support.h"

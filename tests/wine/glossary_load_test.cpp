@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "fixtures/register.h"
-#include "package/glossary.h"
-#include "package/translation_memory.h"
+#include "naming/glossary.h"
+#include "naming/translation_memory.h"
 #include "platform/win32/control_factory_win.h"
 #include "platform/win32/file_win.h"
 #include "platform/win32/system_win.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/wizard_dialog.h"
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "platform/win32/file_win.h"
 #include "wine/locked_folder.h"
 #include "wine/package_support.h"

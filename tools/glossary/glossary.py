@@ -13,6 +13,9 @@
                                 not made from (README's held-out figures)
   glossary.py sample SEED       the names review.tsv rates: 200 shipped, 100
                                 composed on the held-out half
+  glossary.py thirdparty        names composed on the real third-party controls
+                                of thirdparty.tsv, each part apart
+  glossary.py thirdparty-sample SEED   200 names composed on its held-out part
   glossary.py missing [N|controls]   the unknown words of the N most frequent
                                 names or of the controls' own names
 
@@ -34,6 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 COUNTS = os.path.join(HERE, "counts.tsv")
 LIBRARIES = os.path.join(HERE, "libraries.tsv")
+THIRDPARTY = os.path.join(HERE, "thirdparty.tsv")
 WORDS = os.path.join(HERE, "words.tsv")
 COMMON = os.path.join(HERE, "common.tsv")
 SYNONYMS = os.path.join(HERE, "synonyms.tsv")
@@ -43,7 +47,7 @@ TABLES = os.path.join(HERE, "glossary-words.txt")
 # The glossary holds this many of the most frequent names, the common names
 # of controls, and then every name of a control's own module that composes.
 GLOSSARY_SIZE = 2000
-CLASSES = set("ndapfgtqemhvx")
+CLASSES = set("ndapfgtqemrhvx")
 
 # Member ids the stock table names (type_support.cpp).
 STOCK_IDS = (set(range(-555, -499)) | set(range(-609, -599)) | {-611, -612}) - {-506, -530, -549}
@@ -58,28 +62,32 @@ def read_tsv(path):
 
 
 def read_words():
-    """(english, chinese, class, leading) rows of words.tsv."""
+    """(english, chinese, class, leading, when) rows of words.tsv; `when` is
+    what selects a sense of a word that has several (empty for the word's own)."""
     rows, seen = [], set()
     for f in read_tsv(WORDS):
-        f = (f + ["", "", ""])[:4]
-        english, chinese, kind, leading = f[0].strip().lower(), f[1].strip(), f[2].strip() or "n", f[3].strip()
-        key = (english, kind in "hv")
+        f = (f + ["", "", "", ""])[:5]
+        english, chinese, kind, leading, when = (f[0].strip().lower(), f[1].strip(), f[2].strip() or "n",
+                                                 f[3].strip(), " ".join(f[4].split()))
+        key = (english, kind in "hv", when)
         if key in seen:
             raise SystemExit("words.tsv: %s twice" % english)
         seen.add(key)
-        rows.append((english, chinese, kind, leading))
+        rows.append((english, chinese, kind, leading, when))
     return rows
 
 
 def tables_bytes(rows):
     out = ["# Word tables of the name composer: english<TAB>chinese<TAB>class<TAB>first-word form.",
            "# Generated from tools/glossary/words.tsv; GBK, read beside glossary.txt."]
-    for english, chinese, kind, leading in rows:
+    for english, chinese, kind, leading, when in rows:
         fields = [english, chinese]
-        if kind != "n" or leading:
+        if kind != "n" or leading or when:
             fields.append(kind)
-        if leading:
+        if leading or when:
             fields.append(leading)
+        if when:
+            fields.append(when)
         out.append("\t".join(fields))
     return ("\r\n".join(out) + "\r\n").encode("gbk")
 
@@ -95,14 +103,17 @@ def composer_tool():
     return tool
 
 
-def compose(lines, tables=TABLES):
-    """lines: (role, name, enumeration) -> [(name, chinese or None, words, unknown pieces)]."""
-    text = "".join("%s\t%s\t%s\n" % line for line in lines).encode("utf-8")
+def compose(lines, tables=TABLES, scoped=None):
+    """lines: (role, name, enumeration[, scope]) -> [(name, chinese or None, words, unknown
+    pieces)]; `scoped` receives the names whose words' senses may depend on a scope."""
+    text = "".join("\t".join(line) + "\n" for line in lines).encode("utf-8")
     result = subprocess.run([composer_tool(), tables], input=text, stdout=subprocess.PIPE, check=True)
     out = []
     for line in result.stdout.decode("gbk").split("\n")[:len(lines)]:
-        name, chinese, words, unknown = (line.split("\t") + ["", "", ""])[:4]
+        name, chinese, words, unknown, depends = (line.split("\t") + ["", "", "", ""])[:5]
         out.append((name, chinese or None, [w for w in words.split("+") if w], unknown.split()))
+        if depends and scoped is not None:
+            scoped.add(name)
     return out
 
 
@@ -206,7 +217,11 @@ def generate_entries(tables=TABLES):
         if name.lower() not in seen:
             lines.append(("member", name, ""))
             seen.add(name.lower())
-    return [e[:3] for e in compose(lines, tables) if e[1]]
+    # A name whose sense its scope may decide is composed where the scope is
+    # known (when loading), never looked up without it.
+    scoped = set()
+    entries = compose(lines, tables, scoped)
+    return [e[:3] for e in entries if e[1] and e[0] not in scoped]
 
 
 def glossary_bytes(entries):
@@ -246,11 +261,20 @@ def check_words(rows):
     synonym_of = synonym_map()
     by_chinese = collections.defaultdict(set)
     problems = []
-    for english, value, kind, leading in rows:
+    own = {r[0] for r in rows if not r[4]}
+    for english, value, kind, leading, when in rows:
         if kind not in CLASSES:
             problems.append("%s: class %s" % (english, kind))
-        if kind not in "ndam" or " " in english:
-            continue  # function words, type prefixes and phrases may share
+        if when and english not in own:
+            problems.append("%s: a sense of no word (its own row is missing)" % english)
+        if value == "-" and when:
+            continue  # says nothing where its sense is selected
+        if value == "?":
+            if when:
+                problems.append("%s: a sense that says nothing" % english)
+            continue  # says nothing of its own: only its senses name it
+        if kind not in "ndam" or " " in english or when:
+            continue  # function words, type prefixes, phrases and senses may share
         if not value:
             if kind in "ndap":
                 problems.append("%s: no Chinese" % english)
@@ -340,13 +364,16 @@ def tables_from(libs, names):
     return path, len(kept)
 
 
-def measure(libs, names, tables):
-    items = [item for l in names for item in libs[l]]
-    lines = item_lines(items)
+def measure(libs, names, tables, scopes=None):
+    """`scopes`: a library's scope (its control's name) for its members and parameters."""
+    lines = []
+    for l in names:
+        scope = (scopes or {}).get(l, "")
+        lines += [line + (scope,) for line in item_lines(libs[l])]
     results = compose(lines, tables)
     figures = collections.OrderedDict((k, [0, 0]) for k in ("members", "parameters", "constants"))
     composed = []
-    for (role, name, _), (_, chinese, _, _) in zip(lines, results):
+    for (role, name, *_), (_, chinese, _, _) in zip(lines, results):
         key = {"member": "members", "param": "parameters", "const": "constants"}[role]
         figures[key][1] += 1
         if chinese:
@@ -393,6 +420,43 @@ def sample(seed):
         print("shipped\t%s\t%s\t\t" % (name, value))
     for name, value in held:
         print("heldout\t%s\t%s\t\t" % (name, value))
+
+
+# --- real third-party controls ---------------------------------------------
+
+def read_thirdparty(scopes=None):
+    """{part: {library: items}} of thirdparty.tsv (parts learn and heldout);
+    `scopes` receives each library's control name."""
+    parts, library = collections.OrderedDict(), None
+    for f in read_tsv(THIRDPARTY):
+        if f[0] == "library":
+            library = parts.setdefault(f[2], collections.OrderedDict()).setdefault(f[1], [])
+            if scopes is not None:
+                scopes[f[1]] = f[6] if len(f) > 6 else ""
+            continue
+        kind, name, enum = (f + [""])[:3]
+        library.append((kind, name, enum))
+    return parts
+
+
+def thirdparty(verbose=True):
+    """Members, parameters and constants of each part named by the shipped tables."""
+    report, scopes = {}, {}
+    for part, libs in read_thirdparty(scopes).items():
+        figures, composed = measure(libs, list(libs), TABLES, scopes)
+        report[part] = (figures, composed)
+        if verbose:
+            print("%s (%s): %s" % (part, " ".join(libs), ", ".join(
+                "%s %d/%d (%.1f%%)" % (k, v[0], v[1], 100.0 * v[0] / max(v[1], 1)) for k, v in figures.items())))
+    return report
+
+
+def thirdparty_sample(seed):
+    """200 distinct names composed on the held-out part, drawn with SEED."""
+    _, composed = thirdparty(verbose=False)["heldout"]
+    distinct = sorted(set(composed))
+    for name, value in random.Random(seed).sample(distinct, min(200, len(distinct))):
+        print("thirdparty\t%s\t%s\t\t" % (name, value))
 
 
 # --- words still missing (a rough split, only to find words to add) -------
@@ -462,6 +526,10 @@ def main(argv):
         heldout()
     elif command == "sample" and len(argv) == 3:
         sample(int(argv[2]))
+    elif command == "thirdparty" and len(argv) == 2:
+        thirdparty()
+    elif command == "thirdparty-sample" and len(argv) == 3:
+        thirdparty_sample(int(argv[2]))
     elif command == "missing" and len(argv) in (2, 3):
         if len(argv) == 3 and argv[2] == "controls":
             rows = [(r[0], r[1]) for r in read_counts() if r[4]]

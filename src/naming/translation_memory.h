@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/keyed_list.h"
-#include "package/memory_changes.h"
-#include "package/text_helpers.h"
+#include "naming/memory_changes.h"
+#include "files/text_files.h"
 #include "platform/file_port.h"
 #include "platform/system_port.h"
 #include "typemodel/load_control.h"
@@ -38,9 +38,10 @@ class MemoryEntries {
   // and the description are both empty. Either all of it happens or nothing.
   // True when an entry was added or changed.
   bool Merge(std::string_view key, std::string_view name, std::string_view description);
-  // Undoes a Merge that returned true: the entry at `found` gets its texts
-  // back, or, for found < 0, the entry it appended goes.
-  void TakeBack(int found, std::string name, std::string description) noexcept;
+  // The entry at `index` takes these texts and gives its own in their place.
+  void SwapTexts(int index, std::string& name, std::string& description) noexcept;
+  // Takes the entry added last out again.
+  void DropLast() noexcept { entries_.DropLast(); }
   // Room for this many more entries without the index growing on the way.
   void Reserve(std::size_t more) { entries_.Reserve(more); }
   void Clear() { entries_.Clear(); }

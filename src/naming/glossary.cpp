@@ -1,6 +1,6 @@
-#include "package/glossary.h"
+#include "naming/glossary.h"
 
-#include "package/text_helpers.h"
+#include "files/text_files.h"
 #include "path/path_parts.h"
 #include "text/gbk.h"
 
@@ -106,14 +106,15 @@ bool Glossary::Suggest(const std::string& shortKey, std::string* name,
 }
 
 bool Glossary::SuggestName(const std::string& shortKey, NameRole role, std::size_t sharedPrefix,
-                           std::string* name, std::string* description) const {
+                           std::string* name, std::string* description,
+                           std::string_view scope) const {
   if (Suggest(shortKey, name, description)) return true;
   std::string_view rest = shortKey;
   if (sharedPrefix > 0 && sharedPrefix < shortKey.size()) {
     rest.remove_prefix(sharedPrefix);
     if (Suggest(std::string(rest), name, description)) return true;
   }
-  if (composer_.Empty() || !composer_.Compose(rest, role, name)) return false;
+  if (composer_.Empty() || !composer_.Compose(rest, role, name, nullptr, scope)) return false;
   description->clear();
   return true;
 }

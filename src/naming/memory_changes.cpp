@@ -1,6 +1,6 @@
-#include "package/memory_changes.h"
+#include "naming/memory_changes.h"
 
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 
 namespace ocx {
 

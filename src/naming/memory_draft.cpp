@@ -1,4 +1,4 @@
-#include "package/memory_draft.h"
+#include "naming/memory_draft.h"
 
 #include "text/gbk.h"
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "package/memory_changes.h"
-#include "package/translation_memory.h"
+#include "naming/memory_changes.h"
+#include "naming/translation_memory.h"
 
 namespace ocx {
 

@@ -1,6 +1,6 @@
-#include "package/memory_csv.h"
+#include "naming/memory_csv.h"
 
-#include "package/text_helpers.h"
+#include "files/text_files.h"
 #include "text/gbk.h"
 
 namespace ocx {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/outcome.h"
-#include "package/memory_draft.h"
+#include "naming/memory_draft.h"
 #include "platform/file_port.h"
 #include "platform/system_port.h"
 

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 #include "platform/file_port.h"
 #include "platform/system_port.h"
 #include "typemodel/load_control.h"
@@ -57,7 +57,8 @@ class Glossary : public NameSuggestions {
   // the prefix its enumeration shares, else a name composed of the key's
   // words (without that prefix), when every one of them is known.
   bool SuggestName(const std::string& shortKey, NameRole role, std::size_t sharedPrefix,
-                   std::string* name, std::string* description) const override;
+                   std::string* name, std::string* description,
+                   std::string_view scope = {}) const override;
 
   const std::string& Path() const { return path_; }
   const std::string& UsersPath() const { return users_.path; }

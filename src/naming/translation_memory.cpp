@@ -1,10 +1,11 @@
-#include "package/translation_memory.h"
+#include "naming/translation_memory.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 
-#include "package/text_helpers.h"
+#include "files/text_files.h"
+#include "text/marker_lines.h"
 #include "text/gbk.h"
 #include "path/path_parts.h"
 
@@ -41,13 +42,9 @@ bool MemoryEntries::Merge(std::string_view key, std::string_view name,
   return true;
 }
 
-void MemoryEntries::TakeBack(int found, std::string name, std::string description) noexcept {
-  if (found < 0) {
-    entries_.DropLast();
-    return;
-  }
-  entries_[found].name.swap(name);
-  entries_[found].description.swap(description);
+void MemoryEntries::SwapTexts(int index, std::string& name, std::string& description) noexcept {
+  entries_[index].name.swap(name);
+  entries_[index].description.swap(description);
 }
 
 void ParseMemoryText(std::string text, MemoryEntries& entries) {
@@ -266,20 +263,27 @@ void TranslationMemory::Remember(std::string_view key, const std::string& name,
   if (name.empty() && description.empty()) return;
   // Saving names the memory already holds changes nothing: another
   // program's later change of that key then stands.
+  // The entry and the change both, or neither: the entry's old texts are
+  // kept aside until the change is recorded.
   const int found = entries_.Find(key);
-  std::string oldName, oldDescription;
-  if (found >= 0) {
-    const MemoryEntry& entry = entries_.Entry(found);
-    if (entry.name == name && entry.description == description) return;
-    oldName = entry.name;
-    oldDescription = entry.description;
+  if (found < 0) {
+    entries_.AddIfNew(key, name, description);
+    try {
+      changes_.Set(key, name, description);
+    } catch (...) {
+      entries_.DropLast();
+      throw;
+    }
+    return;
   }
-  // The entry and the change both, or neither.
-  if (!entries_.Merge(key, name, description)) return;
+  const MemoryEntry& entry = entries_.Entry(found);
+  if (entry.name == name && entry.description == description) return;
+  std::string texts[2] = {name, description};
+  entries_.SwapTexts(found, texts[0], texts[1]);
   try {
     changes_.Set(key, name, description);
   } catch (...) {
-    entries_.TakeBack(found, std::move(oldName), std::move(oldDescription));
+    entries_.SwapTexts(found, texts[0], texts[1]);
     throw;
   }
 }
