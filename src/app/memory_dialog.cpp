@@ -178,13 +178,9 @@ void MemoryDialog::Export() {
 
 void MemoryDialog::OnCancel() {
   if (draft_.Modified()) {
-    MessageRequest request;
-    request.text = "对翻译记忆的修改还没有写入，请问是否放弃这些修改？";
-    request.title = "询问";
-    request.buttons = MessageButtons::YesNo;
-    request.icon = MessageIcon::Question;
-    request.defaultButton = 2;
-    if (ports_.ui.ShowMessage(request) != Answer::Yes) return;
+    if (ports_.ui.ShowMessage(
+            YesNoQuestion("对翻译记忆的修改还没有写入，请问是否放弃这些修改？", 2)) != Answer::Yes)
+      return;
   }
   Dialog::OnCancel();
 }

@@ -189,13 +189,7 @@ bool WizardDialog::ChooseExistingFile(FileKind kind, const std::string& title,
 }
 
 Answer WizardDialog::AskQuestion(const std::string& text, int defaultButton) {
-  MessageRequest request;
-  request.text = text;
-  request.title = "询问";
-  request.buttons = MessageButtons::YesNo;
-  request.icon = MessageIcon::Question;
-  request.defaultButton = defaultButton;
-  return platform_.ui.ShowMessage(request);
+  return platform_.ui.ShowMessage(YesNoQuestion(text, defaultButton));
 }
 
 }  // namespace ocx

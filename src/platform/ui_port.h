@@ -122,6 +122,18 @@ struct MessageRequest {
   int defaultButton = 1;  // 1 or 2
 };
 
+// A question as the program asks every Yes/No question: titled "询问", with
+// the question icon and the given default button.
+inline MessageRequest YesNoQuestion(const std::string& text, int defaultButton) {
+  MessageRequest request;
+  request.text = text;
+  request.title = "询问";
+  request.buttons = MessageButtons::YesNo;
+  request.icon = MessageIcon::Question;
+  request.defaultButton = defaultButton;
+  return request;
+}
+
 // Flags of the file dialogs, with the values of OPENFILENAME's flags.
 enum : unsigned {
   kFileOverwritePrompt = 0x2,
