@@ -10,6 +10,17 @@ namespace ocx::cli {
 
 namespace {
 
+// The package against the control registered now, read as the window loads
+// it: the memory and the glossary name what the file leaves unnamed (new
+// members are named as wrap names them).
+ComparedPackage ReadCompared(const CommandArgs& args, Platform& platform, CommandOutput& output,
+                             const std::string& path, TranslationMemory& memory,
+                             Glossary& glossary) {
+  OpenMemory(memory, MemoryLocationOf(args, platform), output);
+  OpenGlossary(glossary, platform, output);
+  return LoadPackageCompared(PackagePortsOf(platform), path, &memory, &glossary);
+}
+
 int CountOf(const PackageComparison& comparison, bool stale) {
   int n = 0;
   for (const KindComparison& kind : comparison.kinds)
@@ -24,11 +35,8 @@ int RunCheck(const CommandArgs& args, Platform& platform, CommandOutput& output)
   // Read as update reads it, so that both say the same of the names; the
   // memory is only read.
   TranslationMemory memory(platform.files, platform.system);
-  OpenMemory(memory, MemoryLocationOf(args, platform), output);
   Glossary glossary(platform.files, platform.system);
-  OpenGlossary(glossary, platform, output);
-  ComparedPackage compared =
-      LoadPackageCompared(PackagePortsOf(platform), path, &memory, &glossary);
+  ComparedPackage compared = ReadCompared(args, platform, output, path, memory, glossary);
   if (!compared.read.outcome.ok()) {
     ReportFailure(output, compared.read.outcome.message,
                   "检查 " + path + WhyPackageNotLoaded(platform, path));
@@ -63,12 +71,8 @@ int RunUpdate(const CommandArgs& args, Platform& platform, CommandOutput& output
     return StopForExistingFile(output, target);
 
   TranslationMemory memory(platform.files, platform.system);
-  OpenMemory(memory, MemoryLocationOf(args, platform), output);
-  // New members are named as wrap names them.
   Glossary glossary(platform.files, platform.system);
-  OpenGlossary(glossary, platform, output);
-  ComparedPackage compared =
-      LoadPackageCompared(PackagePortsOf(platform), path, &memory, &glossary);
+  ComparedPackage compared = ReadCompared(args, platform, output, path, memory, glossary);
   if (!compared.read.outcome.ok()) {
     ReportFailure(output, compared.read.outcome.message,
                   "更新 " + path + WhyPackageNotLoaded(platform, path));
