@@ -33,15 +33,6 @@ using wine_support::WriteFileBytes;
 const wchar_t kBrowser[] = L"Microsoft Web Browser  (";
 const wchar_t kMemoryCaption[] = L"翻译记忆";
 
-std::string Utf8Bytes(const std::wstring& text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                              nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr,
-                      nullptr);
-  return out;
-}
-
 TEST(MemoryDialogEndToEnd, AWrongNameMendedInTheDialogIsGoneFromTheNextControl) {
   const std::wstring shots = drive::OwnDirectory() + L"screenshots\\";
   CreateDirectoryW(shots.c_str(), nullptr);
@@ -100,9 +91,10 @@ TEST(MemoryDialogEndToEnd, AWrongNameMendedInTheDialogIsGoneFromTheNextControl) 
   const std::string exported = ReadFileBytes(csv);
   const std::string bom = "\xEF\xBB\xBF";
   const std::string rows =
-      Utf8Bytes(L"key,name,description\r\nGoBack,后退,\r\nGoForward,前进,\r\n");
+      drive::Utf8(L"key,name,description\r\nGoBack,后退,\r\nGoForward,前进,\r\n");
   EXPECT_EQ(exported, bom + rows);
-  ASSERT_TRUE(WriteFileBytes(csv, bom + rows + Utf8Bytes(L"Refresh,刷新,\"重新载入, 即 F5\"\r\n")));
+  ASSERT_TRUE(
+      WriteFileBytes(csv, bom + rows + drive::Utf8(L"Refresh,刷新,\"重新载入, 即 F5\"\r\n")));
   drive::Click(d, IDC_MEMORY_IMPORT);
   ASSERT_NO_FATAL_FAILURE(s.AnswerFileDialog(L"导入翻译记忆", L"", csv, L"import"));
   ASSERT_NO_FATAL_FAILURE(s.AnswerBox(
